@@ -1,0 +1,30 @@
+#pragma once
+// The main loop: asset loading, the frame loop, the pause screen and frame pacing.
+#include <cstdint>
+
+#include "platform/window_handle.h"
+
+inline constexpr uint32_t FrameMs = 13;
+
+struct FrameClock {
+    uint32_t slotStart;
+};
+struct FpsCounter {
+    int32_t firstCall;
+    uint32_t secondStart;
+    int32_t frames;
+    int32_t published;
+};
+extern FrameClock frameClock;
+extern FpsCounter fpsCounter;
+
+void InitFrameLoop();  // load-time values, for tests
+
+int RunGame(WindowHandle window);
+int RunFrames();
+int PauseScreen();
+int WaitForNextFrame();
+int PumpMessages();
+int CountFps();
+void RequestReset(int value);
+int IsResetRequested();

@@ -1,0 +1,13 @@
+#include "app/window.h"
+
+// Placeholder until the window lands.
+WindowHandle CreateMainWindow(int) { return nullptr; }
+void SetWindowCaption(WindowHandle, const char*) {}
+void CentreWindow(WindowHandle) {}
+void DestroyMainWindow(WindowHandle) {}
+WindowHandle MainWindow() { return nullptr; }
+bool PeekWindowMessage() { return false; }
+bool GetWindowMessage(WindowMessage*) { return false; }
+void DispatchWindowMessage(const WindowMessage&) {}
+void PostQuitMessage(int) {}
+void SetMessageSourceHooks(const MessageSourceHooks*) {}

@@ -1,0 +1,37 @@
+#pragma once
+// The SDL window with our own menu bar, and the message queue the window
+// procedure is fed from. SDL events become window messages here; tests feed a
+// scripted queue through SetMessageSourceHooks instead.
+#include <cstdint>
+
+#include "input/messages.h"
+#include "platform/window_handle.h"
+
+struct WindowMessage {
+    uint32_t message;
+    uint32_t wParam;
+    int32_t lParam;
+};
+
+inline constexpr int MenuBarHeight = 20;
+
+// Creates the hidden main window (client 640 x 480 times magnification below
+// the menu bar). Null when no display can be had.
+WindowHandle CreateMainWindow(int magnification);
+void SetWindowCaption(WindowHandle window, const char* caption);
+void CentreWindow(WindowHandle window);
+void DestroyMainWindow(WindowHandle window);
+WindowHandle MainWindow();
+
+// The message queue.
+bool PeekWindowMessage();                  // a message is waiting
+bool GetWindowMessage(WindowMessage* out); // blocks; false for the quit message
+void DispatchWindowMessage(const WindowMessage& message);
+void PostQuitMessage(int exitValue);
+
+struct MessageSourceHooks {
+    bool (*peek)();
+    bool (*get)(WindowMessage* out);
+};
+// Replaces the queue for tests; null restores SDL's.
+void SetMessageSourceHooks(const MessageSourceHooks* hooks);

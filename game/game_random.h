@@ -1,0 +1,8 @@
+#pragma once
+// The game's random numbers: the classic 15-bit linear congruential generator,
+// never reseeded, with variety from discarding as many values as the local
+// time's seconds before each draw.
+#include <cstdint>
+
+int32_t GameRandom(int32_t low, int32_t high);
+void InitGameRandom();  // state back to 1, for tests

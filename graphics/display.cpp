@@ -1,0 +1,10 @@
+#include "graphics/display.h"
+
+// Placeholder until the graphics module lands.
+int InitDisplay(WindowHandle, const char*) { return 1; }
+int CreateDisplaySurfaces(WindowHandle, int, int, int) { return 1; }
+void SetClientOffset(int, int) {}
+int PresentFrame() { return 0; }
+void ReleaseDisplay(WindowHandle) {}
+int DisplayMagnification() { return 1; }
+const char* BitmapFolder() { return ""; }

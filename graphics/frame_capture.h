@@ -1,0 +1,8 @@
+#pragma once
+// Writing the back buffer to a picture file, for tests and for looking at the game.
+#include <cstdint>
+
+// Writes the back buffer as a 24-bit BMP; 1 on success.
+int CaptureBackBuffer(const char* path);
+// Reads one pixel of the back buffer (its display value), for tests; 0 outside.
+uint32_t BackBufferPixel(int x, int y);

@@ -1,0 +1,24 @@
+#pragma once
+// The 64 numbered picture surfaces.
+#include <cstdint>
+
+using SurfaceId = int32_t;
+inline constexpr int SurfaceCount = 64;
+
+struct DisplaySurface;  // owned by graphics/display_service
+
+struct SurfaceRecord {
+    int32_t fromFile;
+    char* name;               // owned copy of the name as passed, or null
+    DisplaySurface* surface;  // null: the slot is free
+    int32_t width;
+    int32_t height;
+};
+extern SurfaceRecord SurfaceTable[SurfaceCount];
+
+int LoadSurfaceBitmap(const char* name, SurfaceId id, int fromFile);
+int ReloadSurfaceBitmap(const char* name, SurfaceId id, int fromFile);
+int CreateBlankSurface(int width, int height, SurfaceId id);
+void ReleaseSurface(SurfaceId id);
+void ReleaseAllSurfaces();
+int RestoreLostSurfaces();

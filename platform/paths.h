@@ -1,0 +1,15 @@
+#pragma once
+// The folder of the running executable, where the LOVE marker and the loose
+// character sheet are looked for.
+#include <string>
+
+// The program's folder without a trailing separator, or "." when the system cannot tell.
+const std::string& ProgramFolder();
+// Replaces the folder for tests (an empty string restores the real one).
+void SetProgramFolderForTesting(const std::string& folder);
+// folder + separator + name, with the platform's separator.
+std::string JoinPath(const std::string& folder, const std::string& name);
+// True when name is an absolute path on this platform.
+bool IsAbsolutePath(const std::string& name);
+// True when a regular file of that path can be opened for reading.
+bool FileIsReadable(const std::string& path);

@@ -1,0 +1,1 @@
+# Generators of the built-in pictures (bitmaps and the icon).

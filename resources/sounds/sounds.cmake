@@ -1,0 +1,1 @@
+# Generators of the built-in sounds, the wave table and the song.

@@ -1,0 +1,57 @@
+#pragma once
+// Our mixer: a fixed pool of sound buffers summed into stereo float output.
+//
+// Every buffer operation is safe from any thread and from inside the click
+// (it takes the mixer's one lock briefly; the click already runs under it).
+// MixFrames is the whole mixing core: the audio callback calls it, and tests
+// and tools call it directly to render into their own arrays.
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr int SoundBufferCount = 192;
+
+struct PcmFormat {
+    int channels;          // 1 or 2
+    int bitsPerSample;     // 8 (unsigned) or 16 (signed)
+    int samplesPerSecond;
+};
+
+using SoundBuffer = int32_t;  // index into the pool; -1 is none
+inline constexpr SoundBuffer NoSoundBuffer = -1;
+
+// Sets the output rate and empties the pool; the device calls it when it opens.
+void InitMixer(int outputRate);
+int MixerRate();
+
+// A buffer holding a copy of the given bytes; NoSoundBuffer when the pool is
+// full or the format or size is unusable. Allocates: load time only.
+SoundBuffer CreateSoundBuffer(const PcmFormat& format, const void* bytes, size_t size);
+void ReleaseSoundBuffer(SoundBuffer buffer);
+
+// Plays from the current position without rewinding. Playing once a looping
+// buffer that is playing lets it finish its pass and stop.
+void PlaySoundBuffer(SoundBuffer buffer, bool looping);
+void StopSoundBuffer(SoundBuffer buffer);  // the position stays
+void SetSoundBufferPosition(SoundBuffer buffer, uint32_t frame);
+void SetSoundBufferFrequency(SoundBuffer buffer, uint32_t samplesPerSecond);
+void SetSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsDb);  // 0 full, negative quieter
+void SetSoundBufferPan(SoundBuffer buffer, int32_t hundredthsDb);     // negative left
+
+struct SoundBufferStatus {
+    bool playing;
+    bool looping;
+    uint32_t frame;  // current play position in frames
+};
+SoundBufferStatus GetSoundBufferStatus(SoundBuffer buffer);
+
+// Renders frames of interleaved stereo float into out (2 * frames floats),
+// running the click at its exact output frames. No allocation, no locking
+// beyond the mixer's own lock.
+void MixFrames(float* out, int frames);
+
+// The music clock: every periodMs milliseconds of output the mixer stops at
+// that exact frame, runs click() under its lock, and mixes on. The first click
+// comes periodMs after arming. DisarmClick returns only when no click is
+// running and none will start.
+void ArmClick(uint32_t periodMs, void (*click)());
+void DisarmClick();

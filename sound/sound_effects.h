@@ -1,0 +1,22 @@
+#pragma once
+// The program's sound device and the table of 32 sound effects.
+#include <cstdint>
+
+#include "platform/window_handle.h"
+#include "sound/mixer.h"
+
+using SoundId = int32_t;
+inline constexpr int SoundCount = 32;
+
+struct SoundDevice;  // the opened output; none means the game runs silent
+
+int InitSound(WindowHandle window);
+SoundDevice* GetSoundDevice();
+int LoadSound(const char* name, SoundId id);
+void PlaySound(SoundId id);
+void SetSoundPan(SoundId id, int x);
+void ReleaseSound();
+
+// For tests and tools: a device that mixes only when MixFrames is called,
+// with no audio output behind it.
+SoundDevice* OpenOfflineSoundDevice(int outputRate);

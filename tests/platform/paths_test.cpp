@@ -1,0 +1,29 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TEST(PathsTest, ProgramFolderHasNoTrailingSeparator) {
+    const std::string& folder = ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    if (folder.size() > 1) {
+        EXPECT_NE(folder.back(), '/');
+    }
+    EXPECT_TRUE(IsAbsolutePath(folder) || folder == ".");
+}
+
+TEST(PathsTest, JoinAndAbsolute) {
+    EXPECT_EQ(JoinPath("/opt/tobble", "charactor.bmp"), "/opt/tobble/charactor.bmp");
+    EXPECT_TRUE(IsAbsolutePath("/tmp/x.bmp"));
+    EXPECT_FALSE(IsAbsolutePath("x.bmp"));
+    EXPECT_FALSE(IsAbsolutePath(""));
+}
+
+TEST(PathsTest, TestingFolderOverridesAndRestores) {
+    std::string real = ProgramFolder();
+    SetProgramFolderForTesting("/nowhere");
+    EXPECT_EQ(ProgramFolder(), "/nowhere");
+    SetProgramFolderForTesting("");
+    EXPECT_EQ(ProgramFolder(), real);
+}
+}  // namespace
