@@ -10,4 +10,7 @@ bool PeekWindowMessage() { return false; }
 bool GetWindowMessage(WindowMessage*) { return false; }
 void DispatchWindowMessage(const WindowMessage&) {}
 void PostQuitMessage(int) {}
+void PostWakeMessage() {}
+void BringWindowForward(WindowHandle) {}
+void SetWindowIcon(WindowHandle, const unsigned char*, size_t) {}
 void SetMessageSourceHooks(const MessageSourceHooks*) {}

@@ -2,6 +2,7 @@
 // The SDL window with our own menu bar, and the message queue the window
 // procedure is fed from. SDL events become window messages here; tests feed a
 // scripted queue through SetMessageSourceHooks instead.
+#include <cstddef>
 #include <cstdint>
 
 #include "input/messages.h"
@@ -28,6 +29,12 @@ bool PeekWindowMessage();                  // a message is waiting
 bool GetWindowMessage(WindowMessage* out); // blocks; false for the quit message
 void DispatchWindowMessage(const WindowMessage& message);
 void PostQuitMessage(int exitValue);
+// Thread-safe: asks the main thread to bring the window forward (MsgWake).
+void PostWakeMessage();
+// Shows the window, restoring it when minimised, and raises it.
+void BringWindowForward(WindowHandle window);
+// Sets the window icon from a BMP in memory.
+void SetWindowIcon(WindowHandle window, const unsigned char* bmp, size_t size);
 
 struct MessageSourceHooks {
     bool (*peek)();

@@ -20,5 +20,13 @@ void SetClientOffset(int x, int y);
 int PresentFrame();
 void ReleaseDisplay(WindowHandle window);
 
+// The window's chrome, drawn by app/ as 0x00RRGGBB pixels. The menu bar
+// picture (width x MenuBarHeight) sits above the playfield on every presentation.
+void SetMenuBarPicture(const uint32_t* pixels, int width, int height);
+// Presents the last composed frame with a picture on top at (x, y) of the
+// playfield (an open menu, the About box); pixels of value 0xFF000000 and above
+// are left out. Used only while the game stands still.
+int PresentOverlay(const uint32_t* pixels, int x, int y, int width, int height);
+
 int DisplayMagnification();
 const char* BitmapFolder();

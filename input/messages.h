@@ -20,11 +20,12 @@ enum MessageId : uint32_t {
     MsgLButtonUp,
     MsgRButtonDown,
     MsgRButtonUp,
-    MsgMouseMove,     // lParam: x | y << 16 in client pixels (the menu bar uses it)
+    MsgMouseMove,     // lParam: x | y << 16 in playfield pixels (y < 0 over the menu bar)
     MsgCommand,       // wParam low word: command id
     MsgSysCommand,    // wParam: SysCommandKeyMenu, SysCommandScreenSave, SysCommandMonitorPower, ...
     MsgImeNotify,     // wParam: ImeSetOpenStatus, ...
     MsgWake,          // another start asked this instance to come forward
+    MsgMenuBarClick,  // a left click on the menu bar; wParam: x in client pixels
 };
 
 inline constexpr uint32_t SizeRestored = 0;

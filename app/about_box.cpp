@@ -1,0 +1,4 @@
+#include "app/about_box.h"
+
+// Placeholder until the About box lands.
+int RunAboutBox(WindowHandle) { return 1; }

@@ -1,0 +1,13 @@
+#pragma once
+// Our own menu bar with its one popup "Menu": Reset, Volume, About, a
+// separator and Close. Opened with the mouse only; while it is open no frame
+// runs, as in a modal menu loop.
+#include <cstdint>
+
+#include "platform/window_handle.h"
+
+// Draws the menu bar picture and hands it to the display.
+void InitMenuBar();
+// Runs the open menu after a click on the bar at x until it closes; returns
+// the chosen command id, or 0 when the menu was dismissed.
+uint32_t RunMenuLoop(WindowHandle window, int x);
