@@ -50,12 +50,16 @@ void UpdateParticles() {
     }
 }
 
-void DrawParticles(int love) {
+Sprite ParticleSprite(const Particle& p, int love) {
     SurfaceId sheet = love == 1 ? SurfaceBlueDrops : SurfaceRedDrops;
+    return Sprite{sheet, p.x / 512 - 8, p.y / 512 - 8, DropPicture(p.frame)};
+}
+
+void DrawParticles(int love) {
     for (const Particle& p : ParticlePool) {
         if (!p.active) continue;
         // Drops fly over the whole screen, not inside the iris.
-        Sprite drop{sheet, p.x / 512 - 8, p.y / 512 - 8, DropPicture(p.frame)};
+        Sprite drop = ParticleSprite(p, love);
         DrawSprites(ScreenRect, &drop, 1);
     }
 }
