@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -84,7 +85,7 @@ TEST_F(BestScoreTest, WritingReplacesTheFileWithAFreshMultiplier) {
         WriteBestScore(1500);
         Bytes bytes = TempFolder::ReadAll(BestScoreFileName);
         ASSERT_EQ(bytes.size(), BestScoreFileSize);
-        int32_t multiplier = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24;
+        int32_t multiplier = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | (bytes[7] & 0x7F) << 24;
         EXPECT_GE(multiplier, BestScoreMultiplierLow);
         EXPECT_LE(multiplier, BestScoreMultiplierHigh);
         multipliers.insert(multiplier);
@@ -136,5 +137,40 @@ TEST_F(BestScoreTest, AFolderThatCannotBeWrittenKeepsTheBestInMemory) {
         EXPECT_EQ(scores.bestScore, 900);
         EXPECT_EQ(ReadBestScore(), 300);  // the old best is whole
     }
+}
+}  // namespace
+
+namespace {
+// The fuzzer's seeds in fuzz/corpus/best_score/ are made here. Run this test
+// with TOBBLE_WRITE_CORPUS=1 to write them afresh; otherwise it checks that
+// the committed seeds are still what this list makes.
+TEST(BestScoreCorpus, CommittedSeedsMatchTheirMaking) {
+    Bytes changedScore = Encoded(900, 13);
+    changedScore[9] = 0x05;
+    struct Seed {
+        const char* name;
+        Bytes bytes;
+    } seeds[] = {
+        {"valid", Encoded(1400, 3)},
+        {"wrapped-check", Encoded(1800, 0x7FFFFFFF)},
+        {"changed-score", changedScore},
+        {"zero-multiplier", {0, 0, 0, 0, 0, 0, 0, 0, 0xF4, 0x01, 0, 0}},
+        {"negative-score", Encoded(-24, 9)},
+        {"short", Bytes{0x68, 0x10, 0, 0, 3, 0, 0}},
+        {"long",
+         [] {
+             Bytes b = Encoded(350, 77);
+             b.insert(b.end(), {0xDE, 0xAD, 0xBE, 0xEF});
+             return b;
+         }()},
+    };
+    const std::filesystem::path folder = BEST_SCORE_CORPUS;
+    if (std::getenv("TOBBLE_WRITE_CORPUS")) {
+        std::filesystem::create_directories(folder);
+        for (const Seed& seed : seeds)
+            TempFolder::WriteAll((folder / seed.name).string(), seed.bytes);
+    }
+    for (const Seed& seed : seeds)
+        EXPECT_EQ(TempFolder::ReadAll((folder / seed.name).string()), seed.bytes) << seed.name;
 }
 }  // namespace
