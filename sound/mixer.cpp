@@ -67,6 +67,13 @@ void InitMixer(int outputRate) {
     // The old samples are freed here, outside the lock.
 }
 
+void LockMixer() {
+    mixer.lock.lock();
+}
+void UnlockMixer() {
+    mixer.lock.unlock();
+}
+
 int MixerRate() {
     Lock hold(mixer.lock);
     return mixer.rate;

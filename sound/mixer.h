@@ -55,6 +55,18 @@ SoundBufferStatus GetSoundBufferStatus(SoundBuffer buffer);
 // beyond the mixer's own lock.
 void MixFrames(float* out, int frames);
 
+// Holds the mixer's lock for a scope, so that several buffer operations take
+// effect between the same two output frames. Recursive: the operations inside
+// take it again.
+void LockMixer();
+void UnlockMixer();
+struct MixerLockGuard {
+    MixerLockGuard() { LockMixer(); }
+    ~MixerLockGuard() { UnlockMixer(); }
+    MixerLockGuard(const MixerLockGuard&) = delete;
+    MixerLockGuard& operator=(const MixerLockGuard&) = delete;
+};
+
 // The music clock: every periodMs milliseconds of output the mixer stops at
 // that exact frame, runs click() under its lock, and mixes on. The first click
 // comes periodMs after arming. DisarmClick returns only when no click is

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 #include "sound/mixer.h"
@@ -84,30 +82,4 @@ TEST_F(MixerClickTest, ClickCanDisarmItselfAndArmingAgainRestartsThePeriod) {
     EXPECT_EQ(clickFrames.size(), 3u);
 }
 
-std::atomic<int> clicksStarted{0};
-std::atomic<bool> clickRunning{false};
-void SlowClick() {
-    clickRunning = true;
-    ++clicksStarted;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-    clickRunning = false;
-}
-
-TEST_F(MixerClickTest, DisarmReturnsOnlyWhenNoClickRunsOrWillStart) {
-    clicksStarted = 0;
-    std::atomic<bool> stop{false};
-    ArmClick(1, SlowClick);
-    std::thread audio([&] {
-        std::vector<float> out(2 * 256);
-        while (!stop) MixFrames(out.data(), 256);
-    });
-    while (clicksStarted < 20) std::this_thread::yield();
-    DisarmClick();
-    EXPECT_FALSE(clickRunning);
-    int after = clicksStarted;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(clicksStarted, after);
-    stop = true;
-    audio.join();
-}
 }  // namespace

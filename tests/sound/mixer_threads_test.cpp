@@ -1,9 +1,9 @@
-// Buffers played, stopped, changed, made and released from two threads while
-// a third mixes: the lock must keep every output sample sane. Run under
-// ThreadSanitizer as well.
+// The mixer used from several threads at once, as the game and the audio
+// callback use it. Run under ThreadSanitizer as well.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -77,6 +77,35 @@ TEST(MixerThreadsTest, OperationsFromTwoThreadsWhileAThirdMixes) {
     EXPECT_GT(mixedWhileWorking, 0);
     std::vector<float> out = Render(100);
     for (float x : out) EXPECT_EQ(x, 0.0f);  // every buffer released: silence
+    InitMixer(48000);
+}
+
+std::atomic<int> clicksStarted{0};
+std::atomic<bool> clickRunning{false};
+void SlowClick() {
+    clickRunning = true;
+    ++clicksStarted;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    clickRunning = false;
+}
+
+TEST(MixerThreadsTest, DisarmReturnsOnlyWhenNoClickRunsOrWillStart) {
+    InitMixer(48000);
+    clicksStarted = 0;
+    std::atomic<bool> stop{false};
+    ArmClick(1, SlowClick);
+    std::thread audio([&] {
+        std::vector<float> out(2 * 256);
+        while (!stop) MixFrames(out.data(), 256);
+    });
+    while (clicksStarted < 20) std::this_thread::yield();
+    DisarmClick();
+    EXPECT_FALSE(clickRunning);
+    int after = clicksStarted;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(clicksStarted, after);
+    stop = true;
+    audio.join();
     InitMixer(48000);
 }
 }  // namespace
