@@ -197,10 +197,23 @@ void PlaceAndShow(SDL_Window* window) {
         SDL_SetWindowPosition(window, framed.x + left2, framed.y + top2);
     }
 }
+
+// Without a desktop SDL falls back to drawing off screen, where nobody could
+// see or play the game; that driver is taken only when asked for by name.
+bool OffscreenByDefault() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver && SDL_strcasecmp(driver, "offscreen") == 0 &&
+           !(asked && SDL_strcasestr(asked, "offscreen"));
+}
 }  // namespace
 
 WindowHandle CreateMainWindow(int magnification) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    if (OffscreenByDefault()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     // Closing the window is a close message the game answers, not a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     layer.magnification = magnification > 0 ? magnification : 1;
