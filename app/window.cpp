@@ -169,22 +169,22 @@ bool SdlGet(WindowMessage* out) {
     return true;
 }
 
-struct Frame {
+struct Borders {
     int top, left, bottom, right;
-    bool operator==(const Frame&) const = default;
+    bool operator==(const Borders&) const = default;
 };
 
 // The window manager's frame around the client area; zero until it is known.
-Frame WindowFrame(SDL_Window* window) {
-    Frame frame{};
+Borders WindowBorders(SDL_Window* window) {
+    Borders frame{};
     if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
-        frame = Frame{};
+        frame = Borders{};
     return frame;
 }
 
 // The frame arrives as a window property some time after mapping; wait for it
 // briefly so the centring counts it. Drivers without frames answer at once.
-Frame AwaitFrame(SDL_Window* window) {
+Borders AwaitBorders(SDL_Window* window) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         int top = 0;
         if (SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) != 0 || top > 0)
@@ -192,11 +192,11 @@ Frame AwaitFrame(SDL_Window* window) {
         SDL_PumpEvents();
         SDL_Delay(5);
     }
-    return WindowFrame(window);
+    return WindowBorders(window);
 }
 
 // Centres the whole framed window in the usable bounds of its display.
-void MoveToCentre(SDL_Window* window, Rect work, Frame frame) {
+void MoveToCentre(SDL_Window* window, Rect work, Borders frame) {
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     const WindowPlace place = CentredPosition(work, work, width + frame.left + frame.right,
@@ -212,11 +212,11 @@ void PlaceAndShow(SDL_Window* window) {
         return;
     }
     const Rect work{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
-    const Frame before = WindowFrame(window);
+    const Borders before = WindowBorders(window);
     MoveToCentre(window, work, before);
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
-    const Frame after = AwaitFrame(window);
+    const Borders after = AwaitBorders(window);
     if (!(after == before)) MoveToCentre(window, work, after);
 }
 
