@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.h"
+#include "app/window_proc.h"
+#include "fake_queue.h"
 #include "game/asset_slots.h"
+#include "game/scene.h"
 #include "graphics/display.h"
 #include "graphics/surface_table.h"
+#include "input/keys.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 
@@ -103,5 +108,29 @@ TEST_F(AssetLoaderTest, FirstMissingBitmapStopsTheLoading) {
     EXPECT_EQ(SurfaceTable[TextSheet].surface, nullptr);
     EXPECT_EQ(SurfaceTable[SurfaceMakerLogo].surface, nullptr) << "later ones not tried";
     EXPECT_EQ(SurfaceTable[SurfaceBlueDrops].surface, nullptr);
+}
+TEST_F(AssetLoaderTest, GameRunsFromItsTitleUntilThePlayerQuits) {
+    Resources(nullptr);
+    FakeQueue queue;
+    queue.Install();
+    InitKeys();
+    InitFrameLoop();
+    InitSceneFlow();
+    sceneFlow.scene = SceneFinalResult;
+    AppActive = 1;
+    queue.now = 5000;
+    queue.KeyDown(5020, VkSpace);               // the title starts closing
+    queue.Add(5100, MsgCommand, CommandReset);  // back to the title, in a new frame loop
+    queue.KeyDown(5200, VkEscape);              // pause screen
+    queue.KeyUp(5230, VkEscape);
+    queue.KeyDown(5260, VkEscape);  // Escape again: quit
+    queue.KeyDown(5300, 0x31);      // never reached
+    const int result = RunGame(nullptr);
+    FakeQueue::Uninstall();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(queue.next, queue.script.size() - 1);
+    EXPECT_EQ(sceneFlow.scene, SceneTitle);
+    EXPECT_EQ(sceneFlow.fadeState, FadeIn) << "the reset undid the fade-out";
+    EXPECT_GT(fpsCounter.frames, 10);
 }
 }  // namespace
