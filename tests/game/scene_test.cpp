@@ -266,7 +266,7 @@ TEST_F(SceneTest, RoundCompleteness) {
 TEST_F(SceneTest, SpaceEndsARoundOnlyWhenComplete) {
     Showing(ScenePlay, 0, 85);
     FinishRound();
-    scores.shownScore -= 6;  // still rolling
+    scores.shownScore -= 12;  // two roll-up steps still to go: this frame brings one
     const uint32_t blink = sceneFlow.spaceBlinkTick;
     Frame(true);
     EXPECT_EQ(sceneFlow.fadeState, FadeIn);
