@@ -33,19 +33,19 @@ std::vector<unsigned char> Drum() {
 }
 
 std::vector<unsigned char> BusySong() {
-    SongSpec spec;
-    spec.repeatStart = 0;
-    spec.repeatEnd = Clicks;
+    SongDraft busy;
+    busy.repeatStart = 0;
+    busy.repeatEnd = Clicks;
     for (int t = 0; t < TrackCount; ++t) {
-        spec.tracks[t].wave = t < MelodyTrackCount ? static_cast<uint8_t>(t) : 1;
+        busy.tracks[t].wave = t < MelodyTrackCount ? static_cast<uint8_t>(t) : 1;
         for (int c = 0; c < Clicks; ++c) {
             auto key = static_cast<uint8_t>(t < MelodyTrackCount ? (c * 7 + t) % KeyCount : 22);
             auto pan = static_cast<uint8_t>((c + t) % PanStepCount);
             auto volume = static_cast<uint8_t>(40 + (c * 3 + t) % 200);
-            spec.tracks[t].events.push_back({c, key, 2, volume, pan});
+            busy.tracks[t].events.push_back({c, key, 2, volume, pan});
         }
     }
-    return EncodeSong(spec);
+    return EncodeSong(busy);
 }
 
 void SetUpMusic() {

@@ -8,7 +8,7 @@
 #include "tools/song/wave_writing.h"
 
 std::vector<unsigned char> ExampleSong() {
-    SongSpec song;
+    SongDraft song;
     song.clickMs = 100;
     song.beatsPerMeasure = 4;
     song.clicksPerBeat = 3;
