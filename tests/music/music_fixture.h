@@ -140,7 +140,7 @@ class MusicTest : public ::testing::Test {
         device = OpenOfflineSoundDevice(rate);
         ASSERT_EQ(InitMusic(device), 1);
     }
-    void LoadSong(const SongSpec& song) {
+    void LoadSong(const SongDraft& song) {
         resources.Add(kResourceSong, "SONG" + std::to_string(resources.names.size()),
                       EncodeSong(song));
         LoadSongResource(resources.names.back().c_str());
@@ -153,8 +153,8 @@ class MusicTest : public ::testing::Test {
     SoundDevice* device = nullptr;
 };
 
-inline SongTrackSpec Events(std::vector<SongEventSpec> events, uint8_t oneShot = 0) {
-    SongTrackSpec track;
+inline SongTrackDraft Events(std::vector<SongEventDraft> events, uint8_t oneShot = 0) {
+    SongTrackDraft track;
     track.oneShot = oneShot;
     track.events = std::move(events);
     return track;
