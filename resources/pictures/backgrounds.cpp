@@ -120,12 +120,6 @@ Light LightOf(int round) {
     }
 }
 
-float Ridge(float x, uint32_t seed, float base, float amp) {
-    float h = 0.55f * Noise1(x / 70.0f, seed) + 0.3f * Noise1(x / 28.0f, seed + 1) +
-              0.15f * Noise1(x / 9.0f, seed + 2);
-    return base - amp * h;
-}
-
 void Sky(Canvas& c, const Light& l) {
     for (int y = 0; y < kHorizon; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -173,23 +167,32 @@ void Stars(Canvas& c) {
 
 // Curtains of light: bright along a wavering lower hem, rays fading upwards.
 void Aurora(Canvas& c) {
-    for (int x = 0; x < kW; ++x) {
-        float hem = 150 + 36 * std::sin(x * 0.011f + 0.6f) + 14 * std::sin(x * 0.031f);
-        float ray = 0.35f + 0.65f * Noise1(x / 5.0f, 21) * Noise1(x / 23.0f, 22);
-        float band = 0.6f + 0.4f * std::sin(x * 0.006f + 2.0f);
-        for (int y = 0; y < kHorizon; ++y) {
-            float up = hem - y;  // distance above the hem
-            if (up < -3 || up > 150) continue;
-            float f = up < 0 ? (1 + up / 3.0f) : std::exp(-up / (40.0f + 50 * ray));
-            f *= ray * band;
-            if (f > 0.55f + 0.45f * Bayer(x, y) && up < 40)
-                c.Set(x, y, kSpark);
-            else if (f > 0.25f + 0.5f * Bayer(x, y))
-                c.Set(x, y, kGlow);
-            else if (f > 0.1f + 0.3f * Bayer(x, y) && c.At(x, y) == kSky1)
-                c.Set(x, y, kSky2);
+    struct Curtain {
+        float hem, wave, phase, reach;
+        uint32_t seed;
+    };
+    const Curtain curtains[] = {{150, 34, 0.6f, 90, 21}, {92, 20, 2.4f, 50, 23}};
+    for (const Curtain& k : curtains)
+        for (int x = 0; x < kW; ++x) {
+            float hem = k.hem + k.wave * std::sin(x * 0.0105f + k.phase) +
+                        9 * std::sin(x * 0.037f + k.phase);
+            float ray = 0.45f + 0.55f * Noise1(x / 4.0f, k.seed) *
+                                    (0.5f + 0.5f * Noise1(x / 19.0f, k.seed + 1));
+            float envelope = 0.55f + 0.45f * std::sin(x * 0.0075f + k.phase * 2);
+            for (int y = 0; y < kHorizon; ++y) {
+                float up = hem - y;  // distance above the hem
+                if (up < -4 || up > k.reach * 1.6f) continue;
+                float f =
+                    up < 0 ? (1 + up / 4.0f) : std::exp(-up / (k.reach * (0.35f + 0.65f * ray)));
+                f *= ray * envelope;
+                uint8_t v = c.At(x, y);
+                if (f > 0.62f + 0.3f * Bayer(x, y) && up < 18)
+                    v = kSpark;
+                else if (f > 0.3f + 0.45f * Bayer(x, y))
+                    v = kGlow;
+                c.Set(x, y, v);
+            }
         }
-    }
 }
 
 void Clouds(Canvas& c, const Light& l) {
@@ -211,21 +214,48 @@ void Clouds(Canvas& c, const Light& l) {
             }
 }
 
+// Jagged peaks lit from the left: the left flank of each peak in the light,
+// the right flank in shade, snow above a ragged line.
 void IceRange(Canvas& c) {
+    struct Peak {
+        float x, top, half;
+    };
+    std::vector<Peak> peaks;
+    for (int i = 0; i < 15; ++i) {
+        float x = -20 + i * 48 + 30 * Hash01(i, 71);
+        float height = 22 + 52 * Hash01(i, 72) * (0.6f + 0.4f * std::sin(i * 1.3f));
+        peaks.push_back({x, 296 - height, 34 + 30 * Hash01(i, 73)});
+    }
     for (int x = 0; x < kW; ++x) {
-        float far = Ridge(x, 41, 292, 74);
-        float slope = Ridge(x + 3, 41, 292, 74) - Ridge(x - 3, 41, 292, 74);
-        for (int y = static_cast<int>(far); y < kHorizon; ++y) {
-            float snowLine = 238 + 10 * Noise1(x / 13.0f, 43);
-            bool lit = slope < 0.8f;
-            uint8_t v = lit ? kFarLit : kFarShade;
-            if (y < snowLine)
-                v = lit ? kSnowLit : kFarLit;
-            else if (y < snowLine + 6 && Bayer(x, y) < (snowLine + 6 - y) / 6.0f)
-                v = lit ? kSnowLit : kFarLit;
-            c.Set(x, y, v);
+        float jag = 2.5f * Noise1(x / 4.0f, 74) + 2 * Noise1(x / 11.0f, 75);
+        for (const Peak& p : peaks) {
+            float slope = (296 - p.top) / p.half;
+            float ridge = p.top + std::fabs(x + 0.5f - p.x) * slope + jag;
+            bool lit = x < p.x;
+            float snowLine = p.top + (296 - p.top) * (0.38f + 0.12f * Noise1(x / 6.0f, 76));
+            for (int y = std::max(0, int(ridge)); y < kHorizon; ++y) {
+                uint8_t v = lit ? kFarLit : kFarShade;
+                if (y < snowLine) v = lit ? kSnowLit : kFarLit;
+                // Peaks further back are hazier: only the front one writes its
+                // shaded snow over another's lit face.
+                c.Set(x, y, v);
+            }
         }
     }
+    // Flat-topped icebergs along the horizon.
+    struct Berg {
+        int x, w, h;
+    };
+    const Berg bergs[] = {{150, 50, 9}, {300, 34, 6}, {470, 60, 11}};
+    for (const Berg& b : bergs)
+        for (int x = b.x; x < b.x + b.w; ++x) {
+            int lean = (x - b.x < 3) ? 3 - (x - b.x)
+                                     : (b.x + b.w - 1 - x < 3 ? 3 - (b.x + b.w - 1 - x) : 0);
+            for (int y = kHorizon - b.h + lean; y < kHorizon; ++y)
+                c.Set(x, y,
+                      y < kHorizon - b.h + lean + 2 ? kSnowLit
+                                                    : (x < b.x + b.w / 3 ? kFarLit : kFarShade));
+        }
 }
 
 // Huts on the left shore, a lighthouse on the rocks to the right.
@@ -233,16 +263,23 @@ void Harbour(Canvas& c, const Light& l) {
     struct Hut {
         int x, w, h;
     };
-    const Hut huts[] = {{4, 18, 12}, {24, 14, 16}, {40, 20, 10}};
-    c.FillRect(0, 294, 70, 300, kDark);
+    const Hut huts[] = {{6, 16, 10}, {26, 12, 13}, {42, 18, 9}};
+    c.FillRect(0, 296, 72, 300, kDark);
     for (const Hut& h : huts) {
-        c.FillRect(h.x, 300 - h.h, h.x + h.w, 300, kFarShade);
-        for (int k = 0; k < h.w / 2 + 2; ++k)
-            c.FillRect(h.x - 1 + k, 300 - h.h - (h.w / 2 + 2) + k, h.x + h.w + 1 - k,
-                       300 - h.h - (h.w / 2 + 1) + k, kSnowLit);
+        const int base = 296, top = base - h.h;
+        uint8_t wall = l.stars ? kFarShade : kWarm;
+        c.FillRect(h.x, top, h.x + h.w, base, wall);
+        c.FillRect(h.x + h.w - 3, top, h.x + h.w, base, kDark);  // the shaded side
+        // A snowy roof, a row wider than the walls on each side.
+        const int rise = h.w / 3;
+        for (int k = 0; k <= rise; ++k) {
+            int inset = (h.w / 2 + 1) * k / rise;
+            c.FillRect(h.x - 1 + inset, top - rise + k - 1, h.x + h.w + 1 - inset, top - rise + k,
+                       kSnowLit);
+        }
+        c.FillRect(h.x - 1, top - 1, h.x + h.w + 1, top, kFarLit);
         uint8_t window = l.stars ? kWarm : kDark;
-        c.FillRect(h.x + h.w / 2 - 2, 300 - h.h / 2 - 2, h.x + h.w / 2 + 1, 300 - h.h / 2 + 1,
-                   window);
+        c.FillRect(h.x + 3, top + 3, h.x + 6, top + 6, window);
     }
     // The lighthouse.
     const int lx = 606;
@@ -251,7 +288,7 @@ void Harbour(Canvas& c, const Light& l) {
         int half = 5 + (y - 232) / 12;
         for (int x = lx - half; x <= lx + half; ++x) {
             bool stripe = ((y - 232) / 10) % 2 == 1;
-            uint8_t v = stripe ? kWarm : kSnowLit;
+            uint8_t v = stripe ? (l.stars ? kFarShade : kWarm) : kSnowLit;
             if (x > lx + half / 3) v = stripe ? kDark : kFarLit;  // shaded side
             c.Set(x, y, v);
         }
@@ -260,16 +297,17 @@ void Harbour(Canvas& c, const Light& l) {
     }
     c.FillRect(lx - 7, 222, lx + 8, 226, kDark);
     c.FillRect(lx - 4, 226, lx + 5, 232, l.stars ? kDisc : kSky4);
-    c.FillRect(lx - 5, 217, lx + 6, 222, kWarm);
+    c.FillRect(lx - 5, 217, lx + 6, 222, l.stars ? kFarShade : kWarm);
+    c.FillRect(lx - 1, 214, lx + 2, 217, kDark);
     if (l.stars) {
         // The lamp throws a soft beam to the left.
-        for (int x = 440; x < lx - 4; ++x) {
-            float spread = (lx - x) * 0.12f;
+        for (int x = 430; x < lx - 4; ++x) {
+            float spread = (lx - x) * 0.10f;
             for (int y = int(229 - spread); y <= int(229 + spread); ++y) {
-                float f = 0.5f * (1 - (lx - x) / 170.0f) * (1 - std::fabs(y - 229) / (spread + 1));
-                if (f > Bayer(x, y) &&
-                    (c.At(x, y) == kSky3 || c.At(x, y) == kSky4 || c.At(x, y) == kSky2))
-                    c.Set(x, y, kSky4 == c.At(x, y) ? kGlow : kSky4);
+                float f = 0.55f * (1 - (lx - x) / 180.0f) * (1 - std::fabs(y - 229) / (spread + 1));
+                uint8_t v = c.At(x, y);
+                if (f > Bayer(x, y) && (v == kSky2 || v == kSky3 || v == kSky4))
+                    c.Set(x, y, v == kSky4 ? kSnowLit : kSky4);
             }
         }
     }

@@ -10,7 +10,7 @@
 namespace {
 enum : uint8_t { kC, kK, kW, kW2, kW3, kD1, kD2, kD3, kBr, kBy, kBg, kO1, kO2, kEr, kP, kM1 };
 
-const std::vector<uint8_t> kDark{kD3, kD2, kD1, kW3};
+const std::vector<uint8_t> kDark{kD3, kD2, kD2, kD1};
 const std::vector<uint8_t> kWhite{kW3, kW2, kW, kW};
 const std::vector<uint8_t> kMetal{kD1, kW3, kM1, kW};
 
@@ -74,7 +74,9 @@ void Beak(Canvas& c, int up, bool open) {
             c.Set(x, y, v);
         }
     // The groove between the stripes.
-    for (int x = 38; x <= 53; ++x) c.Set(x, int(t + 12), kK);
+    for (int x = 36; x <= 55; ++x)
+        if (m.At(x, int(t + 12))) c.Set(x, int(t + 12), kK);
+
     if (open) {
         Mask gape = MaskOf(96, 192, Ellipse(45.5f, t + 24, 4, 3.5f));
         gape.Intersect(m);
@@ -83,19 +85,22 @@ void Beak(Canvas& c, int up, bool open) {
 }
 
 void EyeOpen(Canvas& c, Eye e, bool wide) {
-    float r = wide ? 6.5f : 5.5f;
-    Blob(c, Ellipse(e.x, e.y, r + 1.2f, r + 1.2f), {kEr, kEr}, kK);
+    float r = wide ? 7.0f : 6.0f;
     if (wide) {
-        Blob(c, Ellipse(e.x, e.y, r, r), {kW3, kW}, kEr);
-        Blob(c, Ellipse(e.x, e.y, 2.2f, 2.2f), {kK}, kK);
+        Blob(c, Ellipse(e.x, e.y, r, r), {kW3, kW2, kW}, kK, {3, 0.3f, 1});
+        Blob(c, Ellipse(e.x, e.y, 2.4f, 2.4f), {kK}, kK);
+        c.Set(int(e.x) - 1, int(e.y) - 1, kW);
     } else {
         Mask eye = MaskOf(96, 192, Ellipse(e.x, e.y, r, r));
+        OutlineMask(c, eye, kEr);
         FillMask(c, eye, kK);
-        Blob(c, Ellipse(e.x - 2, e.y - 2, 1.8f, 1.8f), {kW}, kW);
+        Blob(c, Ellipse(e.x - 2, e.y - 2.5f, 2, 2.2f), {kW}, kW);
+        c.Set(int(e.x + 2), int(e.y + 2), kW3);
     }
-    // The grey mark above and below the eye that puffins wear.
-    for (int k = -1; k <= 1; ++k) c.Set(int(e.x) + k, int(e.y - r - 3), kW3);
-    c.Set(int(e.x), int(e.y + r + 3), kW3);
+    // The little horn of dark skin above the eye, and the groove behind it.
+    int dir = e.x < 46 ? -1 : 1;
+    for (int k = 0; k < 4; ++k) c.Set(int(e.x) - dir * k, int(e.y - r - 2 - k / 2), kD2);
+    for (int k = 0; k < 6; ++k) c.Set(int(e.x + dir * (r + 2 + k)), int(e.y + 1 + k / 3), kW3);
 }
 
 void EyeLine(Canvas& c, Eye e, float bend) {

@@ -79,12 +79,13 @@ float Bayer(int x, int y) {
     return (m[y & 3][x & 3] + 0.5f) / 16.0f;
 }
 
-uint8_t Dither(const std::vector<uint8_t>& ramp, float t, int x, int y) {
+uint8_t Dither(const std::vector<uint8_t>& ramp, float t, int x, int y, float sharp) {
     t = std::clamp(t, 0.0f, 1.0f);
     float f = t * (ramp.size() - 1);
     int i = static_cast<int>(std::floor(f));
     if (i >= static_cast<int>(ramp.size()) - 1) return ramp.back();
-    return (f - i) > Bayer(x, y) ? ramp[i + 1] : ramp[i];
+    float frac = std::clamp((f - i - 0.5f) * sharp + 0.5f, 0.0f, 1.0f);
+    return frac > Bayer(x, y) ? ramp[i + 1] : ramp[i];
 }
 
 namespace {
@@ -126,6 +127,24 @@ void ShadeMask(Canvas& canvas, const Mask& mask, const std::vector<uint8_t>& ram
         float u = 1.0f - std::min(d[i], r) / r;
         height[i] = d[i] > 0 ? r * std::sqrt(std::max(0.0f, 1.0f - u * u)) : 0.0f;
     }
+    // Soften the creases a distance field has along the middle of a shape.
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<float> blurred(height);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!mask.At(x, y)) continue;
+                float sum = 0;
+                int n = 0;
+                for (int j = -2; j <= 2; ++j)
+                    for (int i = -2; i <= 2; ++i) {
+                        int xx = std::clamp(x + i, 0, w - 1), yy = std::clamp(y + j, 0, h - 1);
+                        sum += height[yy * w + xx];
+                        ++n;
+                    }
+                blurred[y * w + x] = sum / n;
+            }
+        height.swap(blurred);
+    }
     auto hAt = [&](int x, int y) {
         x = std::clamp(x, 0, w - 1);
         y = std::clamp(y, 0, h - 1);
@@ -141,7 +160,7 @@ void ShadeMask(Canvas& canvas, const Mask& mask, const std::vector<uint8_t>& ram
             float len = std::sqrt(nx * nx + ny * ny + nz * nz);
             float lit = (nx * lx + ny * ly + nz * lz) / len;  // about -0.3 .. 1
             float t = 0.5f + (lit - 0.52f) * 1.6f * light.contrast + light.bias;
-            canvas.Set(x, y, Dither(ramp, t, x, y));
+            canvas.Set(x, y, Dither(ramp, t, x, y, light.sharp));
         }
 }
 

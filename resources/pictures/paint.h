@@ -48,7 +48,9 @@ Shape Minus(Shape a, Shape b);
 // 4 x 4 Bayer threshold in (0, 1).
 float Bayer(int x, int y);
 // Picks ramp[i] for a tone t in 0..1, dithering between neighbours.
-uint8_t Dither(const std::vector<uint8_t>& ramp, float t, int x, int y);
+// `sharp` above 1 narrows the dithered band between two tones, giving flat
+// areas with short soft transitions.
+uint8_t Dither(const std::vector<uint8_t>& ramp, float t, int x, int y, float sharp = 1.0f);
 
 // Fills the mask with a ramp (dark to light), lit from the top left as if the
 // shape were a cushion whose edge rounds off over `round` pixels. `bias`
@@ -57,6 +59,7 @@ struct Lighting {
     float round = 8.0f;
     float bias = 0.0f;
     float contrast = 1.0f;
+    float sharp = 3.0f;
 };
 void ShadeMask(Canvas& canvas, const Mask& mask, const std::vector<uint8_t>& ramp,
                const Lighting& light = {});

@@ -2,6 +2,7 @@
 // loop on top of its head. Its face is turned a little to the left, so the
 // left eye sits further from the middle than the right one; tears start
 // just below the outer rims of the eyes.
+#include <algorithm>
 #include <cmath>
 
 #include "resources/pictures/creature.h"
@@ -22,29 +23,64 @@ struct Eye {
 const Eye kLeftEye{21, 38}, kRightEye{66, 38};
 constexpr float kEyeRx = 7.5f, kEyeRy = 9.0f;
 
+// Toe lines along a flipper, from its root towards its tip.
+void Toes(Canvas& c, float x0, float y0, float x1, float y1, int count, float spread) {
+    for (int k = 0; k < count; ++k) {
+        float off = (k - (count - 1) / 2.0f) * spread;
+        float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+        float nx = -dy / len, ny = dx / len;
+        Line(c, x0 + 0.55f * dx + nx * off * 0.5f, y0 + 0.55f * dy + ny * off * 0.5f,
+             x1 - 0.1f * dx + nx * off, y1 - 0.1f * dy + ny * off, kF4);
+    }
+}
+
 void Body(Canvas& c, float lean) {
     auto at = [lean](Shape s) {
         return Shape([s, lean](float x, float y) { return s(x - LeanAt(y, lean), y); });
     };
-    const float swing = lean * 0.25f;
-    Shape flipperL = at(TurnedEllipse(17 - swing, 124, 7, 17, 0.42f));
-    Shape flipperR = at(TurnedEllipse(77 - swing, 124, 7, 17, -0.42f));
-    Shape hindL = at(TurnedEllipse(37, 181, 13, 6, 0.55f));
-    Shape hindR = at(TurnedEllipse(58, 181, 13, 6, -0.55f));
-    Shape trunk = at(Union(Ellipse(47, 118, 33, 44), Ellipse(47, 146, 22, 30)));
-    // Back flipper first, then the trunk over it, then the near flippers.
-    Blob(c, Union(hindL, hindR), kFur, kK, {5, -0.15f, 1});
-    Mask body = Blob(c, trunk, kFur, kK, {14, 0.05f, 1});
-    // A soft belly line and a few fur marks to give the form away.
-    for (int y = 120; y < 170; y += 9) {
-        float x = 47 + LeanAt(y, lean) + 6;
-        c.Set(int(x), y, kF3);
-        c.Set(int(x) + 1, y + 1, kF3);
+    auto px = [lean](float x, float y) { return x + LeanAt(y, lean); };
+    const float swing = lean * 0.3f;
+    // The hind flippers fan out below the tail; they are drawn first so the
+    // tail overlaps their roots.
+    Shape hindL = at(TurnedEllipse(39, 181, 8, 11, 0.55f));
+    Shape hindR = at(TurnedEllipse(55, 181, 8, 11, -0.55f));
+    Blob(c, hindL, kFur, kK, {5, -0.15f, 1});
+    Blob(c, hindR, kFur, kK, {5, -0.05f, 1});
+    Toes(c, px(41, 175), 175, px(32, 189), 189, 3, 3.5f);
+    Toes(c, px(53, 175), 175, px(62, 189), 189, 3, 3.5f);
+    // A plump teardrop: widest at the chest, tapering to the tail.
+    Shape trunk = at([](float x, float y) {
+        if (y < 76 || y > 180) return false;
+        float below = y > 108 ? (y - 108) / 74.0f : (108 - y) / 32.0f;
+        float half = 37 * std::sqrt(std::max(0.0f, 1 - below * below));
+        if (y > 108) half *= 1 - 0.35f * (y - 108) / 74.0f;
+        return std::fabs(x - 47) <= half;
+    });
+    Mask body = Blob(c, trunk, kFur, kK, {16, 0.08f, 1});
+    // The head's shadow falls on the chest, a little to the right.
+    Mask chin = MaskOf(96, 192, Ellipse(49, 50, 41, 40));
+    chin.Remove(MaskOf(96, 192, Ellipse(46, 47, 41, 40)));
+    chin.Intersect(body);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 96; ++x)
+            if (chin.At(x, y)) c.Set(x, y, Bayer(x, y) < 0.75f ? kF3 : kF4);
+    // Fur tufts on the chest and belly.
+    const float tufts[][2] = {{40, 104}, {56, 112}, {46, 126}, {36, 138}, {55, 146}, {47, 160}};
+    for (const auto& t : tufts) {
+        float x = px(t[0], t[1]);
+        c.Set(int(x), int(t[1]), kF3);
+        c.Set(int(x) + 1, int(t[1]) + 1, kF3);
+        c.Set(int(x) + 2, int(t[1]), kF3);
     }
-    Blob(c, flipperL, kFur, kK, {5, -0.05f, 1});
+    Shape flipperL = at(TurnedEllipse(14 - swing, 122, 6.5f, 15, 0.55f));
+    Shape flipperR = at(TurnedEllipse(80 - swing, 122, 6.5f, 15, -0.55f));
+    Blob(c, flipperL, kFur, kK, {5, 0.0f, 1});
     Blob(c, flipperR, kFur, kK, {5, -0.2f, 1});
-    // Claws on the flippers' tips.
-    (void)body;
+    // Little claws at the flippers' tips.
+    for (int k = -1; k <= 1; ++k) {
+        c.Set(int(px(7 - swing, 132)) + 2 * k, 132 + k, kF5);
+        c.Set(int(px(87 - swing, 132)) + 2 * k, 132 - k, kF5);
+    }
 }
 
 void Loop(Canvas& c) {
@@ -53,7 +89,7 @@ void Loop(Canvas& c) {
 }
 
 void Head(Canvas& c, int up) {
-    Blob(c, Ellipse(46, 47 - up, 41, 40), kFur, kK, {18, 0.05f, 1.05f});
+    Blob(c, Ellipse(46, 47 - up, 41, 40), kFur, kK, {20, 0.08f, 1.0f});
     // Whisker pads and nose.
     Mask pads = MaskOf(
         96, 192, Union(Ellipse(37.5f, 59 - up, 8.5f, 6.5f), Ellipse(51.5f, 59 - up, 8.5f, 6.5f)));
@@ -67,11 +103,14 @@ void Head(Canvas& c, int up) {
 }
 
 void Blush(Canvas& c, int up, float strength) {
-    for (const Eye& e : {Eye{12, 53}, Eye{76, 53}})
+    for (const Eye& e : {Eye{12, 53}, Eye{77, 53}})
         for (int y = int(e.y - 3); y <= int(e.y + 3); ++y)
             for (int x = int(e.x - 6); x <= int(e.x + 6); ++x) {
-                float dx = (x - e.x) / 6, dy = (y - e.y) / 3;
-                if (dx * dx + dy * dy <= 1 && Bayer(x, y - up) < strength) c.Set(x, y - up, kP);
+                float dx = (x + 0.5f - e.x) / 5.5f, dy = (y + 0.5f - e.y) / 2.6f;
+                float d = dx * dx + dy * dy;
+                if (d > 1) continue;
+                float f = d < 0.45f ? strength * 1.6f : strength * 0.6f;
+                if (Bayer(x, y - up) < f) c.Set(x, y - up, kP);
             }
 }
 
@@ -103,9 +142,10 @@ void Lid(Canvas& c, const Canvas& bare, Eye e, float rx, float ry, float openFro
     for (int x = int(e.x - rx); x <= int(e.x + rx); ++x) {
         float u = (x + 0.5f - e.x) / rx;
         if (u * u > 1) continue;
-        float yy = e.y + openFrom - 0.5f;
+        float yy = e.y + openFrom - 0.5f + 1.5f * (1 - u * u);
         float edge = ry * std::sqrt(1 - u * u);
         if (openFrom < -edge) continue;
+        for (int y = int(e.y - ry - 2); y < int(yy); ++y) c.Set(x, y, bare.At(x, y));
         c.Set(x, int(yy), kK);
         c.Set(x, int(yy) - 1, kF4);
     }
