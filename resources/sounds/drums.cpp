@@ -4,9 +4,9 @@
 
 namespace synth {
 namespace {
-constexpr double kBassRatio = 17700.0 / kRate;   // played slower: deeper and longer
+constexpr double kBassRatio = 17700.0 / kRate;  // played slower: deeper and longer
 constexpr double kSnareRatio = 19300.0 / kRate;
-constexpr double kHatRatio = 24900.0 / kRate;    // played faster: brighter and shorter
+constexpr double kHatRatio = 24900.0 / kRate;  // played faster: brighter and shorter
 
 // The metallic body of a hi-hat: six detuned square waves, high-passed, with a
 // little noise; the partials are chosen to sound right at the hats' rate.
@@ -29,9 +29,13 @@ Samples Metal(int n, double decay, uint32_t seed) {
 }
 }  // namespace
 
-Samples MakeHiClose(int n) { return Metal(n, 0.018, 51); }
+Samples MakeHiClose(int n) {
+    return Metal(n, 0.018, 51);
+}
 
-Samples MakeHiOpen(int n) { return Metal(n, 0.11, 52); }
+Samples MakeHiOpen(int n) {
+    return Metal(n, 0.11, 52);
+}
 
 Samples MakeBass(int n) {
     // A round kick that sweeps from about 150 Hz down to 50 Hz as played.
@@ -61,9 +65,11 @@ Samples MakeSnare(int n) {
         double t = static_cast<double>(i) / kRate;
         double hz = (190 + 60 * std::exp(-t / 0.01)) / kSnareRatio;
         phase += hz / kRate;
-        float body = static_cast<float>(std::sin(2 * kPi * phase) + 0.4 * std::sin(2 * kPi * 1.6 * phase)) *
-                     AttackDecay(t, 0.001, 0.04);
-        float hiss = high.HighPass(low.LowPass(noise.White(), 7000), 1200) * AttackDecay(t, 0.001, 0.075);
+        float body =
+            static_cast<float>(std::sin(2 * kPi * phase) + 0.4 * std::sin(2 * kPi * 1.6 * phase)) *
+            AttackDecay(t, 0.001, 0.04);
+        float hiss =
+            high.HighPass(low.LowPass(noise.White(), 7000), 1200) * AttackDecay(t, 0.001, 0.075);
         s[i] = (0.7f * body + 1.3f * hiss) * FadeOut(t, length, 0.02);
     }
     Normalise(s, 0.85f);

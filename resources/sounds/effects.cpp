@@ -33,7 +33,9 @@ Samples Finish(Samples s, float peak) {
 }
 }  // namespace
 
-int EvenSampleCount(double seconds) { return SampleCount(seconds) / 2 * 2; }
+int EvenSampleCount(double seconds) {
+    return SampleCount(seconds) / 2 * 2;
+}
 
 Samples MakeGo(int n) {
     // "Go!": a plosive burst, then an excited sung "oh" scooping up to B4.
@@ -62,8 +64,11 @@ Samples MakeTobble(int n) {
     Samples s(n, 0.0f);
     const struct {
         double start, hz, decay, gain;
-    } notes[] = {{0.0, kGs5, 0.07, 0.8}, {0.09, kB5, 0.07, 0.8}, {0.18, kE6, 0.16, 1.0},
-                 {0.18, kB5, 0.14, 0.5}, {0.18, kGs6, 0.10, 0.25}};
+    } notes[] = {{0.0, kGs5, 0.07, 0.8},
+                 {0.09, kB5, 0.07, 0.8},
+                 {0.18, kE6, 0.16, 1.0},
+                 {0.18, kB5, 0.14, 0.5},
+                 {0.18, kGs6, 0.10, 0.25}};
     for (const auto& note : notes) {
         for (int i = SampleCount(note.start); i < n; ++i) {
             double t = static_cast<double>(i) / kRate - note.start;
@@ -72,7 +77,8 @@ Samples MakeTobble(int n) {
     }
     int echo = SampleCount(0.11);
     for (int i = n - 1; i >= echo; --i) s[i] += 0.3f * s[i - echo];
-    for (int i = 0; i < n; ++i) s[i] *= FadeOut(static_cast<double>(i) / kRate, n / double(kRate), 0.05);
+    for (int i = 0; i < n; ++i)
+        s[i] *= FadeOut(static_cast<double>(i) / kRate, n / double(kRate), 0.05);
     return Finish(s, 0.85f);
 }
 
@@ -102,7 +108,8 @@ Samples MakeHit(int n) {
         phaseThud += (70 + 130 * std::exp(-t / 0.02)) / kRate;
         double boing = (620 - 280 * t / length) * (1 + 0.06 * std::sin(2 * kPi * 17 * t));
         phaseBoing += boing / kRate;
-        float thud = static_cast<float>(std::sin(2 * kPi * phaseThud)) * AttackDecay(t, 0.002, 0.05);
+        float thud =
+            static_cast<float>(std::sin(2 * kPi * phaseThud)) * AttackDecay(t, 0.002, 0.05);
         float ring = (static_cast<float>(std::sin(2 * kPi * phaseBoing)) +
                       0.25f * static_cast<float>(std::sin(4 * kPi * phaseBoing))) *
                      AttackDecay(t - 0.015, 0.01, 0.07);
@@ -132,8 +139,8 @@ Samples MakeNew(int n) {
     Samples s(n, 0.0f);
     const struct {
         double start, end, hz, gain;
-    } notes[] = {{0.00, 0.10, kB4, 0.8},  {0.10, 0.20, kE5, 0.8},  {0.20, 0.30, kGs5, 0.8},
-                 {0.30, 0.82, kB5, 0.9},  {0.30, 0.82, kGs5, 0.5}, {0.30, 0.82, kE5, 0.5},
+    } notes[] = {{0.00, 0.10, kB4, 0.8}, {0.10, 0.20, kE5, 0.8},  {0.20, 0.30, kGs5, 0.8},
+                 {0.30, 0.82, kB5, 0.9}, {0.30, 0.82, kGs5, 0.5}, {0.30, 0.82, kE5, 0.5},
                  {0.30, 0.82, kE4, 0.45}};
     for (const auto& note : notes) {
         Brass brass;

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     const synth::SoundRecipe* recipes = synth::SoundRecipes(&count);
     for (int i = 0; i < count; ++i) {
         std::string path = std::string(argv[1]) + "/" + recipes[i].name + ".wav";
-        if (!synth::WriteWaveFile(path, recipes[i].make(synth::EvenSampleCount(recipes[i].seconds)))) {
+        if (!synth::WriteWaveFile(path,
+                                  recipes[i].make(synth::EvenSampleCount(recipes[i].seconds)))) {
             std::fprintf(stderr, "tobble-make-sounds: cannot write %s\n", path.c_str());
             return 1;
         }

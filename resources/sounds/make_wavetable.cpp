@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     }
     std::vector<uint8_t> table = synth::MakeWaveTable();
     std::ofstream file(argv[1], std::ios::binary);
-    file.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+    file.write(reinterpret_cast<const char*>(table.data()),
+               static_cast<std::streamsize>(table.size()));
     if (!file) {
         std::fprintf(stderr, "tobble-make-wavetable: cannot write %s\n", argv[1]);
         return 1;

@@ -5,7 +5,9 @@
 
 namespace synth {
 
-int SampleCount(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+int SampleCount(double seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
 
 uint32_t Noise::Next() {
     state_ ^= state_ << 13;
@@ -14,7 +16,9 @@ uint32_t Noise::Next() {
     return state_;
 }
 
-float Noise::White() { return static_cast<float>(Next() / 2147483648.0 - 1.0); }
+float Noise::White() {
+    return static_cast<float>(Next() / 2147483648.0 - 1.0);
+}
 
 float AttackDecay(double t, double attack, double decay) {
     if (t < 0) return 0;
@@ -48,7 +52,9 @@ float OnePole::LowPass(float in, double cutoffHz) {
     return static_cast<float>(low_);
 }
 
-float OnePole::HighPass(float in, double cutoffHz) { return in - LowPass(in, cutoffHz); }
+float OnePole::HighPass(float in, double cutoffHz) {
+    return in - LowPass(in, cutoffHz);
+}
 
 float BandSaw(double phase, double freqHz, double maxHz) {
     double sum = 0;

@@ -17,12 +17,12 @@ int SampleCount(double seconds);
 
 // xorshift32: our own generator, so no library's sequence decides the sound.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
     uint32_t Next();
     float White();  // uniform in [-1, 1)
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -36,20 +36,20 @@ float FadeOut(double t, double length, double fade);
 // Two-pole resonant band-pass (constant peak gain), coefficients per sample so
 // the centre may sweep.
 class BandPass {
-public:
+  public:
     float Step(float in, double centreHz, double q);
 
-private:
+  private:
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 // One-pole low-pass and high-pass.
 class OnePole {
-public:
+  public:
     float LowPass(float in, double cutoffHz);
     float HighPass(float in, double cutoffHz);
 
-private:
+  private:
     double low_ = 0;
 };
 

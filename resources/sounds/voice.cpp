@@ -5,7 +5,9 @@
 
 namespace synth {
 namespace {
-double Lerp(double a, double b, double k) { return a + (b - a) * k; }
+double Lerp(double a, double b, double k) {
+    return a + (b - a) * k;
+}
 
 // The vocal source: a band-limited sawtooth with a little breath noise.
 float Source(double phase, double hz, Noise& noise) {
@@ -32,7 +34,8 @@ Samples Sing(const Syllable* syllables, int count, double seconds, uint32_t seed
             float src = Source(phase, hz, noise);
             double f1 = Lerp(y.a.f1, y.b.f1, k), f2 = Lerp(y.a.f2, y.b.f2, k);
             double f3 = Lerp(y.a.f3, y.b.f3, k);
-            float v = b1.Step(src, f1, 5) + 0.55f * b2.Step(src, f2, 8) + 0.3f * b3.Step(src, f3, 10);
+            float v =
+                b1.Step(src, f1, 5) + 0.55f * b2.Step(src, f2, 8) + 0.3f * b3.Step(src, f3, 10);
             float env = AttackDecay(t, 0.015, 10.0) * FadeOut(t, y.length, 0.09);
             out[first + i] += v * env;
         }

@@ -18,10 +18,10 @@ inline constexpr Vowel kVowelR{420, 1150, 1650};
 // One syllable: from vowel a to vowel b over its length, pitch gliding from
 // startHz to endHz, with a short onset and a release at the end.
 struct Syllable {
-    double start, length;     // seconds within the call
+    double start, length;  // seconds within the call
     Vowel a, b;
     double startHz, endHz;
-    double glide;             // seconds the vowel takes to move from a to b
+    double glide;  // seconds the vowel takes to move from a to b
 };
 
 // Sings the syllables into a buffer of the given length.

@@ -13,7 +13,9 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 }  // namespace
 
 std::vector<uint8_t> ToUnsigned8(const Samples& s) {
@@ -34,13 +36,13 @@ std::vector<uint8_t> WaveFileBytes(const std::vector<uint8_t>& samples) {
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     Put32(out, 18);
-    Put16(out, 1);            // PCM
-    Put16(out, 1);            // mono
-    Put32(out, kRate);        // samples per second
-    Put32(out, kRate);        // bytes per second
-    Put16(out, 1);            // block alignment
-    Put16(out, 8);            // bits per sample
-    Put16(out, 0);            // extra size
+    Put16(out, 1);      // PCM
+    Put16(out, 1);      // mono
+    Put32(out, kRate);  // samples per second
+    Put32(out, kRate);  // bytes per second
+    Put16(out, 1);      // block alignment
+    Put16(out, 8);      // bits per sample
+    Put16(out, 0);      // extra size
     PutTag(out, "fact");
     Put32(out, 4);
     Put32(out, n);
@@ -53,7 +55,8 @@ std::vector<uint8_t> WaveFileBytes(const std::vector<uint8_t>& samples) {
 bool WriteWaveFile(const std::string& path, const Samples& s) {
     std::vector<uint8_t> bytes = WaveFileBytes(ToUnsigned8(s));
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
 }
 

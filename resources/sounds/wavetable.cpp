@@ -44,14 +44,17 @@ Spectrum SoftFlute(int w) {  // 0-9
     return s;
 }
 
-Spectrum Organ(int w) {  // 10-29: drawbar-like mixes of harmonics 1, 2, 3, 4, 6, 8
+Spectrum Organ(int w) {  // 10-29: drawbar registrations of harmonics 1, 2, 3, 4, 6, 8
+    static const int kDrawbars[20][6] = {
+        {8, 8, 0, 0, 0, 0}, {8, 0, 8, 0, 0, 0}, {8, 4, 4, 0, 0, 0}, {8, 8, 8, 0, 0, 0},
+        {8, 0, 6, 0, 4, 0}, {8, 6, 0, 4, 0, 2}, {8, 8, 6, 4, 0, 0}, {6, 8, 0, 6, 0, 4},
+        {8, 3, 8, 0, 3, 0}, {8, 8, 8, 8, 0, 0}, {8, 5, 3, 6, 2, 4}, {8, 0, 4, 0, 4, 4},
+        {5, 8, 8, 0, 0, 3}, {8, 6, 5, 4, 3, 2}, {8, 8, 0, 8, 0, 8}, {4, 8, 4, 8, 4, 8},
+        {8, 2, 6, 2, 6, 2}, {8, 4, 0, 6, 6, 0}, {8, 7, 6, 5, 4, 3}, {6, 8, 8, 8, 6, 6},
+    };
     const int footages[6] = {1, 2, 3, 4, 6, 8};
     Spectrum s;
-    int k = w - 10;
-    for (int b = 0; b < 6; ++b) {
-        int level = ((k * (b + 3) + b * 5) % 7) + (b == 0 ? 4 : 0);  // fixed, varied registrations
-        s.amp[footages[b]] = level / 10.0 * (b < 2 ? 1.0 : 0.7);
-    }
+    for (int b = 0; b < 6; ++b) s.amp[footages[b]] = kDrawbars[w - 10][b] / 8.0;
     return s;
 }
 
@@ -78,7 +81,8 @@ Spectrum Vowel(int w) {  // 80-89: harmonics weighted by two formant bumps
     Spectrum s;
     int k = w - 80;
     for (int n = 1; n <= 16; ++n) {
-        double a = std::exp(-std::pow((n - f1[k]) / 1.2, 2)) + 0.5 * std::exp(-std::pow((n - f2[k]) / 1.8, 2));
+        double a = std::exp(-std::pow((n - f1[k]) / 1.2, 2)) +
+                   0.5 * std::exp(-std::pow((n - f2[k]) / 1.8, 2));
         s.amp[n] = a + 0.05 / n;
     }
     return s;
@@ -87,7 +91,7 @@ Spectrum Vowel(int w) {  // 80-89: harmonics weighted by two formant bumps
 Cycle Bright(int w) {  // 90-99
     Cycle c{};
     int k = w - 90;
-    if (k == 2) return FromSpectrum(Rolloff(1.6, 24, 1.0));  // the round bass
+    if (k == 2) return FromSpectrum(Rolloff(1.6, 24, 1.0));   // the round bass
     if (k == 9) return FromSpectrum(Rolloff(1.3, 21, 0.15));  // the soft square
     // Periodic FM tones: integer ratios keep one cycle in the table.
     const int ratio[] = {2, 3, 0, 1, 4, 5, 2, 3, 7, 0};

@@ -34,8 +34,8 @@ void PrintSummary(const songc::CompiledSong& song) {
             high = std::max<int>(high, e.key);
         }
         total += track.events.size();
-        std::printf("track %2d: frequency %u wave %u oneShot %u, %zu events", t, track.frequency, track.wave,
-                    track.oneShot, track.events.size());
+        std::printf("track %2d: frequency %u wave %u oneShot %u, %zu events", t, track.frequency,
+                    track.wave, track.oneShot, track.events.size());
         if (high >= 0) std::printf(", keys %d-%d", low, high);
         if (rests) std::printf(", %d without a key", rests);
         std::printf("\n");
@@ -75,14 +75,15 @@ int main(int argc, char** argv) {
     songc::CompiledSong song;
     songc::ScoreError error;
     if (!songc::CompileScore(text.str(), &song, &error)) {
-        std::cerr << input << ":" << error.line << ":" << error.column << ": " << error.message << "\n";
+        std::cerr << songc::FormatScoreError(input, error) << "\n";
         return 1;
     }
     if (summary) PrintSummary(song);
     if (output.empty()) return 0;
     std::vector<uint8_t> bytes = songc::EncodeSong(song, version);
     std::ofstream out(output, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         std::cerr << "tobble-songc: cannot write " << output << "\n";
         return 1;

@@ -8,7 +8,7 @@
 
 namespace songc {
 namespace {
-constexpr int kMaxKey = 95;            // eight octaves of twelve
+constexpr int kMaxKey = 95;  // eight octaves of twelve
 constexpr int32_t kMaxPosition = 1 << 30;
 constexpr long kMaxSteps = 5'000'000;  // bounds what repeats may expand to
 
@@ -50,12 +50,13 @@ struct Item {
 };
 
 class Compiler {
-public:
-    Compiler(std::vector<Token> tokens, CompiledSong* song) : tokens_(std::move(tokens)), song_(song) {}
+  public:
+    Compiler(std::vector<Token> tokens, CompiledSong* song)
+        : tokens_(std::move(tokens)), song_(song) {}
 
     bool Compile(ScoreError* error);
 
-private:
+  private:
     bool Fail(const Token& t, const std::string& message);
     bool Song();
     bool PatternDefinition();
@@ -90,10 +91,14 @@ bool Compiler::Compile(ScoreError* error) {
     bool ok = true;
     while (ok && pos_ < tokens_.size()) {
         const std::string& word = tokens_[pos_].text;
-        if (word == "song") ok = Song();
-        else if (word == "pattern") ok = PatternDefinition();
-        else if (word == "track") ok = Track();
-        else ok = Fail(tokens_[pos_], "expected 'song', 'pattern' or 'track', found '" + word + "'");
+        if (word == "song")
+            ok = Song();
+        else if (word == "pattern")
+            ok = PatternDefinition();
+        else if (word == "track")
+            ok = Track();
+        else
+            ok = Fail(tokens_[pos_], "expected 'song', 'pattern' or 'track', found '" + word + "'");
     }
     if (ok && !repeatEndSet_) song_->repeatEnd = MeasureLength() * 255;
     if (!ok && error) *error = error_;
@@ -104,7 +109,8 @@ bool Compiler::Compile(ScoreError* error) {
 bool Compiler::Field(const Token& t, std::string_view* name, long* value) {
     std::string_view text = t.text;
     size_t eq = text.find('=');
-    if (eq == std::string_view::npos || eq == 0) return Fail(t, "expected name=value, found '" + t.text + "'");
+    if (eq == std::string_view::npos || eq == 0)
+        return Fail(t, "expected name=value, found '" + t.text + "'");
     *name = text.substr(0, eq);
     if (!ParseNumber(text.substr(eq + 1), value))
         return Fail(t, "'" + std::string(text.substr(eq + 1)) + "' is not a whole number");
@@ -119,9 +125,10 @@ bool Compiler::Song() {
         long v;
         if (!Field(t, &name, &v)) return false;
         auto range = [&](long low, long high) {
-            return v >= low && v <= high ? true
-                                         : Fail(t, std::string(name) + " must lie between " + std::to_string(low) +
-                                                       " and " + std::to_string(high));
+            return v >= low && v <= high
+                       ? true
+                       : Fail(t, std::string(name) + " must lie between " + std::to_string(low) +
+                                     " and " + std::to_string(high));
         };
         if (name == "clickMs") {
             if (!range(1, 65535)) return false;
@@ -134,7 +141,8 @@ bool Compiler::Song() {
             song_->clicksPerBeat = static_cast<uint8_t>(v);
         } else if (name == "repeatStart" || name == "repeatEnd") {
             if (!range(0, kMaxPosition)) return false;
-            (name == "repeatStart" ? song_->repeatStart : song_->repeatEnd) = static_cast<int32_t>(v);
+            (name == "repeatStart" ? song_->repeatStart : song_->repeatEnd) =
+                static_cast<int32_t>(v);
             repeatEndSet_ |= name == "repeatEnd";
         } else {
             return Fail(t, "unknown song setting '" + std::string(name) + "'");
@@ -163,8 +171,10 @@ bool Compiler::PatternDefinition() {
     const Token& name = tokens_[pos_ + 1];
     bool good = !name.text.empty();
     for (char c : name.text) good &= std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    if (!good) return Fail(name, "a pattern name is letters, digits and '_', not '" + name.text + "'");
-    if (patterns_.count(name.text)) return Fail(name, "pattern '" + name.text + "' is already defined");
+    if (!good)
+        return Fail(name, "a pattern name is letters, digits and '_', not '" + name.text + "'");
+    if (patterns_.count(name.text))
+        return Fail(name, "pattern '" + name.text + "' is already defined");
     size_t close;
     if (!FindClose(pos_ + 2, &close)) return false;
     // A trial run finds the pattern's own mistakes even if it is never used.
@@ -182,11 +192,14 @@ bool Compiler::Track() {
     long number;
     if (pos_ + 1 >= tokens_.size() || !ParseNumber(tokens_[pos_ + 1].text, &number))
         return Fail(keyword, "expected a track number after 'track'");
-    if (number < 0 || number >= kTrackCount) return Fail(tokens_[pos_ + 1], "track numbers run from 0 to 15");
-    if (seenTrack_[number]) return Fail(tokens_[pos_ + 1], "track " + std::to_string(number) + " is already written");
+    if (number < 0 || number >= kTrackCount)
+        return Fail(tokens_[pos_ + 1], "track numbers run from 0 to 15");
+    if (seenTrack_[number])
+        return Fail(tokens_[pos_ + 1], "track " + std::to_string(number) + " is already written");
     seenTrack_[number] = true;
     CompiledTrack& track = song_->tracks[number];
-    for (pos_ += 2; pos_ < tokens_.size() && tokens_[pos_].text.find('=') != std::string::npos; ++pos_) {
+    for (pos_ += 2; pos_ < tokens_.size() && tokens_[pos_].text.find('=') != std::string::npos;
+         ++pos_) {
         const Token& t = tokens_[pos_];
         std::string_view name;
         long v;
@@ -196,9 +209,12 @@ bool Compiler::Track() {
             return Fail(t, "unknown track setting '" + std::string(name) + "'");
         if (v < 0 || v > high)
             return Fail(t, std::string(name) + " must lie between 0 and " + std::to_string(high));
-        if (name == "frequency") track.frequency = static_cast<uint16_t>(v);
-        else if (name == "wave") track.wave = static_cast<uint8_t>(v);
-        else track.oneShot = static_cast<uint8_t>(v);
+        if (name == "frequency")
+            track.frequency = static_cast<uint16_t>(v);
+        else if (name == "wave")
+            track.wave = static_cast<uint8_t>(v);
+        else
+            track.oneShot = static_cast<uint8_t>(v);
     }
     if (pos_ >= tokens_.size() || tokens_[pos_].text != "{") return true;  // a track without events
     size_t close;
@@ -237,7 +253,8 @@ bool Compiler::Suffix(const Token& t, std::string_view text, long* repeat, long*
 
 bool Compiler::RunItem(size_t* i, size_t end, int transpose, TrackState& st) {
     const Token& t = tokens_[*i];
-    if (++steps_ > kMaxSteps) return Fail(t, "the score expands to too many steps (a runaway repeat?)");
+    if (++steps_ > kMaxSteps)
+        return Fail(t, "the score expands to too many steps (a runaway repeat?)");
     const std::string& w = t.text;
     char c = w[0];
     if (c == '(') {
@@ -249,7 +266,9 @@ bool Compiler::RunItem(size_t* i, size_t end, int transpose, TrackState& st) {
         }
         if (close >= end) return Fail(t, "this '(' is never closed");
         long repeat, shift;
-        if (!Suffix(tokens_[close], std::string_view(tokens_[close].text).substr(1), &repeat, &shift)) return false;
+        if (!Suffix(tokens_[close], std::string_view(tokens_[close].text).substr(1), &repeat,
+                    &shift))
+            return false;
         for (long r = 0; r < repeat; ++r)
             if (!Run(*i + 1, close, transpose + static_cast<int>(shift), st)) return false;
         *i = close + 1;
@@ -259,21 +278,29 @@ bool Compiler::RunItem(size_t* i, size_t end, int transpose, TrackState& st) {
     if (c == '$') {
         std::string_view text = std::string_view(w).substr(1);
         size_t n = 0;
-        while (n < text.size() && (std::isalnum(static_cast<unsigned char>(text[n])) || text[n] == '_')) ++n;
+        while (n < text.size() &&
+               (std::isalnum(static_cast<unsigned char>(text[n])) || text[n] == '_'))
+            ++n;
         auto found = patterns_.find(text.substr(0, n));
-        if (found == patterns_.end()) return Fail(t, "no pattern named '" + std::string(text.substr(0, n)) + "'");
+        if (found == patterns_.end())
+            return Fail(t, "no pattern named '" + std::string(text.substr(0, n)) + "'");
         long repeat, shift;
         if (!Suffix(t, text.substr(n), &repeat, &shift)) return false;
         for (long r = 0; r < repeat; ++r)
-            if (!Run(found->second.begin, found->second.end, transpose + static_cast<int>(shift), st)) return false;
+            if (!Run(found->second.begin, found->second.end, transpose + static_cast<int>(shift),
+                     st))
+                return false;
         return true;
     }
     if (c == 'l') {
         std::string_view text = std::string_view(w).substr(1);
         long v, step = -1;
         bool good = ParseNumber(TakeDigits(text), &v) && v <= 255;
-        if (good && !text.empty()) good = text[0] == '/' && ParseNumber(text.substr(1), &step) && step <= 65535;
-        if (!good) return Fail(t, "a default length is 'l', a number up to 255 and optionally '/' and a step");
+        if (good && !text.empty())
+            good = text[0] == '/' && ParseNumber(text.substr(1), &step) && step <= 65535;
+        if (!good)
+            return Fail(
+                t, "a default length is 'l', a number up to 255 and optionally '/' and a step");
         st.defaultLength = static_cast<int>(v);
         st.defaultStep = static_cast<int>(step);
         return true;
@@ -315,15 +342,17 @@ bool Compiler::Bar(const Token& t, const TrackState& st) {
     int measure = MeasureLength();
     if (t.text.size() == 1) {
         if (st.cursor % measure == 0) return true;
-        return Fail(t, "bar line at click " + std::to_string(st.cursor) + ", " + std::to_string(st.cursor % measure) +
-                           " clicks into measure " + std::to_string(st.cursor / measure));
+        return Fail(t, "bar line at click " + std::to_string(st.cursor) + ", " +
+                           std::to_string(st.cursor % measure) + " clicks into measure " +
+                           std::to_string(st.cursor / measure));
     }
     long n;
     if (!ParseNumber(std::string_view(t.text).substr(1), &n) || n < 0)
         return Fail(t, "a numbered bar line is '|' and a measure number");
     if (static_cast<long>(st.cursor) == n * measure) return true;
-    return Fail(t, "bar line " + std::to_string(n) + " belongs at click " + std::to_string(n * measure) +
-                       ", but the track is at click " + std::to_string(st.cursor));
+    return Fail(t, "bar line " + std::to_string(n) + " belongs at click " +
+                       std::to_string(n * measure) + ", but the track is at click " +
+                       std::to_string(st.cursor));
 }
 
 // ":length", "/step", "vVolume" and "pPan", each at most once, in any order.
@@ -332,13 +361,19 @@ bool Compiler::Modifiers(const Token& t, std::string_view rest, Item* item) {
         char m = rest[0];
         rest.remove_prefix(1);
         long v;
-        if (!ParseNumber(TakeDigits(rest), &v)) return Fail(t, std::string("expected a number after '") + m + "' in '" + t.text + "'");
-        long* slot = m == ':' ? &item->length : m == '/' ? &item->step : m == 'v' ? &item->volume : m == 'p' ? &item->pan : nullptr;
+        if (!ParseNumber(TakeDigits(rest), &v))
+            return Fail(t, std::string("expected a number after '") + m + "' in '" + t.text + "'");
+        long* slot = m == ':'   ? &item->length
+                     : m == '/' ? &item->step
+                     : m == 'v' ? &item->volume
+                     : m == 'p' ? &item->pan
+                                : nullptr;
         if (!slot) return Fail(t, std::string("unexpected '") + m + "' in '" + t.text + "'");
         bool unset = m == 'v' || m == 'p' ? *slot == kNoValue : *slot == -1;
         if (!unset) return Fail(t, std::string("'") + m + "' given twice in '" + t.text + "'");
         long high = m == '/' ? 65535 : m == ':' ? 255 : 254;
-        if (v > high) return Fail(t, std::string("'") + m + "' takes a number up to " + std::to_string(high));
+        if (v > high)
+            return Fail(t, std::string("'") + m + "' takes a number up to " + std::to_string(high));
         *slot = v;
     }
     return true;
@@ -352,7 +387,8 @@ bool Compiler::Note(const Token& t, int transpose, TrackState& st) {
     } else if (w[0] == 'k') {
         w.remove_prefix(1);
         long key;
-        if (!ParseNumber(TakeDigits(w), &key)) return Fail(t, "a raw key is 'k' and a number from 0 to 95");
+        if (!ParseNumber(TakeDigits(w), &key))
+            return Fail(t, "a raw key is 'k' and a number from 0 to 95");
         item.key = static_cast<int>(key) + transpose;
     } else {
         static const int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
@@ -362,12 +398,14 @@ bool Compiler::Note(const Token& t, int transpose, TrackState& st) {
             key += w[0] == '#' ? 1 : -1;
             w.remove_prefix(1);
         }
-        if (w.empty() || w[0] < '0' || w[0] > '7') return Fail(t, "a note is a letter, '#' or 'b', and an octave 0-7: '" + t.text + "'");
+        if (w.empty() || w[0] < '0' || w[0] > '7')
+            return Fail(t, "a note is a letter, '#' or 'b', and an octave 0-7: '" + t.text + "'");
         item.key = key + 12 * (w[0] - '0') + transpose;
         w.remove_prefix(1);
     }
     if (item.key != kNoValue && (item.key < 0 || item.key > kMaxKey))
-        return Fail(t, "'" + t.text + "' lands on key " + std::to_string(item.key) + ", outside 0-95");
+        return Fail(t,
+                    "'" + t.text + "' lands on key " + std::to_string(item.key) + ", outside 0-95");
     if (!Modifiers(t, w, &item)) return false;
     if (item.step < 0) item.step = item.length < 0 && st.defaultStep >= 0 ? st.defaultStep : -1;
     if (item.length < 0) item.length = st.defaultLength;
@@ -380,7 +418,8 @@ bool Compiler::Note(const Token& t, int transpose, TrackState& st) {
         st.nextVolume = st.nextPan = kNoValue;
     }
     if (event && !Emit(t, item, st)) return false;
-    if (st.cursor + item.step > kMaxPosition) return Fail(t, "the track runs past click 1073741824");
+    if (st.cursor + item.step > kMaxPosition)
+        return Fail(t, "the track runs past click 1073741824");
     st.cursor += static_cast<int32_t>(item.step);
     return true;
 }
@@ -388,9 +427,11 @@ bool Compiler::Note(const Token& t, int transpose, TrackState& st) {
 bool Compiler::Emit(const Token& t, const Item& item, TrackState& st) {
     std::vector<SongEvent>& events = st.track->events;
     if (st.checking && !events.empty() && events.back().position >= st.cursor)
-        return Fail(t, "event at click " + std::to_string(st.cursor) + " does not come after the event at click " +
+        return Fail(t, "event at click " + std::to_string(st.cursor) +
+                           " does not come after the event at click " +
                            std::to_string(events.back().position));
-    if (events.size() >= static_cast<size_t>(kMaxEvents)) return Fail(t, "a track holds at most 4096 events");
+    if (events.size() >= static_cast<size_t>(kMaxEvents))
+        return Fail(t, "a track holds at most 4096 events");
     events.push_back({st.cursor, static_cast<uint8_t>(item.key), static_cast<uint8_t>(item.length),
                       static_cast<uint8_t>(item.volume), static_cast<uint8_t>(item.pan)});
     return true;
@@ -401,6 +442,11 @@ bool CompileScore(std::string_view text, CompiledSong* song, ScoreError* error) 
     *song = CompiledSong{};
     Compiler compiler(LexScore(text), song);
     return compiler.Compile(error);
+}
+
+std::string FormatScoreError(std::string_view file, const ScoreError& error) {
+    return std::string(file) + ":" + std::to_string(error.line) + ":" +
+           std::to_string(error.column) + ": " + error.message;
 }
 
 }  // namespace songc

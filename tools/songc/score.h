@@ -11,8 +11,8 @@
 namespace songc {
 
 inline constexpr int kTrackCount = 16;
-inline constexpr int kMaxEvents = 4096;  // the sequencer's pool per track
-inline constexpr uint8_t kNoValue = 255; // no note / volume or pan unchanged
+inline constexpr int kMaxEvents = 4096;   // the sequencer's pool per track
+inline constexpr uint8_t kNoValue = 255;  // no note / volume or pan unchanged
 
 struct SongEvent {
     int32_t position = 0;
@@ -47,5 +47,8 @@ struct ScoreError {
 
 // Reads a whole score. On failure returns false with the first error found.
 bool CompileScore(std::string_view text, CompiledSong* song, ScoreError* error);
+
+// "file:line:col: message", as compilers report.
+std::string FormatScoreError(std::string_view file, const ScoreError& error);
 
 }  // namespace songc

@@ -2,8 +2,12 @@
 
 namespace songc {
 namespace {
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsBreak(char c) { return IsSpace(c) || c == '{' || c == '}' || c == '(' || c == ')'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsBreak(char c) {
+    return IsSpace(c) || c == '{' || c == '}' || c == '(' || c == ')';
+}
 }  // namespace
 
 std::vector<Token> LexScore(std::string_view text) {

@@ -10,7 +10,7 @@ void Put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
 std::vector<uint8_t> EncodeSong(const CompiledSong& song, int version) {
     std::vector<uint8_t> out;
     const char* magic = version == 1 ? "Tuk-01" : "Tuk-02";
-    out.insert(out.end(), magic, magic + 6);
+    for (int i = 0; i < 6; ++i) out.push_back(static_cast<uint8_t>(magic[i]));
     Put(out, song.clickMs, 2);
     Put(out, song.beatsPerMeasure, 1);
     Put(out, song.clicksPerBeat, 1);
