@@ -160,9 +160,10 @@ TEST_F(BuiltinSong, HeaderAndTracksHaveTheirValues) {
             last = e->position;
             EXPECT_GE(e->length, 1);
             EXPECT_LE(e->length, 15);
-            EXPECT_TRUE(e->pan == 255 || (e->pan >= 1 && e->pan <= 9)) << int(e->pan);
+            EXPECT_TRUE(e->pan == 255 || (e->pan >= 1 && e->pan <= 9))
+                << int(e->pan) << " at click " << e->position;
             EXPECT_TRUE(e->volume == 255 || (e->volume >= 24 && e->volume <= 200))
-                << int(e->volume);
+                << int(e->volume) << " at click " << e->position;
             if (e->key == 255) {
                 ++keyless;
                 continue;

@@ -40,6 +40,7 @@ struct TrackState {
     int pan = kNoValue;         // pan given to every note, from "P"
     int nextVolume = kNoValue;  // "v" and "p" on their own wait for the next event
     int nextPan = kNoValue;
+    int volumeShift = 0;   // "v+N" or "v-N": added to every volume from here on
     bool checking = true;  // false for the trial run of a pattern when it is defined
 };
 
@@ -324,6 +325,13 @@ bool Compiler::RunItem(size_t* i, size_t end, int transpose, TrackState& st) {
         return true;
     }
     if (c == '|') return Bar(t, st);
+    if (c == 'v' && w.size() > 1 && (w[1] == '+' || w[1] == '-')) {
+        long v;
+        if (!ParseNumber(std::string_view(w).substr(1), &v) || v < -254 || v > 254)
+            return Fail(t, "a volume shift is 'v+' or 'v-' and a number up to 254");
+        st.volumeShift = static_cast<int>(v);
+        return true;
+    }
     if (c == 'v' || c == 'p') {
         long v;
         if (!ParseNumber(std::string_view(w).substr(1), &v) || v < 0 || v > 254)
@@ -416,6 +424,12 @@ bool Compiler::Note(const Token& t, int transpose, TrackState& st) {
         if (item.volume == kNoValue) item.volume = st.nextVolume;
         if (item.pan == kNoValue) item.pan = st.nextPan;
         st.nextVolume = st.nextPan = kNoValue;
+        if (item.volume != kNoValue && st.volumeShift != 0) {
+            item.volume += st.volumeShift;
+            if (item.volume < 0 || item.volume > 254)
+                return Fail(t, "the volume shift takes this volume to " +
+                                   std::to_string(item.volume) + ", outside 0-254");
+        }
     }
     if (event && !Emit(t, item, st)) return false;
     if (st.cursor + item.step > kMaxPosition)
