@@ -9,7 +9,7 @@
 # Exit status 77 means the test was skipped because the X tools are missing.
 
 set -u
-TOBBLE=${1:?usage: $0 path/to/tobble}
+TOBBLE=$(realpath "${1:?usage: $0 path/to/tobble}")
 SKIP=77
 WORK=$(mktemp -d /tmp/tobble-e2e-XXXXXX)
 export XDG_RUNTIME_DIR=$WORK/run
@@ -83,7 +83,14 @@ start_game() {
 
 # The game's window id, waiting up to 10 seconds for it to be shown.
 game_window() {
-    timeout 10 xdotool search --sync --onlyvisible --name "$CAPTION_PATTERN" | head -n1
+    local id tenths=200
+    while [ $tenths -gt 0 ]; do
+        id=$(xdotool search --onlyvisible --name "$CAPTION_PATTERN" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        tenths=$((tenths - 1))
+        sleep 0.05
+    done
+    return 1
 }
 
 window_count() { xdotool search --name "$CAPTION_PATTERN" 2>/dev/null | wc -l; }
