@@ -7,6 +7,7 @@
 
 #include "app/window_proc.h"
 #include "fake_queue.h"
+#include "game/scene.h"
 #include "input/keys.h"
 #include "input/messages.h"
 #include "platform/resources.h"
@@ -126,11 +127,50 @@ TEST_F(FrameLoopTest, F1WithEscapeStillHeldRunsOneFrameThenPausesAgain) {
     EXPECT_EQ(fpsCounter.frames, 1);
 }
 
+// The title shows whether the frame's buttons had space newly pressed: it
+// starts closing its iris.
+TEST_F(FrameLoopTest, KeyHeldWhenTheLoopStartsIsNotNewlyPressed) {
+    struct Case {
+        bool heldAtStart;
+        bool pressedInTheFirstWait;
+        FadeState after;
+    };
+    const Case cases[] = {{true, false, FadeIn}, {false, true, FadeOut}, {true, true, FadeIn}};
+    for (const Case& c : cases) {
+        SetUp();
+        InitSceneFlow();
+        ResetGame();
+        if (c.heldAtStart) HandleInputMessage(nullptr, MsgKeyDown, VkSpace);
+        queue.script.clear();
+        queue.next = 0;
+        if (c.pressedInTheFirstWait) queue.Add(1005, MsgKeyDown, VkSpace);  // or an auto-repeat
+        queue.Add(1020, MsgQuit);  // in the second frame's wait
+        EXPECT_EQ(RunFrames(), 0);
+        EXPECT_EQ(fpsCounter.frames, 2);
+        EXPECT_EQ(sceneFlow.fadeState, c.after) << c.heldAtStart << c.pressedInTheFirstWait;
+    }
+}
+
+TEST_F(FrameLoopTest, ResetPutsTheGameBackOnItsTitle) {
+    InitSceneFlow();
+    sceneFlow.scene = ScenePlay;
+    sceneFlow.fadeStep = 24;
+    sceneFlow.IrisClip = ScreenRect;
+    HoldEscape();
+    queue.Add(1005, MsgKeyDown, VkF2);
+    EXPECT_EQ(RunFrames(), 1);
+    EXPECT_EQ(sceneFlow.scene, SceneTitle);
+    EXPECT_EQ(sceneFlow.fadeStep, 0) << "no game frame after the reset";
+}
+
 TEST_F(FrameLoopTest, MissingAssetEndsTheGameBeforeAnyFrame) {
     const ResourceTable saved = GetResourceTable();
     SetResourceTable(ResourceTable{nullptr, 0});
     queue.Add(1005, MsgKeyDown, 0x31);
+    InitSceneFlow();
+    sceneFlow.scene = ScenePlay;
     EXPECT_EQ(RunGame(nullptr), 0);
+    EXPECT_EQ(sceneFlow.scene, ScenePlay) << "the game was not reset";
     SetResourceTable(saved);
     EXPECT_EQ(queue.next, 0u) << "no message was pumped";
     EXPECT_EQ(queue.now, 1000u) << "no frame waited";
