@@ -1,0 +1,15 @@
+#pragma once
+// Counts every allocation of the executable it is linked into: the global
+// operator new (replaced in alloc_counter.cpp) and, once CountSdlAllocations
+// has run, SDL's own malloc, calloc and realloc.
+#include <atomic>
+#include <cstdint>
+
+struct AllocCounter {
+    std::atomic<int64_t> allocations{0};  // every new, malloc, calloc and realloc
+    std::atomic<int64_t> live{0};         // operator new blocks not yet deleted
+};
+extern AllocCounter allocCounter;
+
+// Routes SDL's allocator through the counter; 1 on success.
+int CountSdlAllocations();
