@@ -61,7 +61,7 @@ Spectrum Organ(int w) {  // 10-29: drawbar registrations of harmonics 1, 2, 3, 4
 Spectrum SawReed(int w) {  // 30-49: saws getting brighter, then reeds with quieter evens
     int k = w - 30;
     if (k < 10) return Rolloff(2.0 - k * 0.1, 8 + k * 2, 1.0);
-    return Rolloff(1.35 - (k - 10) * 0.04, 10 + (k - 10), 0.45);
+    return Rolloff(1.6 - (k - 10) * 0.045, k, 0.45);  // 47: slope 1.29, 17 harmonics
 }
 
 Spectrum Pulse(int w) {  // 50-69: duty from one half down to one sixteenth

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "music/song.h"
+#include "music/voices.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "sound/wave_file.h"
 
 namespace {
 uint32_t U32(const unsigned char* p) {
@@ -72,6 +74,21 @@ TEST_F(BuiltinSounds, EverySoundHasTheFixedLayoutLengthAndHeadroom) {
         EXPECT_LT(peak, 124) << "reaches full scale";
         EXPECT_GT(peak, 40) << "barely audible";
     }
+}
+
+TEST_F(BuiltinSounds, BothOfTheGamesReadersTakeEverySound) {
+    for (const SoundCase& c : kSounds) {
+        SCOPED_TRACE(c.name);
+        ResourceSpan r = FindResource(kResourceWave, c.name);
+        WaveData walked{}, fixed{};
+        ASSERT_EQ(ReadWave(r.data, r.size, &walked), 1);
+        ASSERT_EQ(ReadFixedLayoutWave(r.data, r.size, &fixed), 1);
+        EXPECT_EQ(walked.samples, r.data + 58);
+        EXPECT_EQ(fixed.samples, r.data + 58);
+        EXPECT_EQ(walked.sampleBytes, r.size - 58);
+        EXPECT_EQ(fixed.sampleBytes, r.size - 58);
+    }
+    for (const char* name : DrumSampleNames) EXPECT_NE(FindResource(kResourceWave, name).data, nullptr) << name;
 }
 
 TEST_F(BuiltinSounds, NoTwoSoundsAreTheSame) {
