@@ -45,7 +45,8 @@ void Burst(Samples& s, double at, double centreHz, double gain, uint32_t seed) {
     for (int i = 0; i < SampleCount(0.03); ++i) {
         double t = static_cast<double>(i) / kRate;
         size_t j = SampleCount(at) + i;
-        if (j < s.size()) s[j] += band.Step(noise.White(), centreHz, 1.5) * gain * AttackDecay(t, 0.002, 0.007);
+        if (j < s.size())
+            s[j] += band.Step(noise.White(), centreHz, 1.5) * gain * AttackDecay(t, 0.002, 0.007);
     }
 }
 
@@ -90,15 +91,17 @@ Samples MakeTobble(int n) {
 }
 
 Samples MakeShot(int n) {
-    // A dart thrown: an airy whoosh falling from 5 kHz to 1.5 kHz.
+    // A dart thrown: an airy whoosh falling from 5 kHz to 1.5 kHz, with a faint zip.
     Samples s(n, 0.0f);
     Noise noise(31);
     BandPass air;
-    double length = static_cast<double>(n) / kRate;
+    double length = static_cast<double>(n) / kRate, zip = 0;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
         double centre = 5000 * std::pow(0.3, t / length);
-        s[i] = air.Step(noise.White(), centre, 2.2) * AttackDecay(t, 0.008, 0.025) *
+        zip += 2000 * std::pow(0.45, t / length) / kRate;  // a thin falling whistle under the air
+        float whistle = 0.25f * static_cast<float>(std::sin(2 * kPi * zip));
+        s[i] = (air.Step(noise.White(), centre, 2.2) + whistle) * AttackDecay(t, 0.008, 0.025) *
                FadeOut(t, length, 0.01);
     }
     return Finish(s, 0.6f);
@@ -127,12 +130,13 @@ Samples MakeHit(int n) {
 }
 
 Samples MakeOut(int n) {
-    // A seal lost: a sliding whistle falling an octave and a half.
+    // A seal lost: a wobbling slide whistle falling an octave and a half.
     Samples s(n, 0.0f);
     double phase = 0, length = static_cast<double>(n) / kRate;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
-        double hz = kB5 * std::pow(0.35, t / length);
+        double hz = kB5 * std::pow(0.35, t / length) *
+                    (1 + 0.03 * std::sin(2 * kPi * 11 * t));  // a sad wobble
         phase += hz / kRate;
         double w = 2 * kPi * phase;
         float tone = static_cast<float>(std::sin(w) + 0.2 * std::sin(3 * w) / 3);
