@@ -11,6 +11,9 @@
 #include "music/voices.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "resources/sounds/effects.h"
+#include "resources/sounds/wave_writer.h"
+#include "resources/sounds/wavetable.h"
 #include "sound/wave_file.h"
 
 namespace {
@@ -88,7 +91,21 @@ TEST_F(BuiltinSounds, BothOfTheGamesReadersTakeEverySound) {
         EXPECT_EQ(walked.sampleBytes, r.size - 58);
         EXPECT_EQ(fixed.sampleBytes, r.size - 58);
     }
-    for (const char* name : DrumSampleNames) EXPECT_NE(FindResource(kResourceWave, name).data, nullptr) << name;
+    for (const char* name : DrumSampleNames)
+        EXPECT_NE(FindResource(kResourceWave, name).data, nullptr) << name;
+}
+
+// The build must give the same bytes every time: no clock, no shared state.
+TEST(SoundGenerators, GiveTheSameBytesEveryTime) {
+    int count = 0;
+    const synth::SoundRecipe* recipes = synth::SoundRecipes(&count);
+    ASSERT_EQ(count, 13);
+    for (int i = 0; i < count; ++i) {
+        int n = synth::EvenSampleCount(recipes[i].seconds);
+        EXPECT_EQ(synth::ToUnsigned8(recipes[i].make(n)), synth::ToUnsigned8(recipes[i].make(n)))
+            << recipes[i].name;
+    }
+    EXPECT_EQ(synth::MakeWaveTable(), synth::MakeWaveTable());
 }
 
 TEST_F(BuiltinSounds, NoTwoSoundsAreTheSame) {
