@@ -21,8 +21,9 @@ namespace {
 // Everything up to the window being shown; null when start-up must stop.
 WindowHandle OpenWindow(InstanceGuard* guard) {
     WindowHandle window = CreateMainWindow(WindowMagnification);
-    if (!window) {
+    if (!window || !HasVisibleDisplay()) {
         std::fprintf(stderr, "tobble: no display: the game needs a graphical desktop\n");
+        DestroyMainWindow(window);
         return nullptr;
     }
     char caption[64];
@@ -61,15 +62,16 @@ void OpenDevices(WindowHandle window) {
     LoadSongResource("TOBBLE");
 }
 
-// The window goes first; the music before the sound device that owns its
-// buffers; the display last.
+// The picture goes with the window, first, so the player sees the game close
+// at once; the display's renderer must go before the window that holds it.
+// Then the music before the sound device that owns its buffers.
 void CloseAll(WindowHandle window) {
+    ReleaseDisplay(window);
     DestroyMainWindow(window);
     StopMusic();
     EndMusic();
     ReleaseSound();
     ReleaseJoystick();
-    ReleaseDisplay(window);
 }
 }  // namespace
 

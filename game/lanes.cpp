@@ -38,8 +38,13 @@ int32_t LivePoints(const Lane& lane) {
     return 240 - lane.y / 2 / 512;
 }
 
+// The middle lane sounds centred on the 0-512 pan scale, the others left and right.
+int LanePan(int lane) {
+    return 56 + 200 * lane;
+}
+
 void PlayLaneSound(SoundId id, int lane) {
-    SetSoundPan(id, 56 + 200 * lane);
+    SetSoundPan(id, LanePan(lane));
     PlaySound(id);
 }
 
@@ -48,8 +53,8 @@ void ThrowDart(int i, int32_t x, int32_t y, SoundId landing) {
     darts[i].x = x;
     darts[i].y = y;
     // Both sounds are panned before either plays.
-    SetSoundPan(landing, 56 + 200 * i);
-    SetSoundPan(SoundShot, 56 + 200 * i);
+    SetSoundPan(landing, LanePan(i));
+    SetSoundPan(SoundShot, LanePan(i));
     PlaySound(landing);
     PlaySound(SoundShot);
 }

@@ -24,18 +24,20 @@ int32_t RoundTarget() {
     return target;
 }
 
-void RollRoundScore() {
+int RollRoundScore() {
     int32_t target = RoundTarget();
+    int tick = 0;
     if (scores.shownScore < target) {
         scores.shownScore += kRollStep;
         // The tick counter is never reset, so the rhythm runs on across rounds.
-        if (++scores.countTick % kStepsPerTick == 0) PlaySound(SoundScoreTick);
+        tick = ++scores.countTick % kStepsPerTick == 0;
     }
     if (scores.shownScore > target) scores.shownScore = target;
+    return tick;
 }
 
 void UpdateRoundScore() {
-    RollRoundScore();
+    if (RollRoundScore()) PlaySound(SoundScoreTick);
     Sprite sprites[RoundScoreSpriteCount];
     DrawSprites(ScreenRect, sprites, RoundScoreSprites(sprites));
 }

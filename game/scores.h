@@ -26,8 +26,9 @@ int UpdateBestScore();
 
 // The score the round is rolling towards: the points of the thrown darts.
 int32_t RoundTarget();
-// One frame of the roll-up, without drawing.
-void RollRoundScore();
+// One frame of the roll-up, without drawing or sound; 1 when this step is
+// one that sounds the count tick.
+int RollRoundScore();
 // Rank picture 0 (glum) to 4 (laughing) for a game's total.
 int RankPictureIndex(int32_t total);
 // How far the rank picture is lifted at that music position: 0 or 2 pixels.

@@ -6,10 +6,11 @@
 #include "sound/mixer.h"
 
 // If the device goes away while the game runs (SDL_AUDIODEVICEREMOVED), SDL
-// stops calling FillBlock: the buffers keep taking every operation, the
-// music's click simply stops coming, and the game goes on silent. Closing the
-// dead device at shutdown is all that is left to do, and CloseAudioDevice
-// does it as usual.
+// marks it dead and goes on calling FillBlock at about the same pace,
+// dropping what we mix: the game and the music's clock carry on, silent.
+// Should a driver stop calling back instead, nothing waits on the callback:
+// every buffer operation still returns, only the music's click stops coming.
+// Nothing needs doing on the event; CloseAudioDevice closes a dead device too.
 
 namespace {
 struct AudioDevice {

@@ -16,6 +16,10 @@ constexpr int32_t MinVolume = -10000;
 constexpr int32_t MaxPan = 10000;
 // Keeps frames << PhaseBits and a position plus one step inside 64 bits.
 constexpr size_t MaxFrames = size_t{1} << 30;
+// With at least 1000 output frames a second a step stays below 2^54, so a
+// position plus a step never overflows.
+constexpr int MinRate = 1000;
+constexpr int MaxRate = 1000000;
 
 MixerVoice* Find(SoundBuffer buffer) {
     if (buffer < 0 || buffer >= SoundBufferCount) return nullptr;
@@ -58,7 +62,7 @@ void InitMixer(int outputRate) {
     MixerVoice emptied[SoundBufferCount]{};
     {
         Lock hold(mixer.lock);
-        mixer.rate = outputRate > 0 ? outputRate : 48000;
+        mixer.rate = std::clamp(outputRate, MinRate, MaxRate);
         for (int i = 0; i < SoundBufferCount; ++i) std::swap(emptied[i], mixer.voices[i]);
         mixer.framesMixed = 0;
         mixer.click = nullptr;

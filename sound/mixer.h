@@ -19,7 +19,8 @@ struct PcmFormat {
 using SoundBuffer = int32_t;  // index into the pool; -1 is none
 inline constexpr SoundBuffer NoSoundBuffer = -1;
 
-// Sets the output rate and empties the pool; the device calls it when it opens.
+// Sets the output rate (1000 to 1000000 frames a second) and empties the
+// pool; the device calls it when it opens.
 void InitMixer(int outputRate);
 int MixerRate();
 // Output frames mixed since InitMixer; inside the click, the frame it runs at.

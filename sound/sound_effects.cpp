@@ -40,7 +40,6 @@ void EmptySlot(SoundId id) {
     ReleaseSoundBuffer(SoundTable[id]);
     SoundTable[id] = NoSoundBuffer;
 }
-
 }  // namespace
 
 std::array<SoundBuffer, SoundCount> SoundTable = EmptyTable();

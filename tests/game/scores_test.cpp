@@ -27,10 +27,10 @@ TEST_F(ScoresTest, TheRoundScoreClimbsBySixAndStopsOnTheTarget) {
     Thrown(0, 200);
     Thrown(1, 150);
     Thrown(2, 0);
-    darts[2].points = 0;
     std::vector<int32_t> shown;
+    std::vector<size_t> ticks;  // steps on which the count sounds
     for (int f = 0; f < 80; ++f) {
-        RollRoundScore();
+        if (RollRoundScore()) ticks.push_back(shown.size() + 1);
         if (shown.empty() || shown.back() != scores.shownScore) shown.push_back(scores.shownScore);
     }
     ASSERT_EQ(shown.size(), 59u);
@@ -39,6 +39,8 @@ TEST_F(ScoresTest, TheRoundScoreClimbsBySixAndStopsOnTheTarget) {
     EXPECT_EQ(shown[57], 348);
     EXPECT_EQ(shown.back(), 350);
     EXPECT_EQ(scores.countTick, 59u);  // one step per frame of climbing
+    ASSERT_EQ(ticks.size(), 9u);
+    for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], 6 * (i + 1));
 }
 
 TEST_F(ScoresTest, OnlyThrownDartsOfActiveLanesCount) {
@@ -52,11 +54,14 @@ TEST_F(ScoresTest, OnlyThrownDartsOfActiveLanesCount) {
 TEST_F(ScoresTest, TheTickRhythmRunsOnAcrossRounds) {
     scores.countTick = 4;
     SetUpRound();
-    Thrown(0, 12);
-    RollRoundScore();
-    RollRoundScore();
-    EXPECT_EQ(scores.countTick, 6u);
-    EXPECT_EQ(scores.shownScore, 12);
+    Thrown(0, 18);
+    EXPECT_EQ(RollRoundScore(), 0);
+    EXPECT_EQ(RollRoundScore(), 1);  // the sixth step counted over both rounds
+    EXPECT_EQ(RollRoundScore(), 0);
+    EXPECT_EQ(scores.countTick, 7u);
+    EXPECT_EQ(scores.shownScore, 18);
+    EXPECT_EQ(RollRoundScore(), 0);  // caught up: no step, no tick
+    EXPECT_EQ(scores.countTick, 7u);
 }
 
 TEST_F(ScoresTest, NothingShowsUntilPointsArriveAndANegativeRoundShowsZero) {

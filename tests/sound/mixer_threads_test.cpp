@@ -33,7 +33,9 @@ TEST(MixerThreadsTest, OperationsFromTwoThreadsWhileAThirdMixes) {
         SoundBuffer mine[4];
         for (SoundBuffer& b : mine)
             b = CreateSoundBuffer({1, 16, 22050}, cycle.data(), cycle.size());
-        for (int i = 0; i < 3000; ++i) {
+        // Work on until the mixer has run alongside for a while, however the
+        // threads are scheduled.
+        for (int i = 0; i < 3000 || blocks < 50; ++i) {
             SoundBuffer b = mine[(i + seed) % 4];
             switch ((i * 7 + seed) % 8) {
                 case 0:
@@ -70,11 +72,9 @@ TEST(MixerThreadsTest, OperationsFromTwoThreadsWhileAThirdMixes) {
     std::thread first(worker, 1), second(worker, 2);
     first.join();
     second.join();
-    long mixedWhileWorking = blocks;
     stop = true;
     audio.join();
     EXPECT_TRUE(saneOutput);
-    EXPECT_GT(mixedWhileWorking, 0);
     std::vector<float> out = Render(100);
     for (float x : out) EXPECT_EQ(x, 0.0f);  // every buffer released: silence
     InitMixer(48000);

@@ -18,7 +18,7 @@ void Put(std::vector<unsigned char>& b, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 void PutId(std::vector<unsigned char>& b, const char* id) {
-    b.insert(b.end(), id, id + 4);
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(id[i]));
 }
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>* bytes) {
@@ -70,29 +70,54 @@ std::vector<float> RenderSound(const WaveData& wave, const RenderRequest& reques
     return out;
 }
 
-bool WriteStereoWave(const std::string& path, const std::vector<float>& stereo, int rate) {
-    const auto dataBytes = static_cast<uint32_t>(stereo.size() * 2);
+std::vector<unsigned char> WaveFileBytes(const PcmFormat& format,
+                                         const std::vector<unsigned char>& samples,
+                                         bool gameLayout) {
+    const uint32_t rate = static_cast<uint32_t>(format.samplesPerSecond);
+    const uint32_t block = static_cast<uint32_t>(format.channels * format.bitsPerSample / 8);
+    const uint32_t fmtSize = gameLayout ? 18 : 16;
+    const uint32_t factSize = gameLayout ? 12 : 0;
+    const auto dataBytes = static_cast<uint32_t>(samples.size());
     std::vector<unsigned char> b;
+    b.reserve(58 + samples.size());
     PutId(b, "RIFF");
-    Put(b, 36 + dataBytes, 4);
+    Put(b, 4 + (8 + fmtSize) + factSize + 8 + dataBytes, 4);
     PutId(b, "WAVE");
     PutId(b, "fmt ");
-    Put(b, 16, 4);
+    Put(b, fmtSize, 4);
     Put(b, 1, 2);  // PCM
-    Put(b, 2, 2);
-    Put(b, static_cast<uint32_t>(rate), 4);
-    Put(b, static_cast<uint32_t>(rate) * 4, 4);
-    Put(b, 4, 2);
-    Put(b, 16, 2);
+    Put(b, static_cast<uint32_t>(format.channels), 2);
+    Put(b, rate, 4);
+    Put(b, rate * block, 4);
+    Put(b, block, 2);
+    Put(b, static_cast<uint32_t>(format.bitsPerSample), 2);
+    if (gameLayout) {
+        Put(b, 0, 2);  // no extra format bytes
+        PutId(b, "fact");
+        Put(b, 4, 4);
+        Put(b, dataBytes / block, 4);
+    }
     PutId(b, "data");
     Put(b, dataBytes, 4);
+    b.insert(b.end(), samples.begin(), samples.end());
+    return b;
+}
+
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+bool WriteStereoWave(const std::string& path, const std::vector<float>& stereo, int rate) {
+    std::vector<unsigned char> samples;
+    samples.reserve(stereo.size() * 2);
     for (float x : stereo) {
         auto s = static_cast<int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
-        Put(b, static_cast<uint16_t>(s), 2);
+        Put(samples, static_cast<uint16_t>(s), 2);
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    return static_cast<bool>(out.flush());
+    return WriteFile(path, WaveFileBytes({2, 16, rate}, samples, false));
 }
 
 int RunRender(int argc, const char* const* argv) {

@@ -26,6 +26,13 @@ bool ParseRenderArgs(int argc, const char* const* argv, RenderRequest* request, 
 // Interleaved stereo float of the sound played as asked.
 std::vector<float> RenderSound(const WaveData& wave, const RenderRequest& request);
 
+// A RIFF WAVE file of PCM samples: a 16-byte format chunk and the data, or,
+// in the game's layout, an 18-byte format chunk, a "fact" chunk and the data.
+std::vector<unsigned char> WaveFileBytes(const PcmFormat& format,
+                                         const std::vector<unsigned char>& samples,
+                                         bool gameLayout);
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
+
 // 16-bit stereo PCM in a plain RIFF WAVE file. False when it cannot be written.
 bool WriteStereoWave(const std::string& path, const std::vector<float>& stereo, int rate);
 

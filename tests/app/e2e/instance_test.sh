@@ -20,7 +20,8 @@ viewable && fail "the window did not minimise"
 wait_for 50 viewable || fail "the minimised window was not brought forward"
 
 kill -TERM "$GAME_PID"
-[ "$(game_exit_status 5)" = 0 ] || fail "the first instance did not end cleanly"
+wait_game_exit 5
+[ "$STATUS" = 0 ] || fail "the first instance did not end cleanly ($STATUS)"
 start_game
 game_window >/dev/null || fail "no window on a start after the first has ended"
 exit 0

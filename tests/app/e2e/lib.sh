@@ -9,7 +9,7 @@
 # Exit status 77 means the test was skipped because the X tools are missing.
 
 set -u
-TOBBLE=${1:?usage: $0 path/to/tobble}
+TOBBLE=$(realpath "${1:?usage: $0 path/to/tobble}")
 SKIP=77
 WORK=$(mktemp -d /tmp/tobble-e2e-XXXXXX)
 export XDG_RUNTIME_DIR=$WORK/run
@@ -83,21 +83,30 @@ start_game() {
 
 # The game's window id, waiting up to 10 seconds for it to be shown.
 game_window() {
-    timeout 10 xdotool search --sync --onlyvisible --name "$CAPTION_PATTERN" | head -n1
+    local id tenths=200
+    while [ $tenths -gt 0 ]; do
+        id=$(xdotool search --onlyvisible --name "$CAPTION_PATTERN" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        tenths=$((tenths - 1))
+        sleep 0.05
+    done
+    return 1
 }
 
 window_count() { xdotool search --name "$CAPTION_PATTERN" 2>/dev/null | wc -l; }
 
-# Waits up to $1 seconds for the game to end; prints its exit status.
-game_exit_status() {
+# Waits up to $1 seconds for the game to end; sets STATUS to its exit status
+# (or "timeout"). Not for $(...): only this shell can wait for its child.
+wait_game_exit() {
     local tenths=$(($1 * 10))
+    STATUS=timeout
     while kill -0 "$GAME_PID" 2>/dev/null; do
         tenths=$((tenths - 1))
-        [ $tenths -le 0 ] && { echo timeout; return; }
+        [ $tenths -le 0 ] && return
         sleep 0.1
     done
     wait "$GAME_PID"
-    echo $?
+    STATUS=$?
     GAME_PID=
 }
 
@@ -111,14 +120,14 @@ client_origin() {
 shoot_playfield() {
     local x y
     read -r x y <<<"$(client_origin "$1")"
-    import -window root -crop "640x480+$x+$((y + 20))" +repage "ppm:$2"
+    import -window root -depth 8 -crop "640x480+$x+$((y + 20))" +repage "ppm:$2"
 }
 
 # Saves the menu bar and playfield (640 x 500) of window $1 as PPM $2.
 shoot_client() {
     local x y
     read -r x y <<<"$(client_origin "$1")"
-    import -window root -crop "640x500+$x+$y" +repage "ppm:$2"
+    import -window root -depth 8 -crop "640x500+$x+$y" +repage "ppm:$2"
 }
 
 # The colour of pixel (x, y) of a PPM as "r g b".
@@ -151,4 +160,13 @@ click_client() {
     xdotool mousemove --sync $((x0 + $2)) $((y0 + $3))
     sleep 0.1
     xdotool click 1
+}
+
+# Holds a key down for a moment: the game reads some keys (Escape) as held at
+# the start of a frame, which a plain tap between two frames never is.
+hold_key() {
+    xdotool windowfocus --sync "$1"
+    xdotool keydown "$2"
+    sleep 0.15
+    xdotool keyup "$2"
 }

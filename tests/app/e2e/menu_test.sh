@@ -88,6 +88,7 @@ reset=$(diff_pixels "$WORK/title.ppm" "$WORK/reset.ppm")
 # Close ends the program as the close box does.
 open_menu "for Close"
 click_client "$W" $CLOSE
-status=$(game_exit_status 5)
+wait_game_exit 5
+status=$STATUS
 [ "$status" = 0 ] || fail "Close: exit status $status"
 exit 0

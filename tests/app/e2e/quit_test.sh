@@ -7,10 +7,11 @@ start_desktop
 start_game
 W=$(game_window) || fail "no window"
 sleep 2
-press "$W" Escape
+hold_key "$W" Escape
 sleep 0.5
-press "$W" Escape
-status=$(game_exit_status 5)
+hold_key "$W" Escape
+wait_game_exit 5
+status=$STATUS
 [ "$status" = 0 ] || fail "Escape, Escape: exit status $status"
 
 for delay in 0.2 2; do
@@ -19,7 +20,8 @@ for delay in 0.2 2; do
     sleep "$delay"
     [ "$(ps -o pgid= "$GAME_PID" | tr -d ' ')" = "$GAME_PID" ] || fail "the game is not its own group"
     kill -TERM "$GAME_PID"
-    status=$(game_exit_status 5)
+    wait_game_exit 5
+    status=$STATUS
     [ "$status" = 0 ] || fail "SIGTERM after ${delay}s: exit status $status"
 done
 [ "$(window_count)" = 0 ] || fail "a window was left behind"

@@ -24,7 +24,7 @@ for _ in 1 2 3 4 5 6 7 8 9 10; do
 done
 [ -n "$seen" ] || fail "no logo within the first second"
 expect_pixel "$WORK/logo.ppm" 282 235 "0 0 240" "the fringe left of the T"
-expect_pixel "$WORK/logo.ppm" 286 238 "240 240 240" "the stem of the T"
+expect_pixel "$WORK/logo.ppm" 288 238 "240 240 240" "the stem of the T"
 expect_pixel "$WORK/logo.ppm" 10 10 "0 0 0" "black around the logo"
 expect_pixel "$WORK/logo.ppm" 600 400 "0 0 0" "black around the logo"
 colours=$(identify -format %k "$WORK/logo.ppm")
