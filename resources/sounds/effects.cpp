@@ -68,15 +68,13 @@ Samples MakeReady(int n) {
 }
 
 Samples MakeTobble(int n) {
-    // The title jingle: G#5, B5, then a ringing E6 over B5, with a soft echo.
+    // The title jingle: the song's opening figure, B G# B and a ringing E,
+    // an octave up, with a soft echo.
     Samples s(n, 0.0f);
     const struct {
         double start, hz, decay, gain;
-    } notes[] = {{0.0, kGs5, 0.07, 0.8},
-                 {0.09, kB5, 0.07, 0.8},
-                 {0.18, kE6, 0.16, 1.0},
-                 {0.18, kB5, 0.14, 0.5},
-                 {0.18, kGs6, 0.10, 0.25}};
+    } notes[] = {{0.0, kB5, 0.05, 0.75},  {0.075, kGs5, 0.05, 0.7}, {0.15, kB5, 0.05, 0.75},
+                 {0.225, kE6, 0.15, 1.0}, {0.225, kB5, 0.13, 0.45}, {0.225, kGs6, 0.09, 0.25}};
     for (const auto& note : notes) {
         for (int i = SampleCount(note.start); i < n; ++i) {
             double t = static_cast<double>(i) / kRate - note.start;
