@@ -1,10 +1,16 @@
 # The two set-up commands:
 #   make play   installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test
+# Further gates (all run by CI):
+#   make sanitize  the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make tsan      the mixer, music and single-instance tests under ThreadSanitizer
+#   make fuzz      every fuzz target for a fixed number of runs
+#   make bench     every benchmark, and the performance table
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: play test build deps clean
+.PHONY: play test build deps sanitize tsan fuzz bench clean
 
 deps:
 	@scripts/install-deps
@@ -21,5 +27,29 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+sanitize: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug $(CLANG) -DTOBBLE_WERROR=ON \
+	  -DTOBBLE_SANITIZE=address,undefined -DTOBBLE_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug $(CLANG) -DTOBBLE_SANITIZE=thread \
+	  -DTOBBLE_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j $(JOBS) -L threads
+
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) -DTOBBLE_FUZZ=ON \
+	  -DTOBBLE_SANITIZE=address,undefined -DBUILD_TESTING=OFF -DTOBBLE_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	scripts/run-fuzzers build-fuzz
+
+bench: build
+	scripts/perf-report $(BUILD)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz
