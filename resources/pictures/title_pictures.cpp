@@ -35,7 +35,7 @@ void TitleLettering(Canvas& c) {
         for (int x = 0; x < 256; ++x) {
             if (!ink.At(x, y)) continue;
             float t = (y - 3) / 56.0f;
-            c.Set(x, y, Dither({kI4, kI3, kI2, kI1}, 1.0f - t, x, y));
+            c.Set(x, y, Dither({kI4, kI3, kI2, kI1}, 1.0f - t, x, y, 2.5f));
         }
     // Snow lies on every top edge, a few pixels deep with a soft lip.
     for (int x = 0; x < 256; ++x)
