@@ -1,4 +1,85 @@
 #include "app/about_box.h"
 
-// Placeholder until the About box lands.
-int RunAboutBox(WindowHandle) { return 1; }
+#include "app/chrome_canvas.h"
+#include "app/window.h"
+#include "graphics/display.h"
+
+namespace {
+constexpr uint32_t Face = 0xF0F0F0;
+constexpr uint32_t Border = 0x404040;
+constexpr uint32_t TextColour = 0x000000;
+constexpr uint32_t ButtonFace = 0xE1E1E1;
+constexpr uint32_t ButtonPressed = 0xC8C8C8;
+constexpr uint32_t FocusColour = 0x3078D0;
+
+uint32_t boxPixels[AboutWidth * AboutHeight];
+
+void CentreText(Canvas box, int y, const char* text, int scale) {
+    DrawCanvasText(box, (AboutWidth - CanvasTextWidth(text, scale)) / 2, y, text, TextColour,
+                   scale);
+}
+
+void ShowBox(bool pressed) {
+    Canvas box{boxPixels, AboutWidth, AboutHeight};
+    FillCanvas(box, 0, 0, AboutWidth, AboutHeight, Border);
+    FillCanvas(box, 1, 1, AboutWidth - 2, AboutHeight - 2, Face);
+    CentreText(box, 16, AboutTitle, 2);
+    CentreText(box, 54, AboutReleaseDate, 1);
+    CentreText(box, 82, AboutMaker, 1);
+    // OK is the default button: a blue edge shows it has the focus.
+    int x = AboutOkLeft - AboutLeft, y = AboutOkTop - AboutTop;
+    FillCanvas(box, x, y, AboutOkWidth, AboutOkHeight, FocusColour);
+    FillCanvas(box, x + 2, y + 2, AboutOkWidth - 4, AboutOkHeight - 4,
+               pressed ? ButtonPressed : ButtonFace);
+    CentreText(box, y + (AboutOkHeight - GlyphHeight) / 2 + (pressed ? 1 : 0), "OK", 1);
+    PresentOverlay(boxPixels, AboutLeft, AboutTop, AboutWidth, AboutHeight);
+}
+
+bool IsOnOk(int32_t lParam) {
+    int x = static_cast<int16_t>(lParam & 0xFFFF);
+    int y = static_cast<int16_t>(static_cast<uint32_t>(lParam) >> 16);
+    return x >= AboutOkLeft && x < AboutOkLeft + AboutOkWidth && y >= AboutOkTop &&
+           y < AboutOkTop + AboutOkHeight;
+}
+}  // namespace
+
+int RunAboutBox(WindowHandle) {
+    bool pressed = false;  // the left button went down on OK
+    ShowBox(false);
+    WindowMessage m;
+    for (;;) {
+        if (!GetWindowMessage(&m)) return 0;
+        bool closes = false;
+        switch (m.message) {
+            case MsgKeyDown:
+                closes = m.wParam == VkReturn || m.wParam == VkSpace;
+                break;
+            case MsgLButtonDown:
+                pressed = IsOnOk(m.lParam);
+                if (pressed) ShowBox(true);
+                break;
+            case MsgLButtonUp:
+                closes = pressed && IsOnOk(m.lParam);
+                if (pressed && !closes) ShowBox(false);
+                pressed = false;
+                break;
+            // Escape and closing the window (Alt+F4) leave the box open.
+            case MsgClose:
+            case MsgMenuBarClick:
+                break;
+            case MsgActivate:
+            case MsgSize:
+            case MsgWake:
+            case MsgImeNotify:
+                DispatchWindowMessage(m);
+                ShowBox(pressed);
+                break;
+            default:
+                break;
+        }
+        if (closes) break;
+    }
+    static const uint32_t nothing = 0xFF000000;
+    PresentOverlay(&nothing, 0, 0, 1, 1);  // the last frame again, without the box
+    return 1;
+}

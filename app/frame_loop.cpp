@@ -1,14 +1,59 @@
 #include "app/frame_loop.h"
 
-// Placeholder until the frame loop lands.
-FrameClock frameClock{};
-FpsCounter fpsCounter{};
-void InitFrameLoop() {}
-int RunGame(WindowHandle) { return 0; }
-int RunFrames() { return 0; }
-int PauseScreen() { return 0; }
-int WaitForNextFrame() { return 0; }
-int PumpMessages() { return 0; }
-int CountFps() { return 0; }
-void RequestReset(int) {}
-int IsResetRequested() { return 0; }
+#include "app/asset_loader.h"
+#include "game/numbers.h"
+#include "game/scene.h"
+#include "graphics/drawing.h"
+#include "graphics/rect.h"
+#include "input/buttons.h"
+
+namespace {
+int32_t resetRequest = 0;
+
+constexpr int32_t kFpsX = 640 - 16;
+constexpr int32_t kFpsY = 3;
+constexpr uint32_t kFpsDigits = 2;
+}  // namespace
+
+void InitFrameLoop() {
+    resetRequest = 0;
+    frameClock = FrameClock{};
+    fpsCounter = FpsCounter{1, 0, 0, 0};
+}
+
+void RequestReset(int value) {
+    resetRequest = value;
+}
+
+int IsResetRequested() {
+    return resetRequest;
+}
+
+int RunGame(WindowHandle) {
+    if (!LoadGameAssets()) return 0;
+    ResetGame();
+    while (RunFrames()) {
+    }
+    return 1;
+}
+
+int RunFrames() {
+    const uint32_t black = MakeDisplayColour(0x000000);
+    RequestReset(0);  // a request made before the loop started is dropped
+    SetDefaultKeys();
+    ButtonState buttons;
+    InitButtonState(&buttons);  // keys already down never count as newly pressed
+    for (;;) {
+        if (PauseScreen()) return 0;
+        if (IsResetRequested()) {
+            ResetGame();
+            return 1;
+        }
+        buttons.held = ReadButtons();
+        UpdateButtonState(&buttons);
+        FillBackBuffer(ScreenRect, black);
+        GameFrame(&buttons);
+        DrawNumber(ScreenRect, kFpsX, kFpsY, CountFps(), kFpsDigits);
+        if (!WaitForNextFrame()) return 0;
+    }
+}

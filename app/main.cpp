@@ -1,2 +1,9 @@
-// Placeholder until start-up lands.
-int main() { return 0; }
+// The entry point: the built-in resources, then the whole program.
+#include "app/startup.h"
+#include "platform/resources.h"
+#include "resources/builtin_resources.h"
+
+int main() {
+    SetResourceTable(BuiltinResources());
+    return RunProgram();
+}

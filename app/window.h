@@ -27,6 +27,8 @@ WindowHandle MainWindow();
 // The message queue.
 bool PeekWindowMessage();                  // a message is waiting
 bool GetWindowMessage(WindowMessage* out); // blocks; false for the quit message
+// Returns when a message is waiting or timeoutMs milliseconds have passed.
+void WaitForWindowMessage(uint32_t timeoutMs);
 void DispatchWindowMessage(const WindowMessage& message);
 void PostQuitMessage(int exitValue);
 // Thread-safe: asks the main thread to bring the window forward (MsgWake).
@@ -35,10 +37,17 @@ void PostWakeMessage();
 void BringWindowForward(WindowHandle window);
 // Sets the window icon from a BMP in memory.
 void SetWindowIcon(WindowHandle window, const unsigned char* bmp, size_t size);
+// Keeps the input method closed, so keys arrive as plain key messages.
+void CloseInputMethod(WindowHandle window);
 
 struct MessageSourceHooks {
     bool (*peek)();
     bool (*get)(WindowMessage* out);
+    // Optional: waits for the next message or the timeout. Without it the
+    // wait is a plain SleepMs, so a fake clock drives it.
+    void (*wait)(uint32_t timeoutMs);
 };
-// Replaces the queue for tests; null restores SDL's.
+// Replaces the queue for tests; null restores SDL's. A test that fakes the
+// clock and runs frames needs a queue of its own too, as SDL's waits run on
+// the real clock.
 void SetMessageSourceHooks(const MessageSourceHooks* hooks);

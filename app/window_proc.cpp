@@ -1,8 +1,119 @@
 #include "app/window_proc.h"
 
-// Placeholder until the window procedure lands.
+#include "app/about_box.h"
+#include "app/frame_loop.h"
+#include "app/menu_bar.h"
+#include "app/window.h"
+#include "input/keys.h"
+#include "input/messages.h"
+#include "platform/launch.h"
+#include "platform/log.h"
+
 int32_t AppActive = 0;
-intptr_t MainWindowProc(WindowHandle, uint32_t, uint32_t, int32_t) { return 0; }
-void ActivateApp() {}
-void DeactivateApp() {}
-int OpenVolumeControl(WindowHandle) { return 0; }
+
+void ActivateApp() {
+    if (AppActive != 0) return;
+    AppActive = 1;
+    ClearKeys();  // no key stays stuck down across a switch of windows
+}
+
+void DeactivateApp() {
+    if (AppActive == 1) AppActive = 0;
+}
+
+int OpenVolumeControl(WindowHandle) {
+    return LaunchVolumeControl();
+}
+
+namespace {
+// What the desktop would do with a message the game leaves alone; our window
+// layer has nothing to add.
+intptr_t DefaultWindowProc(WindowHandle, uint32_t, uint32_t, int32_t) {
+    return 0;
+}
+
+void HandleSize(uint32_t kind) {
+    if (kind == SizeRestored || kind == SizeMaximized) ActivateApp();
+    if (kind == SizeMinimized) DeactivateApp();
+}
+
+void HandleActivate(uint32_t wParam) {
+    const uint32_t state = wParam & 0xFFFF;  // the minimised flag above is not looked at
+    if (state == ActivateActive || state == ActivateClick) {
+        DebugLog("aa\n");
+        ActivateApp();
+    } else {
+        DebugLog("ii\n");
+        DeactivateApp();
+    }
+}
+
+void HandleCommand(WindowHandle window, uint32_t command) {
+    switch (command) {
+        case CommandClose:
+            MainWindowProc(window, MsgClose, 0, 0);  // exactly like the close box
+            break;
+        case CommandReset:
+            RequestReset(1);
+            break;
+        case CommandAbout:
+            if (RunAboutBox(window) == 0) PostQuitMessage(0);  // the quit came while it was open
+            break;
+        case CommandVolume:
+            OpenVolumeControl(window);
+            break;
+        default:
+            break;
+    }
+}
+
+bool IsSwallowedSysCommand(uint32_t command) {
+    // Alt and F10 never open a menu; the screen saver and monitor power-down are refused.
+    return command == SysCommandKeyMenu || command == SysCommandScreenSave ||
+           command == SysCommandMonitorPower;
+}
+}  // namespace
+
+intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam) {
+    switch (message) {
+        case MsgCreate:
+            AppActive = 1;  // directly: the keys are not cleared at creation
+            return 0;
+        case MsgSize:
+            HandleSize(wParam);
+            return 0;
+        case MsgActivate:
+            HandleActivate(wParam);
+            return 0;
+        case MsgClose:
+            PostQuitMessage(0);  // start-up destroys the window after the main loop
+            return 0;
+        case MsgKeyDown:
+        case MsgKeyUp:
+        case MsgLButtonDown:
+        case MsgLButtonUp:
+        case MsgRButtonDown:
+        case MsgRButtonUp:
+            HandleInputMessage(window, message, wParam);
+            return 0;
+        case MsgCommand:
+            HandleCommand(window, wParam & 0xFFFF);
+            return 0;
+        case MsgSysCommand:
+            if (!IsSwallowedSysCommand(wParam)) DefaultWindowProc(window, message, wParam, lParam);
+            return 0;
+        case MsgImeNotify:
+            if (wParam == ImeSetOpenStatus) CloseInputMethod(window);
+            return 0;
+        case MsgMenuBarClick: {
+            const uint32_t command = RunMenuLoop(window, static_cast<int>(wParam));
+            if (command != 0) HandleCommand(window, command);
+            return 0;
+        }
+        case MsgWake:
+            BringWindowForward(window);
+            return 0;
+        default:
+            return DefaultWindowProc(window, message, wParam, lParam);
+    }
+}

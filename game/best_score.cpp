@@ -1,6 +1,59 @@
 #include "game/best_score.h"
 
-// Placeholder until the best-score file lands.
-int32_t ReadBestScore() { return 0; }
-void WriteBestScore(int32_t) {}
-int32_t DecodeBestScore(const unsigned char*, size_t) { return 0; }
+#include <cstdio>
+
+#include "game/game_random.h"
+#include "platform/atomic_file.h"
+
+namespace {
+// Byte by byte, so the file reads the same on every machine.
+uint32_t ReadLittleEndian(const unsigned char* at) {
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+void WriteLittleEndian(uint32_t value, unsigned char* at) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// The product is taken modulo 2^32, in unsigned arithmetic.
+uint32_t Check(uint32_t score, uint32_t multiplier) {
+    return score * multiplier;
+}
+}  // namespace
+
+int32_t DecodeBestScore(const unsigned char* bytes, size_t size) {
+    if (!bytes || size < BestScoreFileSize) return 0;
+    uint32_t check = ReadLittleEndian(bytes);
+    auto multiplier = static_cast<int32_t>(ReadLittleEndian(bytes + 4));
+    auto score = static_cast<int32_t>(ReadLittleEndian(bytes + 8));
+    // A multiplier of 0 would vouch for any score with a check of 0, and no
+    // game writes a negative best; both mark a file made by other means.
+    if (multiplier <= 0 || score < 0) return 0;
+    if (Check(static_cast<uint32_t>(score), static_cast<uint32_t>(multiplier)) != check) return 0;
+    return score;
+}
+
+void EncodeBestScore(int32_t score, int32_t multiplier, unsigned char out[BestScoreFileSize]) {
+    auto s = static_cast<uint32_t>(score), m = static_cast<uint32_t>(multiplier);
+    WriteLittleEndian(Check(s, m), out);
+    WriteLittleEndian(m, out + 4);
+    WriteLittleEndian(s, out + 8);
+}
+
+int32_t ReadBestScore() {
+    std::FILE* file = std::fopen(BestScoreFileName, "rb");
+    if (!file) return 0;
+    unsigned char bytes[BestScoreFileSize];
+    size_t got = std::fread(bytes, 1, sizeof bytes, file);  // a longer file: the first 12 count
+    std::fclose(file);
+    return DecodeBestScore(bytes, got);
+}
+
+void WriteBestScore(int32_t score) {
+    unsigned char bytes[BestScoreFileSize];
+    EncodeBestScore(score, GameRandom(BestScoreMultiplierLow, BestScoreMultiplierHigh), bytes);
+    // The old file stays whole until the new one is safely on disk; when the
+    // folder cannot be written the best lives on in memory only, silently.
+    ReplaceFileAtomically(BestScoreFileName, bytes, sizeof bytes);
+}

@@ -4,7 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
+inline constexpr const char* BestScoreFileName = "Best.dat";
+inline constexpr size_t BestScoreFileSize = 12;
+// The multiplier of each write is drawn from this range.
+inline constexpr int32_t BestScoreMultiplierLow = 1;
+inline constexpr int32_t BestScoreMultiplierHigh = 100;
+
 int32_t ReadBestScore();
 void WriteBestScore(int32_t score);
 // The decoding rule alone, for the fuzzer and tests: the score, or 0.
 int32_t DecodeBestScore(const unsigned char* bytes, size_t size);
+// The 12 bytes that record score with that multiplier.
+void EncodeBestScore(int32_t score, int32_t multiplier, unsigned char out[BestScoreFileSize]);

@@ -2,6 +2,7 @@
 // The three lanes: a character hanging by a chain, dropping, falling; and the darts.
 #include <cstdint>
 
+#include "game/sprite.h"
 #include "graphics/rect.h"
 #include "input/buttons.h"
 
@@ -36,6 +37,17 @@ extern Lane lanes[LaneCount];
 extern Dart darts[LaneCount];
 extern uint8_t laneTick;
 
+// The buttons of each lane: key 1 or keypad 1, key 2 or keypad 2, key 3 or keypad 3.
+inline constexpr ButtonMask LaneButtons[LaneCount] = {0x09, 0x12, 0x24};
+// Where a character starts, in 1/512 pixel, and the fall beyond which it is lost, in pixels.
+inline constexpr int32_t LaneStartY = 80 * 512;
+inline constexpr int32_t LaneLostBelow = 496;
+
+extern const Rect HeadFrames[6];
+extern const Rect BodyFrames[4];
+inline constexpr Rect ChainPicture{0, 0, 48, 120};
+inline constexpr Rect DartPicture{0, 0, 56, 72};
+
 void InitLanes();  // load-time values, for tests
 
 void SetUpRound();
@@ -44,3 +56,9 @@ void UpdateLanes();
 void DrawLanes();
 void DrawDarts();
 int AllLanesHit();
+
+// What DrawLanes and DrawDarts put down for lane i, in drawing order; the count is returned.
+inline constexpr int LaneSpriteCount = 3;  // chain, head, body
+inline constexpr int DartSpriteCount = 5;  // the dart and up to four digits of points
+int LaneSprites(int i, Sprite out[LaneSpriteCount]);
+int DartSprites(int i, Sprite out[DartSpriteCount]);

@@ -1,17 +1,232 @@
 #include "game/scene.h"
 
-// Placeholder until the scene flow lands.
+#include "game/asset_slots.h"
+#include "game/best_score.h"
+#include "game/lanes.h"
+#include "game/particles.h"
+#include "game/scores.h"
+#include "graphics/drawing.h"
+#include "graphics/surface_table.h"
+#include "music/music.h"
+#include "platform/paths.h"
+#include "sound/sound_effects.h"
+
 SceneFlow sceneFlow{};
-void InitSceneFlow() { sceneFlow = SceneFlow{}; }
-void GameFrame(const ButtonState*) {}
-void ResetGame() {}
-int IsRoundComplete() { return 0; }
-void StartFadeIn() {}
-void StartFadeOut() {}
-int StepFadeIn() { return 0; }
-int StepFadeOut() { return 0; }
-void StartNewGame() {}
-void AdvanceRound() {}
-void DrawTitle() {}
-void PlayTitleJingle() {}
-void DrawSpacePrompt() {}
+
+void InitSceneFlow() {
+    sceneFlow = SceneFlow{};
+}
+
+namespace {
+constexpr int32_t kFadeSteps = 24;
+constexpr int32_t kAccelStep = 85;  // 1/512 pixel per frame per frame, added each round
+constexpr const char* kBackgrounds[3] = {"BMP_BACK1", "BMP_BACK2", "BMP_BACK3"};
+constexpr Rect kBackgroundPicture{0, 0, 640, 480};
+constexpr Rect kSpacePrompt{176, 72, 232, 88};  // "[SPACE]" on the text sheet
+
+struct TitlePiece {
+    Rect source;
+    int32_t x;
+    int32_t y;
+};
+constexpr TitlePiece kTitlePieces[] = {
+    {{0, 0, 256, 64}, 192, 112},    // the lettering
+    {{256, 0, 328, 24}, 284, 192},  // the version mark
+    {{0, 64, 392, 128}, 128, 292},  // keys 1, 2, 3; space to start
+    {{0, 128, 616, 176}, 12, 392},  // the maker's credit
+};
+
+void BeginFadeOut() {
+    sceneFlow.inputEnabled = 0;
+    sceneFlow.fadeState = FadeOut;
+    StartFadeOut();
+}
+
+void StartGameFromScratch() {
+    SetUpRound();
+    ClearParticles();
+    StartNewGame();
+}
+
+void TitleWork(const ButtonState* buttons) {
+    PlayTitleJingle();
+    DrawTitle();
+    DrawBestBox(270, 32);
+    // Looks at the fade and not at inputEnabled: space works while the iris still opens.
+    if (sceneFlow.fadeState != FadeOut && (buttons->newlyPressed & ButtonSpace)) BeginFadeOut();
+}
+
+void PlayWork(const ButtonState* buttons) {
+    if (sceneFlow.inputEnabled) HandleLaneInput(buttons);
+    UpdateLanes();
+    UpdateParticles();
+    DrawLanes();
+    DrawParticles(sceneFlow.loveMode);
+    DrawDarts();
+    UpdateRoundScore();
+    DrawRoundLabel();
+}
+
+void ResultWork(bool final) {
+    UpdateParticles();
+    DrawParticles(sceneFlow.loveMode);
+    DrawResults();
+    if (final) DrawRankPicture();
+    DrawBestBox(270, 328);
+}
+
+void SceneWork(const ButtonState* buttons) {
+    switch (sceneFlow.scene) {
+        case SceneTitle:
+            TitleWork(buttons);
+            break;
+        case ScenePlay:
+            PlayWork(buttons);
+            break;
+        case SceneRoundResult:
+            ResultWork(false);
+            break;
+        case SceneFinalResult:
+            ResultWork(true);
+            break;
+    }
+}
+
+// What happens once the iris has closed on the scene that was showing.
+void FinishTransition() {
+    switch (sceneFlow.scene) {
+        case SceneTitle:
+            StartGameFromScratch();
+            sceneFlow.scene = ScenePlay;
+            StartMusic();
+            break;
+        case ScenePlay:
+            RecordRoundScore();
+            if (UpdateBestScore()) PlaySound(SoundNewBest);
+            if (AllLanesHit()) {
+                // Every seal struck: straight back to round 1, no results table.
+                StartGameFromScratch();
+            } else {
+                sceneFlow.scene = sceneFlow.roundIndex >= 2 ? SceneFinalResult : SceneRoundResult;
+            }
+            break;
+        case SceneRoundResult:
+            AdvanceRound();
+            SetUpRound();
+            sceneFlow.scene = ScenePlay;
+            break;
+        case SceneFinalResult:
+            StartGameFromScratch();
+            sceneFlow.scene = ScenePlay;
+            break;
+    }
+}
+
+void AdvanceFade() {
+    if (sceneFlow.fadeState == FadeIn) {
+        // Stays FadeIn once open, so input is re-enabled every frame until the next fade-out.
+        if (StepFadeIn()) sceneFlow.inputEnabled = 1;
+    } else if (StepFadeOut()) {
+        FinishTransition();
+        StartFadeIn();
+        sceneFlow.fadeState = FadeIn;
+    }
+}
+
+int32_t Scaled(int32_t full) {
+    return sceneFlow.fadeStep * full / kFadeSteps;
+}
+
+void NextFadeStep() {
+    if (sceneFlow.fadeStep < kFadeSteps) ++sceneFlow.fadeStep;
+}
+}  // namespace
+
+void GameFrame(const ButtonState* buttons) {
+    PutSurfaceClipped(sceneFlow.IrisClip, 0, 0, kBackgroundPicture, SurfaceBackground);
+    SceneWork(buttons);
+    // In every scene: the result scenes keep the finished lanes, so the prompt blinks there too.
+    if (sceneFlow.inputEnabled && IsRoundComplete()) {
+        DrawSpacePrompt();
+        if (buttons->newlyPressed & ButtonSpace) BeginFadeOut();
+    }
+    AdvanceFade();
+}
+
+void ResetGame() {
+    sceneFlow.inputEnabled = 1;
+    sceneFlow.scene = SceneTitle;
+    sceneFlow.fadeState = FadeIn;
+    StartFadeIn();
+    scores.bestScore = ReadBestScore();
+    StopMusic();
+    SetMusicPosition(0);
+    // Only whether the marker opens matters; its contents are never read.
+    sceneFlow.loveMode = FileIsReadable(JoinPath(ProgramFolder(), "LOVE")) ? 1 : 0;
+}
+
+int IsRoundComplete() {
+    int32_t settled = 0;
+    int32_t points = 0;
+    for (int i = 0; i < LaneCount; ++i) {
+        if (!lanes[i].active) continue;
+        if (darts[i].thrown || lanes[i].state == LaneOut) ++settled;
+        if (darts[i].thrown) points += darts[i].points;
+    }
+    return settled == 3 && scores.shownScore == points ? 1 : 0;
+}
+
+void StartFadeIn() {
+    sceneFlow.fadeStep = 0;
+    sceneFlow.IrisClip.left = 640;  // empty: the iris grows from a black screen
+}
+
+void StartFadeOut() {
+    sceneFlow.fadeStep = 0;
+}
+
+int StepFadeIn() {
+    NextFadeStep();
+    sceneFlow.IrisClip =
+        Rect{320 - Scaled(320), 240 - Scaled(240), 320 + Scaled(320), 240 + Scaled(240)};
+    return sceneFlow.fadeStep == kFadeSteps ? 1 : 0;
+}
+
+int StepFadeOut() {
+    NextFadeStep();
+    sceneFlow.IrisClip = Rect{Scaled(320), Scaled(240), 640 - Scaled(320), 480 - Scaled(240)};
+    return sceneFlow.fadeStep == kFadeSteps ? 1 : 0;
+}
+
+void StartNewGame() {
+    sceneFlow.fallAccel = kAccelStep;
+    scores.totalScore = 0;
+    sceneFlow.roundIndex = 0;
+    for (int32_t& score : scores.roundScores) score = 0;
+    PlaySound(SoundReady);
+    ReloadSurfaceBitmap(kBackgrounds[0], SurfaceBackground, 0);
+}
+
+void AdvanceRound() {
+    ++sceneFlow.roundIndex;
+    sceneFlow.fallAccel += kAccelStep;
+    const int32_t index = sceneFlow.roundIndex;
+    if (index >= 0 && index < 3) ReloadSurfaceBitmap(kBackgrounds[index], SurfaceBackground, 0);
+}
+
+void DrawTitle() {
+    for (const TitlePiece& piece : kTitlePieces)
+        PutSurfaceClipped(ScreenRect, piece.x, piece.y, piece.source, SurfaceTitle);
+}
+
+void PlayTitleJingle() {
+    if (sceneFlow.titleJinglePlayed) return;
+    PlaySound(SoundTitleJingle);
+    sceneFlow.titleJinglePlayed = 1;  // once per run: a title reached by a reset is silent
+}
+
+void DrawSpacePrompt() {
+    ++sceneFlow.spaceBlinkTick;
+    if (sceneFlow.spaceBlinkTick % 48 < 32)
+        PutSurfaceClipped(sceneFlow.IrisClip, 292, 20, kSpacePrompt, TextSheet);
+}

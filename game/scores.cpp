@@ -1,12 +1,68 @@
 #include "game/scores.h"
 
-// Placeholder until the scores land.
+#include "game/asset_slots.h"
+#include "game/best_score.h"
+#include "game/lanes.h"
+#include "game/scene.h"
+#include "sound/sound_effects.h"
+
 Scores scores{};
-void InitScores() {}
-void UpdateRoundScore() {}
-void DrawRoundLabel() {}
-void DrawResults() {}
-void DrawRankPicture() {}
-void DrawBestBox(int32_t, int32_t) {}
-void RecordRoundScore() {}
-int UpdateBestScore() { return 0; }
+
+namespace {
+constexpr int32_t kRollStep = 6;
+constexpr uint32_t kStepsPerTick = 6;
+}  // namespace
+
+void InitScores() {
+    scores = Scores{};
+}
+
+int32_t RoundTarget() {
+    int32_t target = 0;
+    for (int i = 0; i < LaneCount; ++i)
+        if (lanes[i].active && darts[i].thrown) target += darts[i].points;
+    return target;
+}
+
+int RollRoundScore() {
+    int32_t target = RoundTarget();
+    int tick = 0;
+    if (scores.shownScore < target) {
+        scores.shownScore += kRollStep;
+        // The tick counter is never reset, so the rhythm runs on across rounds.
+        tick = ++scores.countTick % kStepsPerTick == 0;
+    }
+    if (scores.shownScore > target) scores.shownScore = target;
+    return tick;
+}
+
+void UpdateRoundScore() {
+    if (RollRoundScore()) PlaySound(SoundScoreTick);
+    Sprite sprites[RoundScoreSpriteCount];
+    DrawSprites(ScreenRect, sprites, RoundScoreSprites(sprites));
+}
+
+void RecordRoundScore() {
+    int32_t round = sceneFlow.roundIndex;
+    if (round >= 0 && round < 3) scores.roundScores[round] = scores.shownScore;
+    scores.totalScore = scores.roundScores[0] + scores.roundScores[1] + scores.roundScores[2];
+}
+
+int UpdateBestScore() {
+    // An equal total counts as a new best and rewrites the file.
+    if (scores.totalScore < scores.bestScore) return 0;
+    scores.bestScore = scores.totalScore;
+    WriteBestScore(scores.bestScore);
+    return 1;
+}
+
+int RankPictureIndex(int32_t total) {
+    if (total < 600) return 0;
+    if (total > 1400) return 4;
+    return (total - 600) / 200;
+}
+
+int32_t RankLift(int32_t musicPosition) {
+    int32_t m = (musicPosition + 2) / 3;
+    return m % 2 == 0 ? 2 : 0;
+}

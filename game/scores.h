@@ -2,6 +2,7 @@
 // The round score rolling up, the results tables, the rank picture and the best-score box.
 #include <cstdint>
 
+#include "game/sprite.h"
 #include "graphics/rect.h"
 
 struct Scores {
@@ -22,3 +23,35 @@ void DrawRankPicture();
 void DrawBestBox(int32_t x, int32_t y);
 void RecordRoundScore();
 int UpdateBestScore();
+
+// The score the round is rolling towards: the points of the thrown darts.
+int32_t RoundTarget();
+// One frame of the roll-up, without drawing or sound; 1 when this step is
+// one that sounds the count tick.
+int RollRoundScore();
+// Rank picture 0 (glum) to 4 (laughing) for a game's total.
+int RankPictureIndex(int32_t total);
+// How far the rank picture is lifted at that music position: 0 or 2 pixels.
+int32_t RankLift(int32_t musicPosition);
+
+// What the drawers above put down, in drawing order; the count is returned.
+inline constexpr int RoundScoreSpriteCount = 5;  // the word Score and four big digits
+inline constexpr int RoundLabelSpriteCount = 2;
+inline constexpr int ResultsSpriteCount = 5 + 4 * 4;  // words and rule, four numbers or crabs
+inline constexpr int BestBoxSpriteCount = 5;
+int RoundScoreSprites(Sprite out[RoundScoreSpriteCount]);
+int RoundLabelSprites(Sprite out[RoundLabelSpriteCount]);
+int ResultsSprites(Sprite out[ResultsSpriteCount]);
+Sprite RankPictureSprite(int32_t musicPosition);
+int BestBoxSprites(int32_t x, int32_t y, Sprite out[BestBoxSpriteCount]);
+
+// Pictures of the text sheet.
+inline constexpr Rect ScoreWordPicture{120, 0, 168, 16};
+inline constexpr Rect CrabPicture{168, 0, 192, 16};
+inline constexpr Rect RulePicture{120, 16, 240, 24};
+inline constexpr Rect GameWordPicture{72, 72, 112, 88};
+inline constexpr Rect TotalWordPicture{112, 72, 144, 88};
+inline constexpr Rect BestWordPicture{144, 72, 176, 88};
+inline Rect RoundWordPicture(int32_t round) {
+    return Rect{24 * round, 72, 24 * round + 24, 88};
+}

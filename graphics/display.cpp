@@ -1,12 +1,98 @@
 #include "graphics/display.h"
 
-// Placeholder until the graphics module lands.
-int InitDisplay(WindowHandle, const char*) { return 1; }
-int CreateDisplaySurfaces(WindowHandle, int, int, int) { return 1; }
-void SetClientOffset(int, int) {}
-int PresentFrame() { return 0; }
-void ReleaseDisplay(WindowHandle) {}
-void SetMenuBarPicture(const uint32_t*, int, int) {}
-int PresentOverlay(const uint32_t*, int, int, int, int) { return 0; }
-int DisplayMagnification() { return 1; }
-const char* BitmapFolder() { return ""; }
+#include <string>
+
+#include "graphics/display_service.h"
+#include "graphics/display_state.h"
+#include "graphics/drawing.h"
+
+namespace {
+struct DisplayState {
+    bool open;
+    WindowHandle window;
+    DisplaySurface* backBuffer;
+    int clientX, clientY;
+    int width, height;
+    int magnification;
+    // No length limit: a joined path of any length the system accepts is read.
+    std::string bitmapFolder;
+};
+DisplayState display{false, nullptr, nullptr, 0, 0, 0, 0, 1, {}};
+
+void ReleaseBackBuffer() {
+    ReleaseServiceSurface(display.backBuffer);
+    display.backBuffer = nullptr;
+}
+}  // namespace
+
+DisplaySurface* BackBuffer() {
+    return display.backBuffer;
+}
+bool DisplayIsOpen() {
+    return display.open;
+}
+int DisplayMagnification() {
+    return display.magnification;
+}
+const char* BitmapFolder() {
+    return display.bitmapFolder.c_str();
+}
+
+int InitDisplay(WindowHandle window, const char* folder) {
+    // A second set-up (tests do one per case) first lets go of the last one.
+    if (display.open) ReleaseDisplay(display.window);
+    display = DisplayState{false, nullptr, nullptr, 0, 0, 0, 0, 1, folder ? folder : ""};
+    for (SurfaceRecord& record : SurfaceTable) record = SurfaceRecord{};
+    // Without a window there is only the back buffer: tests and tools.
+    if (window && !OpenPresenter(window)) return 0;
+    display.open = true;
+    display.window = window;
+    return 1;
+}
+
+// The window was given to InitDisplay; this one only has to agree with it.
+int CreateDisplaySurfaces(WindowHandle window, int width, int height, int magnification) {
+    display.width = width;
+    display.height = height;
+    display.magnification = magnification;
+    if (!display.open || window != display.window || magnification < 1) return 0;
+    const int displayWidth = width * magnification, displayHeight = height * magnification;
+    ReleaseBackBuffer();
+    display.backBuffer = CreateServiceSurface(displayWidth, displayHeight, false);
+    if (!display.backBuffer) return 0;
+    if (display.window && !CreatePresenterTextures(displayWidth, displayHeight)) return 0;
+    FillBackBuffer(Rect{0, 0, width, height}, 0);
+    return 1;
+}
+
+void SetClientOffset(int x, int y) {
+    display.clientX = x;
+    display.clientY = y;
+}
+
+int PresentFrame() {
+    if (!display.open || !display.window) return 0;
+    PresentServiceFrame(display.backBuffer, display.clientX, display.clientY);
+    RestoreLostSurfaces();
+    return 1;
+}
+
+void SetMenuBarPicture(const uint32_t* pixels, int width, int height) {
+    SetPresenterMenuBar(pixels, width, height);
+}
+
+int PresentOverlay(const uint32_t* pixels, int x, int y, int width, int height) {
+    if (!display.open || !display.window) return 0;
+    const int m = display.magnification;
+    PresentServiceOverlay(display.backBuffer, display.clientX, display.clientY, pixels, x * m,
+                          y * m, width, height);
+    return 1;
+}
+
+void ReleaseDisplay(WindowHandle) {
+    ReleaseAllSurfaces();
+    ClosePresenter();
+    ReleaseBackBuffer();
+    display.open = false;
+    display.window = nullptr;
+}

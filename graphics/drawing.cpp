@@ -1,8 +1,68 @@
 #include "graphics/drawing.h"
 
-// Placeholder until the graphics module lands.
-void PutSurface(int, int, Rect, SurfaceId) {}
-void PutSurfaceClipped(Rect, int, int, Rect, SurfaceId) {}
-void FillBackBuffer(Rect, uint32_t) {}
-void FillSurface(const Rect*, uint32_t, SurfaceId) {}
-uint32_t MakeDisplayColour(uint32_t) { return 0; }
+#include "graphics/display.h"
+#include "graphics/display_service.h"
+#include "graphics/display_state.h"
+
+namespace {
+// Ids outside 0 to 63 (negative ones included: they would index in front of
+// the table) and free slots draw nothing.
+DisplaySurface* SlotSurface(SurfaceId id) {
+    if (id < 0 || id >= SurfaceCount) return nullptr;
+    return SurfaceTable[id].surface;
+}
+
+// Playfield pixels to display pixels.
+Rect ScaleRect(Rect r) {
+    const int m = DisplayMagnification();
+    return Rect{r.left * m, r.top * m, r.right * m, r.bottom * m};
+}
+
+void KeyedCopy(int x, int y, Rect source, DisplaySurface* surface) {
+    Rect destination{x, y, x + source.right - source.left, y + source.bottom - source.top};
+    ServiceCopy(BackBuffer(), ScaleRect(destination), surface, ScaleRect(source));
+}
+}  // namespace
+
+// Not trimmed: a picture reaching outside the back buffer is refused whole.
+void PutSurface(int x, int y, Rect source, SurfaceId id) {
+    DisplaySurface* surface = SlotSurface(id);
+    if (surface) KeyedCopy(x, y, source, surface);
+}
+
+// Trimmed right, left, bottom, top in that order, against the untrimmed size;
+// whatever is left empty or inverted is refused by the copy.
+void PutSurfaceClipped(Rect clip, int x, int y, Rect source, SurfaceId id) {
+    DisplaySurface* surface = SlotSurface(id);
+    if (!surface) return;
+    Rect s = source;
+    const int w = source.right - source.left, h = source.bottom - source.top;
+    if (x + w > clip.right) s.right -= x + w - clip.right;
+    if (x < clip.left) {
+        s.left += clip.left - x;
+        x = clip.left;
+    }
+    if (y + h > clip.bottom) s.bottom -= y + h - clip.bottom;
+    if (y < clip.top) {
+        s.top += clip.top - y;
+        y = clip.top;
+    }
+    KeyedCopy(x, y, s, surface);
+}
+
+void FillBackBuffer(Rect area, uint32_t colour) {
+    ServiceColourFill(BackBuffer(), ScaleRect(area), colour);
+}
+
+void FillSurface(const Rect* area, uint32_t colour, SurfaceId id) {
+    DisplaySurface* surface = SlotSurface(id);
+    if (!surface) return;
+    const Rect whole{0, 0, SurfaceTable[id].width, SurfaceTable[id].height};
+    ServiceColourFill(surface, ScaleRect(area ? *area : whole), colour);
+}
+
+uint32_t MakeDisplayColour(uint32_t rgb) {
+    DisplaySurface* back = BackBuffer();
+    if (!back) return 0xFFFFFFFFu;
+    return ServiceMapRgb(back, rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}

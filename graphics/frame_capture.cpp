@@ -1,5 +1,14 @@
 #include "graphics/frame_capture.h"
 
-// Placeholder until the graphics module lands.
-int CaptureBackBuffer(const char*) { return 0; }
-uint32_t BackBufferPixel(int, int) { return 0; }
+#include "graphics/display_service.h"
+#include "graphics/display_state.h"
+
+int CaptureBackBuffer(const char* path) {
+    DisplaySurface* back = BackBuffer();
+    if (!back || !path) return 0;
+    return SaveServiceSurface(back, path) == 0 ? 1 : 0;
+}
+
+uint32_t BackBufferPixel(int x, int y) {
+    return ServiceReadPixel(BackBuffer(), x, y);
+}

@@ -1,10 +1,77 @@
 #include "input/keys.h"
 
-// Placeholder until the input module lands.
+#include <cstring>
+
+#include "input/messages.h"
+
+// The capture flag is kept exactly as the game has always tracked it, but no
+// capture call goes with it: SDL already keeps sending button releases to the
+// window while a button is held, which is all the capture was for.
+
 KeyState keyState{};
-void InitKeys() { keyState = KeyState{}; }
-void ClearKeys() {}
-void HandleInputMessage(WindowHandle, uint32_t, uint32_t) {}
-void UpdateKeys() {}
-int GetKey(uint32_t) { return 0; }
-int GetKeyTrigger(uint32_t) { return 0; }
+
+void InitKeys() {
+    keyState = KeyState{};
+}
+
+void ClearKeys() {
+    std::memset(keyState.held, 0, sizeof keyState.held);
+    std::memset(keyState.previous, 0, sizeof keyState.previous);
+    std::memset(keyState.newlyPressed, 0, sizeof keyState.newlyPressed);
+    keyState.mouseButtons = 0;
+}
+
+namespace {
+constexpr uint32_t kLeftButton = 0x01;
+constexpr uint32_t kRightButton = 0x10;
+
+void PressButton(uint32_t bit) {
+    keyState.mouseButtons |= bit;
+    if (keyState.captureFlag == 0) keyState.captureFlag = 1;
+}
+
+void ReleaseButton(uint32_t bit, uint32_t other) {
+    keyState.mouseButtons &= ~bit;
+    if ((keyState.mouseButtons & other) == 0) keyState.captureFlag = 0;
+}
+}  // namespace
+
+void HandleInputMessage(WindowHandle, uint32_t message, uint32_t parameter) {
+    switch (message) {
+        case MsgKeyDown:
+            if (parameter < 256) keyState.held[parameter] = 1;
+            break;
+        case MsgKeyUp:
+            if (parameter < 256) keyState.held[parameter] = 0;
+            break;
+        case MsgLButtonDown:
+            PressButton(kLeftButton);
+            break;
+        case MsgRButtonDown:
+            PressButton(kRightButton);
+            break;
+        case MsgLButtonUp:
+            ReleaseButton(kLeftButton, kRightButton);
+            break;
+        case MsgRButtonUp:
+            ReleaseButton(kRightButton, kLeftButton);
+            break;
+        default:
+            break;
+    }
+}
+
+void UpdateKeys() {
+    for (int code = 0; code < 256; ++code) {
+        keyState.newlyPressed[code] = keyState.previous[code] == 0 && keyState.held[code] != 0;
+        keyState.previous[code] = keyState.held[code];
+    }
+}
+
+int GetKey(uint32_t code) {
+    return code < 256 && keyState.held[code] ? 1 : 0;
+}
+
+int GetKeyTrigger(uint32_t code) {
+    return code < 256 && keyState.newlyPressed[code] ? 1 : 0;
+}

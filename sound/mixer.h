@@ -11,17 +11,20 @@
 inline constexpr int SoundBufferCount = 192;
 
 struct PcmFormat {
-    int channels;          // 1 or 2
-    int bitsPerSample;     // 8 (unsigned) or 16 (signed)
+    int channels;       // 1 or 2
+    int bitsPerSample;  // 8 (unsigned) or 16 (signed)
     int samplesPerSecond;
 };
 
 using SoundBuffer = int32_t;  // index into the pool; -1 is none
 inline constexpr SoundBuffer NoSoundBuffer = -1;
 
-// Sets the output rate and empties the pool; the device calls it when it opens.
+// Sets the output rate (1000 to 1000000 frames a second) and empties the
+// pool; the device calls it when it opens.
 void InitMixer(int outputRate);
 int MixerRate();
+// Output frames mixed since InitMixer; inside the click, the frame it runs at.
+uint64_t MixerFrameCount();
 
 // A buffer holding a copy of the given bytes; NoSoundBuffer when the pool is
 // full or the format or size is unusable. Allocates: load time only.
@@ -31,11 +34,15 @@ void ReleaseSoundBuffer(SoundBuffer buffer);
 // Plays from the current position without rewinding. Playing once a looping
 // buffer that is playing lets it finish its pass and stop.
 void PlaySoundBuffer(SoundBuffer buffer, bool looping);
-void StopSoundBuffer(SoundBuffer buffer);  // the position stays
-void SetSoundBufferPosition(SoundBuffer buffer, uint32_t frame);
+void StopSoundBuffer(SoundBuffer buffer);                         // the position stays
+void SetSoundBufferPosition(SoundBuffer buffer, uint32_t frame);  // ignored past the end
 void SetSoundBufferFrequency(SoundBuffer buffer, uint32_t samplesPerSecond);
-void SetSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsDb);  // 0 full, negative quieter
-void SetSoundBufferPan(SoundBuffer buffer, int32_t hundredthsDb);     // negative left
+// The buffer steps by samplesPerSecond / output rate frames per output frame;
+// 0 means the buffer's own rate. Volume 0 is full, negative quieter, down to
+// -10000; pan from -10000 (left) to 10000 (right) attenuates the other side.
+// Values outside are clamped.
+void SetSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsDb);
+void SetSoundBufferPan(SoundBuffer buffer, int32_t hundredthsDb);
 
 struct SoundBufferStatus {
     bool playing;
@@ -48,6 +55,18 @@ SoundBufferStatus GetSoundBufferStatus(SoundBuffer buffer);
 // running the click at its exact output frames. No allocation, no locking
 // beyond the mixer's own lock.
 void MixFrames(float* out, int frames);
+
+// Holds the mixer's lock for a scope, so that several buffer operations take
+// effect between the same two output frames. Recursive: the operations inside
+// take it again.
+void LockMixer();
+void UnlockMixer();
+struct MixerLockGuard {
+    MixerLockGuard() { LockMixer(); }
+    ~MixerLockGuard() { UnlockMixer(); }
+    MixerLockGuard(const MixerLockGuard&) = delete;
+    MixerLockGuard& operator=(const MixerLockGuard&) = delete;
+};
 
 // The music clock: every periodMs milliseconds of output the mixer stops at
 // that exact frame, runs click() under its lock, and mixes on. The first click

@@ -1,5 +1,6 @@
 #pragma once
 // The program's sound device and the table of 32 sound effects.
+#include <array>
 #include <cstdint>
 
 #include "platform/window_handle.h"
@@ -10,12 +11,18 @@ inline constexpr int SoundCount = 32;
 
 struct SoundDevice;  // the opened output; none means the game runs silent
 
+// The sound of each slot, NoSoundBuffer when the slot is empty.
+extern std::array<SoundBuffer, SoundCount> SoundTable;
+
 int InitSound(WindowHandle window);
 SoundDevice* GetSoundDevice();
 int LoadSound(const char* name, SoundId id);
 void PlaySound(SoundId id);
 void SetSoundPan(SoundId id, int x);
 void ReleaseSound();
+
+// Without a device every operation does nothing and LoadSound reports success.
+// LoadSound releases what the slot held before loading into it.
 
 // For tests and tools: a device that mixes only when MixFrames is called,
 // with no audio output behind it.

@@ -1,0 +1,7 @@
+#pragma once
+// Loading every picture and sound of the game into its numbered slot.
+
+// Loads the loose character sheet if there is one, then the built-in bitmaps
+// and sounds in a fixed order. 1 when all loaded; 0 at the first that failed,
+// with the ones before it left in their slots.
+int LoadGameAssets();

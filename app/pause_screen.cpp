@@ -1,0 +1,42 @@
+#include "app/frame_loop.h"
+#include "game/asset_slots.h"
+#include "graphics/drawing.h"
+#include "graphics/rect.h"
+#include "input/keys.h"
+#include "input/messages.h"
+
+namespace {
+constexpr Rect kLegend{0, 0, 80, 24};  // CONTINUE : F1, RESET : F2, EXIT : ESC
+
+// F1 goes on, F2 resets, Escape quits; when several are new in one frame the
+// first of that order wins. -1 while none is.
+int PauseChoice() {
+    if (GetKeyTrigger(VkF1)) return 0;
+    if (GetKeyTrigger(VkF2)) {
+        RequestReset(1);
+        return 0;
+    }
+    if (GetKeyTrigger(VkEscape)) return 1;
+    return -1;
+}
+}  // namespace
+
+int PauseScreen() {
+    if (!GetKey(VkEscape)) return 0;
+    UpdateKeys();  // the Escape press that opened the screen is no longer new
+    const uint32_t black = MakeDisplayColour(0x000000);
+    int result;
+    for (;;) {
+        UpdateKeys();
+        result = PauseChoice();
+        if (result >= 0) break;
+        FillBackBuffer(ScreenRect, black);
+        PutSurface(8, 8, kLegend, SurfaceEscape);
+        if (!WaitForNextFrame()) {
+            result = 1;
+            break;
+        }
+    }
+    UpdateKeys();
+    return result;
+}

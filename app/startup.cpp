@@ -1,0 +1,103 @@
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "app/frame_loop.h"
+#include "app/instance_guard.h"
+#include "app/menu_bar.h"
+#include "app/message_box.h"
+#include "app/startup_logo.h"
+#include "app/window.h"
+#include "graphics/display.h"
+#include "input/joystick.h"
+#include "input/keys.h"
+#include "music/music.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/resources.h"
+#include "sound/sound_effects.h"
+
+namespace {
+// Everything up to the window being shown; null when start-up must stop.
+WindowHandle OpenWindow(InstanceGuard* guard) {
+    WindowHandle window = CreateMainWindow(WindowMagnification);
+    if (!window || !HasVisibleDisplay()) {
+        std::fprintf(stderr, "tobble: no display: the game needs a graphical desktop\n");
+        DestroyMainWindow(window);
+        return nullptr;
+    }
+    char caption[64];
+    std::snprintf(caption, sizeof caption, CaptionFormat, GameTitle, FamilyName);
+    SetWindowCaption(window, caption);
+    if (!PublishWindow(guard, InstanceName, window)) {
+        std::fprintf(stderr, "tobble: cannot answer later starts\n");
+        DestroyMainWindow(window);
+        return nullptr;
+    }
+    const char* failure = nullptr;
+    if (!InitDisplay(window, ProgramFolder().c_str()))
+        failure = "dxdraw";
+    else if (!CreateDisplaySurfaces(window, PlayfieldWidth, PlayfieldHeight, WindowMagnification))
+        failure = "main surface";
+    if (failure) {
+        ShowErrorBox(failure);
+        DestroyMainWindow(window);
+        return nullptr;
+    }
+    // The playfield sits right below our menu bar.
+    SetClientOffset(0, MenuBarHeight);
+    ResourceSpan icon = FindResource(kResourceIcon, "0");
+    if (icon.data) SetWindowIcon(window, icon.data, icon.size);
+    InitMenuBar();
+    CentreWindow(window);
+    return window;
+}
+
+// The optional devices and the music; none of them can stop the game.
+void OpenDevices(WindowHandle window) {
+    InitJoystick(window);
+    ReadJoystickRest();
+    InitSound(window);
+    InitMusic(GetSoundDevice());
+    LoadSongResource("TOBBLE");
+}
+
+// The picture goes with the window, first, so the player sees the game close
+// at once; the display's renderer must go before the window that holds it.
+// Then the music before the sound device that owns its buffers.
+void CloseAll(WindowHandle window) {
+    ReleaseDisplay(window);
+    DestroyMainWindow(window);
+    StopMusic();
+    EndMusic();
+    ReleaseSound();
+    ReleaseJoystick();
+}
+}  // namespace
+
+void WaitSinceTick(uint32_t start, uint32_t ms) {
+    while (GetTick() - start < ms) SleepMs(1);
+}
+
+int RunProgram() {
+    InstanceGuard guard;
+    if (!CheckFirstInstance(&guard, InstanceName)) {
+        ReleaseGuard(&guard);
+        return guard.anotherRuns ? ExitOk : ExitFailed;
+    }
+    ClearKeys();
+    WindowHandle window = OpenWindow(&guard);
+    if (!window) {
+        ReleaseGuard(&guard);
+        return ExitFailed;
+    }
+    DrawStartupLogo();
+    uint32_t logoShown = GetTick();
+    OpenDevices(window);
+    // The logo stays up for at least a second; slow devices count toward it.
+    WaitSinceTick(logoShown, LogoMinimumMs);
+    int played = RunGame(window);
+    CloseAll(window);
+    ReleaseGuard(&guard);
+    return played ? ExitOk : ExitFailed;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The program from start to end: the single-instance guard, the window, the
+// display, the logo, the devices and the music, the main loop, and the
+// teardown in the reverse order of need.
+#include <cstdint>
+
+inline constexpr const char* GameTitle = "Tobble";
+inline constexpr const char* FamilyName = "Lumovat";
+inline constexpr const char* CaptionFormat = "[ %s ] %s";
+inline constexpr int WindowMagnification = 1;
+inline constexpr uint32_t LogoMinimumMs = 1000;
+
+// Exit statuses: a normal run and a second start end with 0; a start-up
+// that stops early, or a game whose assets failed to load, with 1.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailed = 1;
+
+// Runs the whole program; the exit status. The resource table must be set.
+int RunProgram();
+
+// Sleeps in steps of 1 ms until at least ms have passed since the tick
+// start (differences taken modulo 2^32, so a wrapping tick is fine).
+void WaitSinceTick(uint32_t start, uint32_t ms);

@@ -1,0 +1,288 @@
+#include "graphics/display_service.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+// Every surface is SDL_PIXELFORMAT_RGB888: 0x00RRGGBB in a 32-bit word, so
+// black is pixel value 0 and that value is the colour key of every keyed surface.
+struct DisplaySurface {
+    SDL_Surface* pixels;
+};
+
+namespace {
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGB888;
+
+bool runLengthKeys = true;
+
+struct Presenter {
+    SDL_Renderer* renderer;
+    SDL_Texture* frame;
+    SDL_Texture* overlay;
+    SDL_Texture* menuBar;
+    int width, height;
+    int menuWidth, menuHeight;
+};
+Presenter presenter{};
+
+// What DirectDraw-style blits insist on: a non-empty rectangle wholly inside its surface.
+bool FitsInside(const SDL_Surface* surface, Rect r) {
+    return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
+           r.right <= surface->w && r.bottom <= surface->h;
+}
+
+// Black and the greys are a memset; other colours go two pixels a store.
+void FillRow(uint32_t* row, int count, uint32_t value) {
+    if ((value & 0xFF) * 0x01010101u == value) {
+        std::memset(row, static_cast<int>(value & 0xFF), static_cast<size_t>(count) * 4);
+        return;
+    }
+    const uint64_t pair = value | static_cast<uint64_t>(value) << 32;
+    int i = 0;
+    for (; i + 2 <= count; i += 2) std::memcpy(row + i, &pair, sizeof pair);
+    if (i < count) row[i] = value;
+}
+
+SDL_Rect ToSdl(Rect r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+SDL_Surface* NewSurface(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
+}
+
+DisplaySurface* Wrap(SDL_Surface* pixels) {
+    if (!pixels) return nullptr;
+    return new DisplaySurface{pixels};
+}
+}  // namespace
+
+DisplaySurface* CreateServiceSurface(int width, int height, bool keyed) {
+    SDL_Surface* pixels = NewSurface(width, height);
+    if (!pixels) return nullptr;
+    if (keyed) {
+        SDL_SetColorKey(pixels, SDL_TRUE, 0);
+        // Encoded lazily at the first copy, and again after any write.
+        if (runLengthKeys) SDL_SetSurfaceRLE(pixels, 1);
+    }
+    return Wrap(pixels);
+}
+
+void ReleaseServiceSurface(DisplaySurface* surface) {
+    if (!surface) return;
+    SDL_FreeSurface(surface->pixels);
+    delete surface;
+}
+
+int ServiceSurfaceWidth(const DisplaySurface* surface) {
+    return surface ? surface->pixels->w : 0;
+}
+int ServiceSurfaceHeight(const DisplaySurface* surface) {
+    return surface ? surface->pixels->h : 0;
+}
+void SetServiceRunLengthKeys(bool on) {
+    runLengthKeys = on;
+}
+
+bool ServiceSurfaceIsLost(const DisplaySurface*) {
+    return false;
+}
+int RestoreServiceSurface(DisplaySurface*) {
+    return 0;
+}
+
+int ServiceCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area) {
+    if (!target || !source) return -1;
+    if (!FitsInside(source->pixels, area) || !FitsInside(target->pixels, destination)) return -1;
+    if (destination.right - destination.left != area.right - area.left ||
+        destination.bottom - destination.top != area.bottom - area.top)
+        return -1;
+    SDL_Rect from = ToSdl(area);
+    SDL_Rect to = ToSdl(destination);
+    // Both rectangles are checked whole, so SDL's own clipping has nothing to do.
+    return SDL_LowerBlit(source->pixels, &from, target->pixels, &to);
+}
+
+// Filled row by row with ordinary stores rather than SDL_FillRect, whose
+// stores stream past the cache, so the back buffer (1.2 MB, which fits the cache)
+// has to come back from memory for the frame's next copy, which then costs
+// four to five times as much as after an ordinary fill.
+int ServiceColourFill(DisplaySurface* target, Rect area, uint32_t value) {
+    if (!target || !FitsInside(target->pixels, area)) return -1;
+    SDL_Surface* s = target->pixels;
+    // A run-length encoded surface is decoded for the fill and encoded again after.
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return -1;
+    uint8_t* row = static_cast<uint8_t*>(s->pixels) + area.top * s->pitch;
+    for (int y = area.top; y < area.bottom; ++y, row += s->pitch)
+        FillRow(reinterpret_cast<uint32_t*>(row) + area.left, area.right - area.left, value);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return 0;
+}
+
+uint32_t ServiceMapRgb(const DisplaySurface* surface, uint8_t red, uint8_t green, uint8_t blue) {
+    return SDL_MapRGB(surface->pixels->format, red, green, blue);
+}
+
+uint32_t ServiceReadPixel(const DisplaySurface* surface, int x, int y) {
+    if (!surface) return 0;
+    SDL_Surface* s = surface->pixels;
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    // A run-length encoded surface must be decoded before its pixels can be read.
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return 0;
+    uint32_t value = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return value;
+}
+
+DisplaySurface* DecodeServiceBitmap(const unsigned char* data, size_t size) {
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!stream) return nullptr;
+    SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 1);
+    if (!decoded) return nullptr;
+    // The one conversion to the display's format, at load; drawing only copies.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, kFormat, 0);
+    SDL_FreeSurface(decoded);
+    if (!converted) return nullptr;
+    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+    return Wrap(converted);
+}
+
+void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnification) {
+    if (!target || !picture) return;
+    SDL_Rect to{0, 0, picture->pixels->w * magnification, picture->pixels->h * magnification};
+    if (magnification == 1)
+        SDL_BlitSurface(picture->pixels, nullptr, target->pixels, &to);
+    else
+        SDL_BlitScaled(picture->pixels, nullptr, target->pixels, &to);
+}
+
+int SaveServiceSurface(const DisplaySurface* surface, const char* path) {
+    if (!surface || !path) return -1;
+    return SDL_SaveBMP(surface->pixels, path);
+}
+
+// ---- Presentation -------------------------------------------------------
+//
+// SDL's software renderer with the window framebuffer unaccelerated: under an
+// X server without a GPU the default (OpenGL) path spends 1.6 to 3.7 ms and
+// about 100 MB on each 640 x 480 presentation, the software path 0.5 ms and
+// 13 MB. A frame this small gains nothing from a GPU on a real desktop either.
+// Both are defaults: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
+// environment still win. No vsync: the frame pacing sets the rate.
+
+int OpenPresenter(WindowHandle window) {
+    ClosePresenter();
+    if (!window) return 0;
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_DEFAULT);
+    presenter.renderer = SDL_CreateRenderer(static_cast<SDL_Window*>(window), -1, 0);
+    return presenter.renderer ? 1 : 0;
+}
+
+int CreatePresenterTextures(int width, int height) {
+    if (!presenter.renderer) return 0;
+    if (presenter.frame) SDL_DestroyTexture(presenter.frame);
+    if (presenter.overlay) SDL_DestroyTexture(presenter.overlay);
+    presenter.frame =
+        SDL_CreateTexture(presenter.renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    presenter.overlay = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!presenter.frame || !presenter.overlay) return 0;
+    SDL_SetTextureScaleMode(presenter.frame, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(presenter.frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(presenter.overlay, SDL_BLENDMODE_BLEND);
+    presenter.width = width;
+    presenter.height = height;
+    return 1;
+}
+
+void ClosePresenter() {
+    if (presenter.menuBar) SDL_DestroyTexture(presenter.menuBar);
+    if (presenter.overlay) SDL_DestroyTexture(presenter.overlay);
+    if (presenter.frame) SDL_DestroyTexture(presenter.frame);
+    if (presenter.renderer) SDL_DestroyRenderer(presenter.renderer);
+    presenter = Presenter{};
+}
+
+bool PresenterIsOpen() {
+    return presenter.renderer && presenter.frame;
+}
+
+void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
+    if (!presenter.renderer) return;
+    bool sameSize = width == presenter.menuWidth && height == presenter.menuHeight;
+    if (presenter.menuBar && (!pixels || !sameSize)) {
+        SDL_DestroyTexture(presenter.menuBar);
+        presenter.menuBar = nullptr;
+        presenter.menuWidth = presenter.menuHeight = 0;
+    }
+    if (!pixels || width <= 0 || height <= 0) return;
+    if (!presenter.menuBar) {
+        presenter.menuBar =
+            SDL_CreateTexture(presenter.renderer, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!presenter.menuBar) return;
+        presenter.menuWidth = width;
+        presenter.menuHeight = height;
+    }
+    SDL_UpdateTexture(presenter.menuBar, nullptr, pixels, width * 4);
+}
+
+namespace {
+// Uploads the back buffer and copies the menu bar and the frame; no present yet.
+void ComposeWindow(const DisplaySurface* backBuffer, int x, int y) {
+    SDL_Surface* back = backBuffer->pixels;
+    SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
+    if (presenter.menuBar) {
+        SDL_Rect bar{0, 0, presenter.menuWidth, presenter.menuHeight};
+        SDL_RenderCopy(presenter.renderer, presenter.menuBar, nullptr, &bar);
+    } else {
+        SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(presenter.renderer);
+    }
+    SDL_Rect field{x, y, std::min(back->w, presenter.width), std::min(back->h, presenter.height)};
+    SDL_Rect source{0, 0, field.w, field.h};
+    SDL_RenderCopy(presenter.renderer, presenter.frame, &source, &field);
+}
+
+// Writes the picture into the overlay texture, keeping only values below
+// 0xFF000000, each made opaque; returns the part of the back buffer it covers.
+SDL_Rect UploadOverlay(const uint32_t* pixels, int x, int y, int width, int height) {
+    SDL_Rect area{std::max(x, 0), std::max(y, 0), 0, 0};
+    area.w = std::min(x + width, presenter.width) - area.x;
+    area.h = std::min(y + height, presenter.height) - area.y;
+    if (!pixels || area.w <= 0 || area.h <= 0) return SDL_Rect{0, 0, 0, 0};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(presenter.overlay, &area, &locked, &pitch) != 0)
+        return SDL_Rect{0, 0, 0, 0};
+    for (int row = 0; row < area.h; ++row) {
+        const uint32_t* from = pixels + (area.y - y + row) * width + (area.x - x);
+        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + row * pitch);
+        for (int column = 0; column < area.w; ++column)
+            to[column] = from[column] >= 0xFF000000u ? 0u : (from[column] | 0xFF000000u);
+    }
+    SDL_UnlockTexture(presenter.overlay);
+    return area;
+}
+}  // namespace
+
+void PresentServiceFrame(const DisplaySurface* backBuffer, int x, int y) {
+    if (!PresenterIsOpen() || !backBuffer) return;
+    ComposeWindow(backBuffer, x, y);
+    SDL_RenderPresent(presenter.renderer);
+}
+
+void PresentServiceOverlay(const DisplaySurface* backBuffer, int x, int y, const uint32_t* pixels,
+                           int overlayX, int overlayY, int width, int height) {
+    if (!PresenterIsOpen() || !backBuffer) return;
+    ComposeWindow(backBuffer, x, y);
+    SDL_Rect area = UploadOverlay(pixels, overlayX, overlayY, width, height);
+    if (area.w > 0 && area.h > 0) {
+        SDL_Rect onWindow{x + area.x, y + area.y, area.w, area.h};
+        SDL_RenderCopy(presenter.renderer, presenter.overlay, &area, &onWindow);
+    }
+    SDL_RenderPresent(presenter.renderer);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The display service: off-screen surfaces in one 32-bit format (0x00RRGGBB,
+// black is pixel value 0), exact-size copies with a source colour key of 0,
+// colour fills, pixel access, bitmap decoding, and the presentation of the
+// back buffer in the window. This is the only graphics file that sees SDL;
+// the rest of the module talks to it through these free functions.
+//
+// Rectangles are in display pixels. Copies and fills refuse (return non-zero,
+// draw nothing) a rectangle that is empty, inverted or not wholly inside its
+// surface; surfaces are never lost here.
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/rect.h"
+#include "graphics/surface_table.h"
+#include "platform/window_handle.h"
+
+// Surfaces. keyed: copies from the surface leave out pixel value 0.
+DisplaySurface* CreateServiceSurface(int width, int height, bool keyed);
+void ReleaseServiceSurface(DisplaySurface* surface);
+int ServiceSurfaceWidth(const DisplaySurface* surface);
+int ServiceSurfaceHeight(const DisplaySurface* surface);
+// Run-length encoding of keyed surfaces made from now on (on by default: a
+// mostly transparent sprite copies several times faster).
+void SetServiceRunLengthKeys(bool on);
+
+// Lost-surface queries; memory is never taken away from an SDL surface.
+bool ServiceSurfaceIsLost(const DisplaySurface* surface);
+int RestoreServiceSurface(DisplaySurface* surface);
+
+// Blits: 0 on success, non-zero when refused. A copy has destination and
+// area of the same size and is keyed exactly when the source surface is.
+int ServiceCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area);
+int ServiceColourFill(DisplaySurface* target, Rect area, uint32_t value);
+
+// The surface's pixel value for an RGB colour (exact; black is 0).
+uint32_t ServiceMapRgb(const DisplaySurface* surface, uint8_t red, uint8_t green, uint8_t blue);
+// One pixel's value; 0 outside the surface.
+uint32_t ServiceReadPixel(const DisplaySurface* surface, int x, int y);
+
+// Decodes BMP bytes (already checked by the caller) into a surface of the
+// service's format; null when the bytes cannot be decoded.
+DisplaySurface* DecodeServiceBitmap(const unsigned char* data, size_t size);
+// Copies the whole of picture onto target's top-left corner, each pixel
+// magnification x magnification; what lies outside target is cut off.
+void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnification);
+// Writes the surface as a 24-bit BMP; 0 on success.
+int SaveServiceSurface(const DisplaySurface* surface, const char* path);
+
+// Presentation. OpenPresenter makes the renderer for the window; 0 on failure.
+int OpenPresenter(WindowHandle window);
+// The textures the back buffer and the overlays are uploaded into, width x
+// height display pixels each; 0 on failure.
+int CreatePresenterTextures(int width, int height);
+void ClosePresenter();
+bool PresenterIsOpen();
+// A 0x00RRGGBB picture shown at the window's top-left on every presentation.
+void SetPresenterMenuBar(const uint32_t* pixels, int width, int height);
+// Uploads the back buffer and shows it with its top-left at (x, y) of the window.
+void PresentServiceFrame(const DisplaySurface* backBuffer, int x, int y);
+// Same, with a picture of width x height on top at (overlayX, overlayY) of the
+// back buffer, in display pixels; values 0xFF000000 and above are left out
+// and what lies outside the back buffer is cut off.
+void PresentServiceOverlay(const DisplaySurface* backBuffer, int x, int y, const uint32_t* pixels,
+                           int overlayX, int overlayY, int width, int height);

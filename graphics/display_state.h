@@ -1,0 +1,8 @@
+#pragma once
+// What the surface table and the drawing operations need of the display.
+#include "graphics/surface_table.h"
+
+// The surface every frame is composed on; null before set-up and after release.
+DisplaySurface* BackBuffer();
+// True between InitDisplay and ReleaseDisplay.
+bool DisplayIsOpen();

@@ -1,0 +1,172 @@
+# Shared by the end-to-end tests: each test sources this, calls start_desktop,
+# starts the game with start_game and drives it with xdotool.
+#
+# Every test gets its own X server (Xvfb on a free display) with openbox, its
+# own runtime directory (so parallel tests never see each other's instance)
+# and its own working directory (for Best.dat). Everything started here is
+# killed on exit, the game's process group with SIGKILL.
+#
+# Exit status 77 means the test was skipped because the X tools are missing.
+
+set -u
+TOBBLE=$(realpath "${1:?usage: $0 path/to/tobble}")
+SKIP=77
+WORK=$(mktemp -d /tmp/tobble-e2e-XXXXXX)
+export XDG_RUNTIME_DIR=$WORK/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+CAPTION='[ Tobble ] Lumovat'
+CAPTION_PATTERN='^\[ Tobble \] Lumovat$'
+XVFB_PID= WM_PID= GAME_PID=
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cleanup() {
+    local status=$?
+    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill -KILL -- "-$GAME_PID" 2>/dev/null
+    fi
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    if [ $status -ne 0 ] && [ -s "$WORK/game.err" ]; then
+        echo "--- the game's standard error:" >&2
+        cat "$WORK/game.err" >&2
+    fi
+    rm -rf "$WORK"
+    exit $status
+}
+trap cleanup EXIT
+
+need_tools() {
+    for tool in Xvfb openbox xdotool xwininfo xprop import identify compare setsid; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed" >&2
+            exit $SKIP
+        fi
+    done
+}
+
+# Polls a command (up to $1 tenths of a second) until it succeeds.
+wait_for() {
+    local tenths=$1
+    shift
+    while ! "$@" >/dev/null 2>&1; do
+        tenths=$((tenths - 1))
+        [ $tenths -le 0 ] && return 1
+        sleep 0.1
+    done
+}
+
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+start_desktop() {
+    need_tools
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+    XVFB_PID=$!
+    wait_for 100 test -s "$WORK/display" || fail "Xvfb did not start"
+    export DISPLAY=:$(head -n1 "$WORK/display")
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    wait_for 100 wm_ready || fail "openbox did not start"
+}
+
+# Starts the game in its own process group, in the working directory.
+start_game() {
+    (cd "$WORK" && exec setsid "$TOBBLE" >"$WORK/game.out" 2>"$WORK/game.err") &
+    GAME_PID=$!
+}
+
+# The game's window id, waiting up to 10 seconds for it to be shown.
+game_window() {
+    local id tenths=200
+    while [ $tenths -gt 0 ]; do
+        id=$(xdotool search --onlyvisible --name "$CAPTION_PATTERN" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        tenths=$((tenths - 1))
+        sleep 0.05
+    done
+    return 1
+}
+
+window_count() { xdotool search --name "$CAPTION_PATTERN" 2>/dev/null | wc -l; }
+
+# Waits up to $1 seconds for the game to end; sets STATUS to its exit status
+# (or "timeout"). Not for $(...): only this shell can wait for its child.
+wait_game_exit() {
+    local tenths=$(($1 * 10))
+    STATUS=timeout
+    while kill -0 "$GAME_PID" 2>/dev/null; do
+        tenths=$((tenths - 1))
+        [ $tenths -le 0 ] && return
+        sleep 0.1
+    done
+    wait "$GAME_PID"
+    STATUS=$?
+    GAME_PID=
+}
+
+# The screen position of the window's client area (the top of our menu bar).
+client_origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        END {print x, y}'
+}
+
+# Saves the playfield (640 x 480 below the menu bar) of window $1 as PPM $2.
+shoot_playfield() {
+    local x y
+    read -r x y <<<"$(client_origin "$1")"
+    import -window root -depth 8 -crop "640x480+$x+$((y + 20))" +repage "ppm:$2"
+}
+
+# Saves the menu bar and playfield (640 x 500) of window $1 as PPM $2.
+shoot_client() {
+    local x y
+    read -r x y <<<"$(client_origin "$1")"
+    import -window root -depth 8 -crop "640x500+$x+$y" +repage "ppm:$2"
+}
+
+# The colour of pixel (x, y) of a PPM as "r g b".
+pixel() {
+    local file=$1 x=$2 y=$3 width header
+    width=$(head -c 64 "$file" | tr -s ' \n' '  ' | cut -d' ' -f2)
+    header=$(head -c 64 "$file" | head -n3 | wc -c)
+    od -An -tu1 -j $((header + (y * width + x) * 3)) -N3 "$file" | xargs
+}
+
+# Asserts pixel (x, y) of PPM $1 is "r g b" $4.
+expect_pixel() {
+    local got
+    got=$(pixel "$1" "$2" "$3")
+    [ "$got" = "$4" ] || fail "pixel ($2, $3) of $(basename "$1") is '$got', expected '$4' ($5)"
+}
+
+# Focuses the window and presses keys there as the player would.
+press() {
+    local window=$1
+    shift
+    xdotool windowfocus --sync "$window"
+    xdotool key "$@"
+}
+
+# Moves the mouse to client point (x, y) of the window and clicks.
+click_client() {
+    local x0 y0
+    read -r x0 y0 <<<"$(client_origin "$1")"
+    xdotool mousemove --sync $((x0 + $2)) $((y0 + $3))
+    sleep 0.1
+    xdotool click 1
+}
+
+# Holds a key down for a moment: the game reads some keys (Escape) as held at
+# the start of a frame, which a plain tap between two frames never is.
+hold_key() {
+    xdotool windowfocus --sync "$1"
+    xdotool keydown "$2"
+    sleep 0.15
+    xdotool keyup "$2"
+}

@@ -1,0 +1,94 @@
+#!/bin/bash
+# Our menu, opened with a click on "Menu": Escape and a click elsewhere
+# dismiss it; About opens a box that Enter, Space and OK close but Escape and
+# Alt+F4 do not; Reset takes the game back to the title; Close ends with 0.
+. "$(dirname "$0")/lib.sh"
+start_desktop
+start_game
+W=$(game_window) || fail "no window"
+sleep 3
+
+# Client points (the menu bar is y 0 to 20; the popup hangs below it at x 2).
+TITLE="20 10"
+RESET="30 32"
+ABOUT="30 72"
+CLOSE="30 101"
+HOT="48 120 208"
+menu_is_open() {
+    shoot_client "$W" "$WORK/menu.ppm"
+    [ "$(pixel "$WORK/menu.ppm" 4 3)" = "$HOT" ] &&
+        [ "$(pixel "$WORK/menu.ppm" 2 60)" = "128 128 128" ]
+}
+about_is_open() {
+    shoot_client "$W" "$WORK/about.ppm"
+    [ "$(pixel "$WORK/about.ppm" 255 185)" = "64 64 64" ] &&
+        [ "$(pixel "$WORK/about.ppm" 270 297)" = "$HOT" ] &&
+        [ "$(pixel "$WORK/about.ppm" 260 190)" = "240 240 240" ]
+}
+open_menu() {
+    click_client "$W" $TITLE
+    wait_for 20 menu_is_open || fail "the menu did not open ($1)"
+}
+settle() { sleep 0.4; }
+
+# Opening and dismissing.
+open_menu "first click"
+press "$W" Escape
+settle
+menu_is_open && fail "Escape left the menu open"
+kill -0 "$GAME_PID" || fail "Escape in the menu reached the game and quit it"
+open_menu "after Escape"
+click_client "$W" 400 300
+settle
+menu_is_open && fail "a click outside left the menu open"
+
+# About, and the keys that must not close it.
+open_menu "for About"
+click_client "$W" $ABOUT
+wait_for 20 about_is_open || fail "About did not open its box"
+press "$W" Escape
+settle
+about_is_open || fail "Escape closed the About box"
+press "$W" alt+F4
+settle
+about_is_open || fail "Alt+F4 closed the About box"
+kill -0 "$GAME_PID" || fail "Alt+F4 in the About box ended the game"
+press "$W" Return
+settle
+about_is_open && fail "Enter did not close the About box"
+open_menu "for About again"
+click_client "$W" $ABOUT
+wait_for 20 about_is_open || fail "About did not open its box again"
+press "$W" space
+settle
+about_is_open && fail "Space did not close the About box"
+open_menu "for About a third time"
+click_client "$W" $ABOUT
+wait_for 20 about_is_open || fail "About did not open its box a third time"
+click_client "$W" 320 310
+settle
+about_is_open && fail "a click on OK did not close the About box"
+
+# Reset: from a game in play back to the title. The title frame is compared
+# with the one before the game started: Reset must come much closer to it.
+shoot_playfield "$W" "$WORK/title.ppm"
+press "$W" space
+sleep 2.5
+shoot_playfield "$W" "$WORK/play.ppm"
+open_menu "for Reset"
+click_client "$W" $RESET
+sleep 1.5
+shoot_playfield "$W" "$WORK/reset.ppm"
+diff_pixels() { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+played=$(diff_pixels "$WORK/title.ppm" "$WORK/play.ppm")
+reset=$(diff_pixels "$WORK/title.ppm" "$WORK/reset.ppm")
+[ "$played" -gt 20000 ] || fail "Space did not start a game ($played pixels changed)"
+[ $((reset * 4)) -lt "$played" ] || fail "Reset did not go back to the title ($reset vs $played)"
+
+# Close ends the program as the close box does.
+open_menu "for Close"
+click_client "$W" $CLOSE
+wait_game_exit 5
+status=$STATUS
+[ "$status" = 0 ] || fail "Close: exit status $status"
+exit 0

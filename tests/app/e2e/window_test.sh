@@ -1,0 +1,45 @@
+#!/bin/bash
+# The window: its caption and client size, the start-up logo within the first
+# second, and the title once the logo's second is over.
+. "$(dirname "$0")/lib.sh"
+start_desktop
+start_game
+W=$(game_window) || fail "no window captioned '$CAPTION'"
+[ -n "$W" ] || fail "no window captioned '$CAPTION'"
+
+name=$(xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//')
+[ "$name" = "$CAPTION" ] || fail "caption is '$name'"
+geometry=$(xwininfo -id "$W" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w "x" h}')
+[ "$geometry" = "640x500" ] || fail "client area is $geometry, expected 640 x 480 below a 20-pixel menu bar"
+
+# The logo: its first letter's face, the blue fringe left of it, black around.
+seen=
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    shoot_playfield "$W" "$WORK/logo.ppm"
+    if [ "$(pixel "$WORK/logo.ppm" 284 235)" = "240 240 240" ]; then
+        seen=yes
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$seen" ] || fail "no logo within the first second"
+expect_pixel "$WORK/logo.ppm" 282 235 "0 0 240" "the fringe left of the T"
+expect_pixel "$WORK/logo.ppm" 288 238 "240 240 240" "the stem of the T"
+expect_pixel "$WORK/logo.ppm" 10 10 "0 0 0" "black around the logo"
+expect_pixel "$WORK/logo.ppm" 600 400 "0 0 0" "black around the logo"
+colours=$(identify -format %k "$WORK/logo.ppm")
+[ "$colours" = 3 ] || fail "the logo frame has $colours colours, expected black, grey and blue"
+
+# Our menu bar above the playfield, with its one title.
+shoot_client "$W" "$WORK/bar.ppm"
+expect_pixel "$WORK/bar.ppm" 300 8 "240 240 240" "the menu bar"
+expect_pixel "$WORK/bar.ppm" 300 19 "160 160 160" "the menu bar's lower edge"
+expect_pixel "$WORK/bar.ppm" 9 6 "0 0 0" "the M of 'Menu'"
+
+# After the logo's second and the loading, the title is up: a full picture.
+sleep 2.5
+shoot_playfield "$W" "$WORK/title.ppm"
+colours=$(identify -format %k "$WORK/title.ppm")
+[ "$colours" -ge 6 ] || fail "the title frame has only $colours colours"
+kill -0 "$GAME_PID" || fail "the game ended by itself"
+exit 0

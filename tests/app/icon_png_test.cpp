@@ -1,0 +1,87 @@
+#include "app/icon_png.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+void Put(std::vector<uint8_t>* b, size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) (*b)[at + i] = uint8_t(value >> (8 * i));
+}
+
+// A 3 x 2 picture of 16 colours, bottom row first as BMPs store it.
+std::vector<uint8_t> FourBitBmp() {
+    std::vector<uint8_t> b(54 + 16 * 4 + 2 * 4, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put(&b, 2, uint32_t(b.size()), 4);
+    Put(&b, 10, 54 + 64, 4);
+    Put(&b, 14, 40, 4);
+    Put(&b, 18, 3, 4);
+    Put(&b, 22, 2, 4);
+    Put(&b, 26, 1, 2);
+    Put(&b, 28, 4, 2);
+    Put(&b, 54 + 4 * 1, 0xFF0000, 4);  // colour 1: red (stored blue, green, red)
+    Put(&b, 54 + 4 * 2, 0x00FF00, 4);  // colour 2: green
+    Put(&b, 54 + 4 * 9, 0x0000FF, 4);  // colour 9: blue
+    b[118] = 0x12;                     // bottom row: red, green, black
+    b[119] = 0x00;
+    b[122] = 0x90;  // top row: blue, black, black
+    return b;
+}
+
+TEST(IconPngTest, FourBitBmpDecodesTopRowFirst) {
+    std::vector<uint8_t> bmp = FourBitBmp();
+    RgbImage image;
+    ASSERT_TRUE(DecodeBmp(bmp.data(), bmp.size(), &image));
+    ASSERT_EQ(image.width, 3);
+    ASSERT_EQ(image.height, 2);
+    const std::vector<uint8_t> expected = {0,   0, 255, 0, 0,   0, 0, 0, 0,
+                                           255, 0, 0,   0, 255, 0, 0, 0, 0};
+    EXPECT_EQ(image.rgb, expected);
+}
+
+TEST(IconPngTest, BrokenOrUnsupportedBmpsAreRefused) {
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+        int bytes;
+    };
+    const Case cases[] = {
+        {"not a BMP", 0, 'X', 1},       {"run-length coded", 30, 2, 4},
+        {"16 bits a pixel", 28, 16, 2}, {"pixels past the end", 10, 200, 4},
+        {"zero width", 18, 0, 4},       {"palette index past the colours", 46, 2, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bmp = FourBitBmp();
+        Put(&bmp, c.at, c.value, c.bytes);
+        RgbImage image;
+        EXPECT_FALSE(DecodeBmp(bmp.data(), bmp.size(), &image)) << c.what;
+    }
+    std::vector<uint8_t> bmp = FourBitBmp();
+    RgbImage image;
+    EXPECT_FALSE(DecodeBmp(bmp.data(), bmp.size() - 1, &image)) << "cut short";
+}
+
+TEST(IconPngTest, PngHasItsChunksWithTheirChecksums) {
+    RgbImage image{2, 1, {1, 2, 3, 4, 5, 6}};
+    std::vector<uint8_t> png = EncodePng(image);
+    const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    ASSERT_GT(png.size(), 8u + 25 + 12);
+    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
+    // IHDR: width 2, height 1, 8-bit RGB, and its CRC
+    const std::vector<uint8_t> ihdr = {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,    0,    0,    2,   0,
+                                       0, 0, 1, 8,  2,   0,   0,   0,   0x7B, 0x40, 0xE8, 0xDD};
+    EXPECT_TRUE(std::equal(ihdr.begin(), ihdr.end(), png.begin() + 8));
+    // The IDAT body: zlib header, one final stored block of the filter byte
+    // and six samples, then the Adler-32 of those seven bytes.
+    const std::vector<uint8_t> idat = {0,    0, 0, 18, 'I',  'D',  'A',  'T', 0x78,
+                                       0x01, 1, 7, 0,  0xF8, 0xFF, 0,    1,   2,
+                                       3,    4, 5, 6,  0x00, 0x3F, 0x00, 0x16};
+    EXPECT_TRUE(std::equal(idat.begin(), idat.end(), png.begin() + 8 + 25));
+    // Every PNG ends with the same empty IEND chunk and its well-known CRC.
+    const std::vector<uint8_t> iend = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    EXPECT_TRUE(std::equal(iend.begin(), iend.end(), png.end() - 12));
+}
+}  // namespace

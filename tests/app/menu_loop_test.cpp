@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/about_box.h"
+#include "app/menu_bar.h"
+#include "app/window.h"
+#include "app/window_proc.h"
+#include "fake_queue.h"
+
+namespace {
+int32_t Point(int x, int y) {
+    return static_cast<int32_t>((static_cast<uint32_t>(x) & 0xFFFF) | static_cast<uint32_t>(y)
+                                                                          << 16);
+}
+WindowMessage At(uint32_t message, int x, int y) {
+    return {message, 0, Point(x, y)};
+}
+WindowMessage Key(uint32_t code) {
+    return {MsgKeyDown, code, 0};
+}
+constexpr WindowMessage Quit{MsgQuit, 0, 0};
+
+// Runs the loop over a script; reports what it returned, how many messages it
+// took and whether a quit was left for the frame loop.
+struct LoopRun {
+    uint32_t result;
+    int taken;
+    bool quitLeft;
+};
+template <typename Loop>
+LoopRun RunScript(const std::vector<WindowMessage>& script, Loop loop) {
+    FakeQueue queue;
+    for (const WindowMessage& m : script) queue.script.push_back({0, m});
+    queue.Install();
+    LoopRun run{loop(), queue.gets, false};
+    WindowMessage m;
+    run.quitLeft = PeekWindowMessage() && !GetWindowMessage(&m) && queue.gets == run.taken;
+    FakeQueue::Uninstall();
+    return run;
+}
+
+class ChromeLoopTest : public testing::Test {
+  protected:
+    void SetUp() override { AppActive = 1; }
+};
+
+TEST_F(ChromeLoopTest, MenuChoosesByClickKeysOrNothing) {
+    struct Case {
+        const char* what;
+        std::vector<WindowMessage> script;
+        uint32_t command;
+        int taken;
+    };
+    const WindowMessage release = At(MsgLButtonUp, 20, -10);  // the opening click's release
+    const Case cases[] = {
+        {"click Reset",
+         {release, At(MsgMouseMove, 30, 12), At(MsgLButtonDown, 30, 12), At(MsgLButtonUp, 30, 12)},
+         CommandReset,
+         4},
+        {"click Volume",
+         {release, At(MsgLButtonDown, 30, 32), At(MsgLButtonUp, 30, 32)},
+         CommandVolume,
+         3},
+        {"click About",
+         {release, At(MsgLButtonDown, 30, 52), At(MsgLButtonUp, 30, 52)},
+         CommandAbout,
+         3},
+        {"click Close",
+         {release, At(MsgLButtonDown, 30, 81), At(MsgLButtonUp, 30, 81)},
+         CommandClose,
+         3},
+        {"drag from the title to About",
+         {At(MsgMouseMove, 30, 52), At(MsgLButtonUp, 30, 52)},
+         CommandAbout,
+         2},
+        {"separator, then Escape", {release, At(MsgLButtonUp, 30, 66), Key(VkEscape)}, 0, 3},
+        {"click outside", {release, At(MsgLButtonDown, 400, 300), Key(VkReturn)}, 0, 2},
+        {"the title again", {release, {MsgMenuBarClick, 20, 0}}, 0, 2},
+        {"keys down to Volume", {Key(VkDown), Key(VkDown), Key(VkReturn)}, CommandVolume, 3},
+        {"keys up to Close", {Key(VkUp), Key(VkReturn)}, CommandClose, 2},
+        {"other keys are the menu's", {Key(VkSpace), Key(VkA + 1), Key(VkEscape)}, 0, 3},
+    };
+    for (const Case& c : cases) {
+        LoopRun run = RunScript(c.script, [] { return RunMenuLoop(nullptr, 20); });
+        EXPECT_EQ(run.result, c.command) << c.what;
+        EXPECT_EQ(run.taken, c.taken) << c.what;
+        EXPECT_FALSE(run.quitLeft) << c.what;
+    }
+}
+
+TEST_F(ChromeLoopTest, MenuOpensOnlyOnItsTitle) {
+    LoopRun run = RunScript({Key(VkReturn)}, [] { return RunMenuLoop(nullptr, 200); });
+    EXPECT_EQ(run.result, 0u);
+    EXPECT_EQ(run.taken, 0);
+}
+
+TEST_F(ChromeLoopTest, QuitOrCloseEndTheMenuAndReachTheFrameLoop) {
+    for (const WindowMessage& end : {Quit, WindowMessage{MsgClose, 0, 0}}) {
+        LoopRun run = RunScript({At(MsgMouseMove, 30, 12), end, Key(VkReturn)},
+                            [] { return RunMenuLoop(nullptr, 20); });
+        EXPECT_EQ(run.result, 0u) << end.message;
+        EXPECT_EQ(run.taken, 2) << end.message;
+        EXPECT_TRUE(run.quitLeft) << end.message;
+    }
+}
+
+TEST_F(ChromeLoopTest, AboutBoxClosesOnlyWithEnterSpaceOrOk) {
+    const int okX = AboutOkLeft + 10, okY = AboutOkTop + 10;
+    struct Case {
+        const char* what;
+        std::vector<WindowMessage> script;
+        int taken;
+    };
+    const Case cases[] = {
+        {"Enter", {Key(VkReturn)}, 1},
+        {"Space", {Key(VkSpace)}, 1},
+        {"Escape and Alt+F4 do not",
+         {Key(VkEscape), {MsgClose, 0, 0}, {MsgSysKeyDown, VkF1 + 3, 0}, Key(VkReturn)},
+         4},
+        {"a click on OK", {At(MsgLButtonDown, okX, okY), At(MsgLButtonUp, okX, okY)}, 2},
+        {"pressed on OK, released off it",
+         {At(MsgLButtonDown, okX, okY), At(MsgLButtonUp, 10, 10), Key(VkSpace)},
+         3},
+        {"pressed off OK, released on it",
+         {At(MsgLButtonDown, 10, 10), At(MsgLButtonUp, okX, okY), Key(VkReturn)},
+         3},
+    };
+    for (const Case& c : cases) {
+        LoopRun run = RunScript(c.script, [] { return uint32_t(RunAboutBox(nullptr)); });
+        EXPECT_EQ(run.result, 1u) << c.what;
+        EXPECT_EQ(run.taken, c.taken) << c.what;
+        EXPECT_FALSE(run.quitLeft) << c.what;
+    }
+    LoopRun quit = RunScript({Key(VkEscape), Quit, Key(VkReturn)},
+                         [] { return uint32_t(RunAboutBox(nullptr)); });
+    EXPECT_EQ(quit.result, 0u);
+    EXPECT_EQ(quit.taken, 2);
+}
+}  // namespace

@@ -1,0 +1,48 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+
+namespace {
+uint32_t now = 0;
+int sleeps = 0;
+
+// Each sleep of 1 ms moves the fake clock by 1 ms.
+class LogoWaitTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        sleeps = 0;
+        static const ClockHooks hooks{[] { return now; },
+                                      [](uint32_t ms) {
+                                          now += ms;
+                                          ++sleeps;
+                                      },
+                                      nullptr};
+        SetClockHooks(&hooks);
+    }
+    void TearDown() override { SetClockHooks(nullptr); }
+};
+
+TEST_F(LogoWaitTest, WaitsOutTheSecondFromTheLogoEvenAcrossTheWrap) {
+    struct Case {
+        uint32_t logoShown;
+        uint32_t startNow;  // the tick when the devices are ready
+        int sleeps;
+    };
+    const Case cases[] = {
+        {5000, 5000, 1000},                // devices ready at once
+        {5000, 5400, 600},                 // set-up time counts toward the second
+        {5000, 6000, 0},                   // exactly a second: no further wait
+        {5000, 9000, 0},                   // slow set-up: straight on
+        {0xFFFFFF00u, 0xFFFFFF00u, 1000},  // the tick wraps during the wait
+        {0xFFFFFF00u, 0x00000010u, 728},
+    };
+    for (const Case& c : cases) {
+        now = c.startNow;
+        sleeps = 0;
+        WaitSinceTick(c.logoShown, LogoMinimumMs);
+        EXPECT_EQ(sleeps, c.sleeps) << c.logoShown << " " << c.startNow;
+    }
+}
+}  // namespace

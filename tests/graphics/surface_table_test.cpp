@@ -1,0 +1,275 @@
+// The 64 slots: loading from resources and loose files, reloading, blanks,
+// releasing, and refusing bitmaps that are not sound.
+#include "graphics/surface_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "graphics/display.h"
+#include "graphics/drawing.h"
+#include "graphics/frame_capture.h"
+#include "platform/resources.h"
+#include "tests/graphics/bmp_writer.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const TestPicture kSmall = PatternPicture(8, 4, 16);
+const TestPicture kLarge = PatternPicture(16, 8, 16);
+const std::vector<unsigned char> kSmallBmp = MakeBmp(kSmall, 4);
+const std::vector<unsigned char> kLargeBmp = MakeBmp(kLarge, 8);
+const ResourceEntry kEntries[] = {
+    {"BITMAP", "BMP_SMALL", kSmallBmp.data(), kSmallBmp.size()},
+    {"BITMAP", "BMP_LARGE", kLargeBmp.data(), kLargeBmp.size()},
+    {"WAVE", "BMP_WAVE", kSmallBmp.data(), kSmallBmp.size()},
+};
+
+bool SlotIsZero(SurfaceId id) {
+    const SurfaceRecord& r = SurfaceTable[id];
+    return r.fromFile == 0 && !r.name && !r.surface && r.width == 0 && r.height == 0;
+}
+
+class SurfaceTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved = GetResourceTable();
+        SetResourceTable(ResourceTable{kEntries, std::size(kEntries)});
+        folder = fs::temp_directory_path() /
+                 ("tobble-surfaces-" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_EQ(InitDisplay(nullptr, folder.string().c_str()), 1);
+        ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);
+    }
+    void TearDown() override {
+        ReleaseDisplay(nullptr);
+        SetResourceTable(saved);
+        fs::remove_all(folder);
+    }
+
+    // Draws the slot at the top-left of a black back buffer and compares it with the picture.
+    void ExpectSlotShows(SurfaceId id, const TestPicture& picture) {
+        FillBackBuffer(ScreenRect, 0);
+        PutSurface(0, 0, Rect{0, 0, picture.width, picture.height}, id);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                ASSERT_EQ(BackBufferPixel(x, y), picture.pixels[y * picture.width + x])
+                    << "slot " << id << " at " << x << ", " << y;
+    }
+
+    ResourceTable saved{};
+    fs::path folder;
+};
+
+TEST_F(SurfaceTableTest, LoadsAResourceIntoAFreeSlot) {
+    ASSERT_EQ(LoadSurfaceBitmap("bmp_small", 3, 0), 1);  // names compare without case
+    const SurfaceRecord& r = SurfaceTable[3];
+    EXPECT_STREQ(r.name, "bmp_small");
+    EXPECT_EQ(r.fromFile, 0);
+    EXPECT_EQ(r.width, 8);
+    EXPECT_EQ(r.height, 4);
+    ExpectSlotShows(3, kSmall);
+}
+
+TEST_F(SurfaceTableTest, ALoadIntoAUsedSlotFailsAndKeepsTheSlot) {
+    ASSERT_EQ(LoadSurfaceBitmap("BMP_SMALL", 1, 0), 1);
+    DisplaySurface* surface = SurfaceTable[1].surface;
+    const char* name = SurfaceTable[1].name;
+    EXPECT_EQ(LoadSurfaceBitmap("BMP_LARGE", 1, 0), 0);
+    EXPECT_EQ(CreateBlankSurface(32, 32, 1), 0);
+    EXPECT_EQ(SurfaceTable[1].surface, surface);
+    EXPECT_EQ(SurfaceTable[1].name, name);
+    EXPECT_STREQ(SurfaceTable[1].name, "BMP_SMALL");
+    EXPECT_EQ(SurfaceTable[1].width, 8);
+    ExpectSlotShows(1, kSmall);
+}
+
+TEST_F(SurfaceTableTest, RefusesBadIdsAndMissingBitmaps) {
+    EXPECT_EQ(LoadSurfaceBitmap("BMP_SMALL", 64, 0), 0);
+    EXPECT_EQ(LoadSurfaceBitmap("BMP_SMALL", -1, 0), 0);
+    EXPECT_EQ(CreateBlankSurface(8, 8, 64), 0);
+    EXPECT_EQ(CreateBlankSurface(8, 8, -1), 0);
+    EXPECT_EQ(LoadSurfaceBitmap("BMP_NONE", 2, 0), 0);
+    EXPECT_EQ(LoadSurfaceBitmap("BMP_WAVE", 2, 0), 0);   // only bitmap resources count
+    EXPECT_EQ(LoadSurfaceBitmap("BMP_SMALL", 2, 1), 0);  // not a file in the folder
+    EXPECT_EQ(ReloadSurfaceBitmap("BMP_SMALL", 64, 0), 0);
+    for (SurfaceId id = 0; id < SurfaceCount; ++id) EXPECT_TRUE(SlotIsZero(id)) << id;
+}
+
+TEST_F(SurfaceTableTest, AReloadIntoAFreeSlotCreatesNothing) {
+    EXPECT_EQ(ReloadSurfaceBitmap("BMP_SMALL", 4, 0), 0);
+    EXPECT_TRUE(SlotIsZero(4));
+}
+
+TEST_F(SurfaceTableTest, AReloadOfAnotherSizeKeepsTheRecordsSize) {
+    ASSERT_EQ(LoadSurfaceBitmap("BMP_LARGE", 4, 0), 1);
+    DisplaySurface* surface = SurfaceTable[4].surface;
+    ASSERT_EQ(ReloadSurfaceBitmap("BMP_SMALL", 4, 0), 1);
+    EXPECT_EQ(SurfaceTable[4].surface, surface);
+    EXPECT_STREQ(SurfaceTable[4].name, "BMP_SMALL");
+    EXPECT_EQ(SurfaceTable[4].width, 16);
+    EXPECT_EQ(SurfaceTable[4].height, 8);
+    // The small picture over the top-left corner; the rest of the large one stays.
+    TestPicture expected = kLarge;
+    for (int y = 0; y < kSmall.height; ++y)
+        for (int x = 0; x < kSmall.width; ++x)
+            expected.pixels[y * 16 + x] = kSmall.pixels[y * kSmall.width + x];
+    ExpectSlotShows(4, expected);
+
+    // A larger picture over a smaller surface is cut to the surface.
+    ASSERT_EQ(LoadSurfaceBitmap("BMP_SMALL", 5, 0), 1);
+    ASSERT_EQ(ReloadSurfaceBitmap("BMP_LARGE", 5, 0), 1);
+    EXPECT_EQ(SurfaceTable[5].width, 8);
+    TestPicture corner{8, 4, {}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) corner.pixels.push_back(kLarge.pixels[y * 16 + x]);
+    ExpectSlotShows(5, corner);
+}
+
+TEST_F(SurfaceTableTest, AFailedReloadLeavesTheSlotAsItWas) {
+    ASSERT_EQ(LoadSurfaceBitmap("BMP_SMALL", 4, 0), 1);
+    const char* name = SurfaceTable[4].name;
+    EXPECT_EQ(ReloadSurfaceBitmap("BMP_NONE", 4, 1), 0);
+    EXPECT_EQ(SurfaceTable[4].name, name);
+    EXPECT_EQ(SurfaceTable[4].fromFile, 0);
+    ExpectSlotShows(4, kSmall);
+}
+
+TEST_F(SurfaceTableTest, ReleasingIsHarmlessOnFreeSlotsAndBadIds) {
+    ASSERT_EQ(CreateBlankSurface(128, 16, 0), 1);
+    EXPECT_EQ(SurfaceTable[0].width, 128);
+    EXPECT_EQ(SurfaceTable[0].name, nullptr);
+    for (SurfaceId id : {7, 64, 1000, -1}) ReleaseSurface(id);
+    EXPECT_NE(SurfaceTable[0].surface, nullptr);
+    ReleaseSurface(0);
+    ReleaseSurface(0);
+    EXPECT_TRUE(SlotIsZero(0));
+    ASSERT_EQ(LoadSurfaceBitmap("BMP_SMALL", 63, 0), 1);
+    ReleaseAllSurfaces();
+    EXPECT_TRUE(SlotIsZero(63));
+}
+
+TEST_F(SurfaceTableTest, LooseFilesComeFromTheFolderOrAnAbsolutePath) {
+    WriteFile((folder / "charactor.bmp").string(), kLargeBmp);
+    ASSERT_EQ(LoadSurfaceBitmap("charactor.bmp", 1, 1), 1);
+    EXPECT_STREQ(SurfaceTable[1].name, "charactor.bmp");  // as given, not the joined path
+    EXPECT_EQ(SurfaceTable[1].fromFile, 1);
+    EXPECT_EQ(SurfaceTable[1].width, 16);
+    ExpectSlotShows(1, kLarge);
+    // Then the built-in sheet cannot take the slot.
+    EXPECT_EQ(LoadSurfaceBitmap("BMP_SMALL", 1, 0), 0);
+
+    const fs::path elsewhere = folder / "other";
+    fs::create_directories(elsewhere);
+    const std::string absolute = (elsewhere / "sheet.bmp").string();
+    WriteFile(absolute, kSmallBmp);
+    ASSERT_EQ(LoadSurfaceBitmap(absolute.c_str(), 2, 1), 1);
+    EXPECT_EQ(SurfaceTable[2].name, absolute);
+    ExpectSlotShows(2, kSmall);
+    // A relative name is looked for in the folder only.
+    EXPECT_EQ(LoadSurfaceBitmap("sheet.bmp", 3, 1), 0);
+    ASSERT_EQ(LoadSurfaceBitmap("other/sheet.bmp", 3, 1), 1);
+
+    ASSERT_EQ(ReloadSurfaceBitmap("charactor.bmp", 2, 1), 1);
+    EXPECT_EQ(SurfaceTable[2].fromFile, 1);
+    ASSERT_EQ(ReloadSurfaceBitmap("BMP_LARGE", 2, 0), 1);
+    EXPECT_EQ(SurfaceTable[2].fromFile, 0);
+}
+
+// Every depth decodes to the exact colours, with black at pixel value 0.
+TEST_F(SurfaceTableTest, GoodFilesOfEveryDepthLoadExactly) {
+    const struct {
+        int bits, colours;
+        bool topDown;
+    } cases[] = {{1, 2, false},   {4, 16, false}, {8, 16, false}, {24, 16, false},
+                 {32, 16, false}, {8, 16, true},  {24, 16, true}};
+    SurfaceId id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bits" + (c.topDown ? ", top down" : ""));
+        const TestPicture picture = PatternPicture(13, 5, c.colours);  // odd rows need padding
+        WriteFile((folder / "charactor.bmp").string(), MakeBmp(picture, c.bits, c.topDown));
+        ASSERT_EQ(LoadSurfaceBitmap("charactor.bmp", id, 1), 1);
+        EXPECT_EQ(SurfaceTable[id].width, 13);
+        EXPECT_EQ(SurfaceTable[id].height, 5);
+        ExpectSlotShows(id, picture);
+        ++id;
+    }
+}
+
+void Put32(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = (value >> (8 * i)) & 0xFF;
+}
+
+TEST_F(SurfaceTableTest, BrokenFilesAreRefusedAndTheSlotStaysFree) {
+    const std::vector<unsigned char> good = MakeBmp(PatternPicture(64, 64, 16), 24);
+    auto claiming = [&](size_t at, uint32_t value) {
+        std::vector<unsigned char> bytes = good;
+        Put32(bytes, at, value);
+        return bytes;
+    };
+    std::vector<unsigned char> wrongMagic = good;
+    wrongMagic[1] = 'X';
+    std::vector<unsigned char> depth7 = good;
+    depth7[28] = 7;
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"zero bytes", {}},
+        {"a truncated header", {good.begin(), good.begin() + 20}},
+        {"truncated pixel rows", {good.begin(), good.end() - 1}},
+        {"30000 x 30000",
+         [&] {
+             std::vector<unsigned char> b = claiming(18, 30000);
+             Put32(b, 22, 30000);
+             return b;
+         }()},
+        {"4097 wide", claiming(18, 4097)},
+        {"no width", claiming(18, 0)},
+        {"height of the most negative int", claiming(22, 0x80000000u)},
+        {"a wrong magic", wrongMagic},
+        {"7 bits per pixel", depth7},
+        {"unknown compression", claiming(30, 9)},
+        {"pixels beyond the end", claiming(10, static_cast<uint32_t>(good.size()))},
+        {"a header size of 2 GB", claiming(14, 0x7FFFFFFF)},
+        {"text", {'h', 'e', 'l', 'l', 'o', '\n'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile((folder / "charactor.bmp").string(), c.bytes);
+        EXPECT_EQ(LoadSurfaceBitmap("charactor.bmp", 1, 1), 0);
+        EXPECT_TRUE(SlotIsZero(1));
+    }
+    fs::remove(folder / "charactor.bmp");
+    fs::create_directory(folder / "charactor.bmp");
+    EXPECT_EQ(LoadSurfaceBitmap("charactor.bmp", 1, 1), 0) << "a directory";
+    EXPECT_TRUE(SlotIsZero(1));
+}
+
+TEST_F(SurfaceTableTest, ACapturedFrameReadsBackAsTheSamePicture) {
+    ASSERT_EQ(LoadSurfaceBitmap("BMP_LARGE", 6, 0), 1);
+    FillBackBuffer(ScreenRect, MakeDisplayColour(0x203040));
+    PutSurface(600, 400, Rect{0, 0, 16, 8}, 6);
+    const std::string path = (folder / "frame.bmp").string();
+    ASSERT_EQ(CaptureBackBuffer(path.c_str()), 1);
+    ASSERT_EQ(LoadSurfaceBitmap(path.c_str(), 7, 1), 1);
+    EXPECT_EQ(SurfaceTable[7].width, 640);
+    EXPECT_EQ(SurfaceTable[7].height, 480);
+    // Drawn over a white back buffer, only the capture's black pixels let white through.
+    FillBackBuffer(ScreenRect, 0xFFFFFF);
+    PutSurface(0, 0, ScreenRect, 7);
+    EXPECT_EQ(BackBufferPixel(0, 0), 0x403020u);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t c = kLarge.pixels[y * 16 + x];
+            ASSERT_EQ(BackBufferPixel(600 + x, 400 + y), c ? c : 0x403020u) << x << ", " << y;
+        }
+    ReleaseDisplay(nullptr);
+    EXPECT_EQ(CaptureBackBuffer(path.c_str()), 0);
+}
+}  // namespace

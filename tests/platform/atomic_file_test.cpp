@@ -1,0 +1,79 @@
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int EntryCount(const fs::path& folder) {
+    int n = 0;
+    for (auto it = fs::directory_iterator(folder); it != fs::directory_iterator(); ++it) ++n;
+    return n;
+}
+
+class AtomicFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tobble-atomic-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST_F(AtomicFileTest, ReplacesOrCreatesAndLeavesNoTemporary) {
+    struct Case {
+        const char* before;  // null: no file yet
+        std::string bytes;
+    } cases[] = {
+        {nullptr, std::string("\x01\x00\x02\x00", 4)},
+        {"a much longer old content", "new"},
+        {"old", ""},
+    };
+    for (const Case& c : cases) {
+        fs::path target = folder / "Best.dat";
+        fs::remove(target);
+        if (c.before) std::ofstream(target) << c.before;
+        EXPECT_TRUE(ReplaceFileAtomically(target.c_str(), c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(ReadAll(target), c.bytes);
+        EXPECT_EQ(EntryCount(folder), 1);
+    }
+}
+
+TEST_F(AtomicFileTest, FailsWithoutTouchingWhatIsThere) {
+    fs::path asFolder = folder / "taken";
+    fs::create_directory(asFolder);
+    std::ofstream(asFolder / "inside") << "kept";
+    EXPECT_FALSE(ReplaceFileAtomically(asFolder.c_str(), "abc", 3));
+    EXPECT_TRUE(fs::is_directory(asFolder));
+    EXPECT_EQ(ReadAll(asFolder / "inside"), "kept");
+    EXPECT_EQ(EntryCount(folder), 1);  // no temporary beside it
+
+    fs::path missing = folder / "no-such-folder" / "Best.dat";
+    EXPECT_FALSE(ReplaceFileAtomically(missing.c_str(), "abc", 3));
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
+}
+
+TEST_F(AtomicFileTest, ReplacesALinkRatherThanWritingThroughIt) {
+    fs::path elsewhere = folder / "elsewhere";
+    std::ofstream(elsewhere) << "untouched";
+    fs::path link = folder / "Best.dat";
+    fs::create_symlink(elsewhere, link);
+    EXPECT_TRUE(ReplaceFileAtomically(link.c_str(), "new", 3));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(link), "new");
+    EXPECT_EQ(ReadAll(elsewhere), "untouched");
+}
+}  // namespace
