@@ -46,7 +46,7 @@ void Body(Canvas& c, float lean) {
 }
 
 void Loop(Canvas& c) {
-    Shape ring = Minus(Ellipse(48, 5, 4.5f, 5), Ellipse(48, 5, 1.8f, 2.4f));
+    Shape ring = Minus(Ellipse(48, 5.5f, 5, 5.5f), Ellipse(48, 5, 2, 2.6f));
     Blob(c, ring, kMetal, kK, {2, 0.1f, 1});
 }
 
