@@ -230,7 +230,8 @@ void Sparkle(Canvas& c, int x, int y, int r) {
     c.Set(x, y, kF1);
 }
 
-void Face(Canvas& c, const Canvas& bare, Face face, int up) {
+// The six faces of play: at rest, blinking, falling, saved, struck.
+void PlayFace(Canvas& c, const Canvas& bare, Face face, int up) {
     Eye l{kLeftEye.x, kLeftEye.y - up}, r{kRightEye.x, kRightEye.y - up};
     auto both = [&](auto fn) {
         fn(l);
@@ -269,6 +270,19 @@ void Face(Canvas& c, const Canvas& bare, Face face, int up) {
             OpenMouth(c, up, 7, 5, false);
             Brows(c, up, 3);
             break;
+        default:
+            break;
+    }
+}
+
+// The five rank faces, glum to laughing.
+void RankFace(Canvas& c, const Canvas& bare, Face face, int up) {
+    Eye l{kLeftEye.x, kLeftEye.y - up}, r{kRightEye.x, kRightEye.y - up};
+    auto both = [&](auto fn) {
+        fn(l);
+        fn(r);
+    };
+    switch (face) {
         case Face::Glum:
             both([&](Eye e) {
                 OpenEye(c, {e.x, e.y + 1}, kEyeRx, kEyeRy - 1, false);
@@ -303,6 +317,8 @@ void Face(Canvas& c, const Canvas& bare, Face face, int up) {
             Sparkle(c, 88, 20, 2);
             Sparkle(c, 82, 8, 1);
             break;
+        default:
+            break;
     }
 }
 
@@ -312,7 +328,10 @@ void DrawSeal(Canvas& c, const Pose& pose) {
     if (pose.body) Loop(c);
     Blush(c, pose.raise, 0.3f);
     Canvas bare = c;
-    Face(c, bare, pose.face, pose.raise);
+    if (pose.face >= Face::Glum)
+        RankFace(c, bare, pose.face, pose.raise);
+    else
+        PlayFace(c, bare, pose.face, pose.raise);
 }
 }  // namespace
 
