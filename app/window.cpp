@@ -169,6 +169,41 @@ bool SdlGet(WindowMessage* out) {
     return true;
 }
 
+struct Borders {
+    int top, left, bottom, right;
+    bool operator==(const Borders&) const = default;
+};
+
+// The window manager's frame around the client area; zero until it is known.
+Borders WindowBorders(SDL_Window* window) {
+    Borders frame{};
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        frame = Borders{};
+    return frame;
+}
+
+// The frame arrives as a window property some time after mapping; wait for it
+// briefly so the centring counts it. Drivers without frames answer at once.
+Borders AwaitBorders(SDL_Window* window) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        int top = 0;
+        if (SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) != 0 || top > 0)
+            break;
+        SDL_PumpEvents();
+        SDL_Delay(5);
+    }
+    return WindowBorders(window);
+}
+
+// Centres the whole framed window in the usable bounds of its display.
+void MoveToCentre(SDL_Window* window, Rect work, Borders frame) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const WindowPlace place = CentredPosition(work, work, width + frame.left + frame.right,
+                                              height + frame.top + frame.bottom);
+    SDL_SetWindowPosition(window, place.x + frame.left, place.y + frame.top);
+}
+
 void PlaceAndShow(SDL_Window* window) {
     const int display = SDL_GetWindowDisplayIndex(window);
     SDL_Rect usable;
@@ -177,30 +212,30 @@ void PlaceAndShow(SDL_Window* window) {
         return;
     }
     const Rect work{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
-    int top = 0, left = 0, bottom = 0, right = 0;
-    // The frame is known only once the window manager has framed the window.
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
-        top = left = bottom = right = 0;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    const WindowPlace place =
-        CentredPosition(work, work, width + left + right, height + top + bottom);
-    SDL_SetWindowPosition(window, place.x + left, place.y + top);
+    const Borders before = WindowBorders(window);
+    MoveToCentre(window, work, before);
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
+    const Borders after = AwaitBorders(window);
+    if (!(after == before)) MoveToCentre(window, work, after);
+}
 
-    int top2 = 0, left2 = 0, bottom2 = 0, right2 = 0;
-    if (SDL_GetWindowBordersSize(window, &top2, &left2, &bottom2, &right2) == 0 &&
-        (top2 != top || left2 != left || bottom2 != bottom || right2 != right)) {
-        const WindowPlace framed =
-            CentredPosition(work, work, width + left2 + right2, height + top2 + bottom2);
-        SDL_SetWindowPosition(window, framed.x + left2, framed.y + top2);
-    }
+// Without a desktop SDL falls back to drawing off screen, where nobody could
+// see or play the game; that driver is taken only when asked for by name.
+bool OffscreenByDefault() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver && SDL_strcasecmp(driver, "offscreen") == 0 &&
+           !(asked && SDL_strcasestr(asked, "offscreen"));
 }
 }  // namespace
 
 WindowHandle CreateMainWindow(int magnification) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    if (OffscreenByDefault()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     // Closing the window is a close message the game answers, not a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     layer.magnification = magnification > 0 ? magnification : 1;

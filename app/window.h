@@ -47,5 +47,7 @@ struct MessageSourceHooks {
     // wait is a plain SleepMs, so a fake clock drives it.
     void (*wait)(uint32_t timeoutMs);
 };
-// Replaces the queue for tests; null restores SDL's.
+// Replaces the queue for tests; null restores SDL's. A test that fakes the
+// clock and runs frames needs a queue of its own too, as SDL's waits run on
+// the real clock.
 void SetMessageSourceHooks(const MessageSourceHooks* hooks);

@@ -1,6 +1,7 @@
 #include "graphics/surface_table.h"
 
 #include <cstring>
+#include <new>
 
 #include "graphics/bitmap_load.h"
 #include "graphics/display.h"
@@ -16,10 +17,11 @@ bool ValidId(SurfaceId id) {
     return id >= 0 && id < SurfaceCount;
 }
 
+// Null when memory runs out.
 char* CopyName(const char* name) {
     const size_t length = std::strlen(name);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, name, length + 1);
+    char* copy = new (std::nothrow) char[length + 1];
+    if (copy) std::memcpy(copy, name, length + 1);
     return copy;
 }
 
@@ -41,7 +43,13 @@ int LoadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
     }
     CopyBitmapOnto(surface, picture, DisplayMagnification());
     ReleaseServiceSurface(picture);
-    SurfaceTable[id] = SurfaceRecord{fromFile ? 1 : 0, CopyName(name), surface, width, height};
+    char* copy = CopyName(name);
+    if (!copy) {
+        // A slot always knows where its picture came from; without the name it stays free.
+        ReleaseServiceSurface(surface);
+        return 0;
+    }
+    SurfaceTable[id] = SurfaceRecord{fromFile ? 1 : 0, copy, surface, width, height};
     return 1;
 }
 
@@ -54,6 +62,10 @@ int ReloadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
     CopyBitmapOnto(record.surface, picture, DisplayMagnification());
     ReleaseServiceSurface(picture);
     char* copy = CopyName(name);
+    if (!copy) {
+        ReleaseSurface(id);
+        return 0;
+    }
     delete[] record.name;
     record.name = copy;
     record.fromFile = fromFile ? 1 : 0;
@@ -86,7 +98,7 @@ void RefillSlot(SurfaceId id) {
     if (record.name) {
         // The reload replaces the stored name, so it reads from a copy of its own.
         char* name = CopyName(record.name);
-        ReloadSurfaceBitmap(name, id, record.fromFile);
+        if (name) ReloadSurfaceBitmap(name, id, record.fromFile);
         delete[] name;
     } else {
         Rect whole{0, 0, record.width, record.height};

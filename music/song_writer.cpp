@@ -13,7 +13,7 @@ void PutI32(std::vector<unsigned char>& out, int32_t v) {
 }
 }  // namespace
 
-std::vector<unsigned char> EncodeSong(const SongSpec& song) {
+std::vector<unsigned char> EncodeSong(const SongDraft& song) {
     const char* magic = song.version == 1 ? "Tuk-01" : "Tuk-02";
     std::vector<unsigned char> out(magic, magic + 6);
     PutU16(out, song.clickMs);
@@ -21,18 +21,18 @@ std::vector<unsigned char> EncodeSong(const SongSpec& song) {
     out.push_back(song.clicksPerBeat);
     PutI32(out, song.repeatStart);
     PutI32(out, song.repeatEnd);
-    for (const SongTrackSpec& track : song.tracks) {
+    for (const SongTrackDraft& track : song.tracks) {
         PutU16(out, track.frequency);
         out.push_back(track.wave);
         out.push_back(track.oneShot);
         PutU16(out, static_cast<uint32_t>(track.events.size()));
     }
-    for (const SongTrackSpec& track : song.tracks) {
-        for (const SongEventSpec& e : track.events) PutI32(out, e.position);
-        for (const SongEventSpec& e : track.events) out.push_back(e.key);
-        for (const SongEventSpec& e : track.events) out.push_back(e.length);
-        for (const SongEventSpec& e : track.events) out.push_back(e.volume);
-        for (const SongEventSpec& e : track.events) out.push_back(e.pan);
+    for (const SongTrackDraft& track : song.tracks) {
+        for (const SongEventDraft& e : track.events) PutI32(out, e.position);
+        for (const SongEventDraft& e : track.events) out.push_back(e.key);
+        for (const SongEventDraft& e : track.events) out.push_back(e.length);
+        for (const SongEventDraft& e : track.events) out.push_back(e.volume);
+        for (const SongEventDraft& e : track.events) out.push_back(e.pan);
     }
     return out;
 }

@@ -1,1 +1,42 @@
 # Generators of the built-in pictures (bitmaps and the icon).
+#
+# tobble-pictures draws every picture by code (shapes, outlines, ordered
+# dithering) and from the readable pixel grids in its sources; the build runs
+# it on the host and embeds what it writes.
+set(TOBBLE_PICTURES_DIR ${CMAKE_CURRENT_BINARY_DIR}/pictures)
+set(TOBBLE_PICTURE_NAMES
+  BMP_CHARACTOR BMP_ESCAPE BMP_TITLE BMP_ROGO BMP_BACK1 BMP_BACK2 BMP_BACK3 BMP_CHAINE
+  BMP_TOBBLE BMP_AME BMP_DART BMP_TEXT BMP_BLOOD1 BMP_BLOOD2)
+
+add_executable(tobble-pictures
+  pictures/make_pictures.cpp
+  pictures/canvas.cpp
+  pictures/paint.cpp
+  pictures/font8.cpp
+  pictures/glyphs.cpp
+  pictures/lettering.cpp
+  pictures/font_pictures.cpp
+  pictures/text_sheet.cpp
+  pictures/title_pictures.cpp
+  pictures/backgrounds.cpp
+  pictures/creature.cpp
+  pictures/seal.cpp
+  pictures/guest.cpp
+  pictures/props.cpp
+  pictures/icon.cpp)
+
+set(picture_files "")
+foreach(name ${TOBBLE_PICTURE_NAMES})
+  list(APPEND picture_files ${TOBBLE_PICTURES_DIR}/${name}.bmp)
+  list(APPEND BUILTIN_ENTRIES BITMAP ${name} ${TOBBLE_PICTURES_DIR}/${name}.bmp)
+endforeach()
+list(APPEND picture_files ${TOBBLE_PICTURES_DIR}/icon.bmp)
+list(APPEND BUILTIN_ENTRIES ICON 0 ${TOBBLE_PICTURES_DIR}/icon.bmp)
+
+add_custom_command(
+  OUTPUT ${picture_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TOBBLE_PICTURES_DIR}
+  COMMAND tobble-pictures ${TOBBLE_PICTURES_DIR}
+  DEPENDS tobble-pictures
+  COMMENT "Drawing the built-in pictures"
+  VERBATIM)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/frame_loop.h"
+#include "app/menu_bar.h"
 #include "app/window.h"
 #include "fake_queue.h"
 #include "input/keys.h"
@@ -137,6 +140,29 @@ TEST_F(WindowProcTest, SwallowedAndIgnoredMessagesChangeNothing) {
         EXPECT_EQ(GetKey(0x31), 1) << c.message;
         EXPECT_EQ(IsResetRequested(), 0) << c.message;
         EXPECT_FALSE(PeekWindowMessage()) << c.message;
+    }
+}
+TEST_F(WindowProcTest, ACommandChosenFromTheMenuBarIsCarriedOut) {
+    int titleX = -1;
+    for (int x = 0; x < 640 && titleX < 0; ++x)
+        if (IsOnMenuTitle(x)) titleX = x;
+    ASSERT_GE(titleX, 0);
+    ASSERT_EQ(MenuItemCommand(0), CommandReset);
+    struct Case {
+        std::vector<uint32_t> keys;
+        int reset;
+    };
+    const Case cases[] = {{{VkDown, VkReturn}, 1}, {{VkDown, VkEscape}, 0}};
+    for (const Case& c : cases) {
+        InitFrameLoop();
+        queue.script.clear();
+        queue.next = 0;
+        for (uint32_t key : c.keys) queue.KeyDown(0, key);
+        AppActive = 1;
+        EXPECT_EQ(Send(MsgMenuBarClick, static_cast<uint32_t>(titleX)), 0);
+        EXPECT_EQ(queue.next, c.keys.size()) << "the menu ran until it closed";
+        EXPECT_EQ(IsResetRequested(), c.reset);
+        EXPECT_EQ(GetKey(VkDown), 0) << "keys belong to the open menu";
     }
 }
 }  // namespace

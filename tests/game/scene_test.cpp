@@ -1,16 +1,16 @@
 #include "game/scene.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "game/best_score.h"
 #include "game/lanes.h"
 #include "game/particles.h"
 #include "game/scores.h"
 #include "platform/paths.h"
+#include "temp_folder.h"
 
 namespace {
 void ExpectRect(const Rect& r, Rect want, const char* what) {
@@ -26,23 +26,16 @@ bool IsEmpty(const Rect& r) {
 
 class SceneTest : public ::testing::Test {
   protected:
-    std::string folder;
+    TempFolder folder;  // the program folder for the marker, and the current one for Best.dat
     void SetUp() override {
-        char pattern[] = "/tmp/tobble-scene-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        SetProgramFolderForTesting(folder);
+        SetProgramFolderForTesting(folder.path().string());
         InitSceneFlow();
         InitLanes();
         InitScores();
         ClearParticles();
     }
-    void TearDown() override {
-        std::remove(Marker().c_str());
-        rmdir(folder.c_str());
-        SetProgramFolderForTesting("");
-    }
-    std::string Marker() const { return JoinPath(folder, "LOVE"); }
+    void TearDown() override { SetProgramFolderForTesting(""); }
+    std::string Marker() const { return JoinPath(folder.path().string(), "LOVE"); }
 
     static void Frame(bool space = false) {
         const ButtonMask mask = space ? ButtonSpace : 0;
@@ -220,8 +213,28 @@ TEST_F(SceneTest, Transitions) {
         if (c.from == SceneFinalResult) {
             EXPECT_EQ(scores.totalScore, 0) << "a new game";
         }
-        TearDown();
     }
+}
+
+TEST_F(SceneTest, AllThreeStruckStartsANewGameAfterTheBestIsChecked) {
+    Showing(ScenePlay, 1, 170);
+    for (int i = 0; i < LaneCount; ++i) {
+        lanes[i].active = 1;
+        lanes[i].state = LaneHit;
+        darts[i].thrown = 1;
+        darts[i].points = 0;
+    }
+    scores.shownScore = 0;
+    scores.roundScores[0] = 300;
+    scores.bestScore = 300;  // equalled: a new best
+    ASSERT_EQ(IsRoundComplete(), 1);
+    Frame(true);
+    Frames(23);
+    EXPECT_EQ(sceneFlow.scene, ScenePlay) << "no results table";
+    EXPECT_EQ(sceneFlow.roundIndex, 0);
+    EXPECT_EQ(sceneFlow.fallAccel, 85);
+    EXPECT_EQ(scores.totalScore, 0);
+    EXPECT_EQ(ReadBestScore(), 300) << "the round's total was compared and written first";
 }
 
 TEST_F(SceneTest, RoundCompleteness) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <deque>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ inline std::vector<unsigned char> SineWaveTable() {
     std::vector<unsigned char> table(WaveCount * WaveLength);
     for (int w = 0; w < WaveCount; ++w)
         for (int i = 0; i < WaveLength; ++i)
-            table[w * WaveLength + i] = static_cast<unsigned char>(static_cast<int8_t>(
-                std::lround(SineAmplitude * std::sin(2 * M_PI * (i + 0.5) / WaveLength))));
+            table[w * WaveLength + i] = static_cast<unsigned char>(static_cast<int8_t>(std::lround(
+                SineAmplitude * std::sin(2 * std::numbers::pi * (i + 0.5) / WaveLength))));
     return table;
 }
 
@@ -140,7 +141,7 @@ class MusicTest : public ::testing::Test {
         device = OpenOfflineSoundDevice(rate);
         ASSERT_EQ(InitMusic(device), 1);
     }
-    void LoadSong(const SongSpec& song) {
+    void LoadSong(const SongDraft& song) {
         resources.Add(kResourceSong, "SONG" + std::to_string(resources.names.size()),
                       EncodeSong(song));
         LoadSongResource(resources.names.back().c_str());
@@ -153,8 +154,8 @@ class MusicTest : public ::testing::Test {
     SoundDevice* device = nullptr;
 };
 
-inline SongTrackSpec Events(std::vector<SongEventSpec> events, uint8_t oneShot = 0) {
-    SongTrackSpec track;
+inline SongTrackDraft Events(std::vector<SongEventDraft> events, uint8_t oneShot = 0) {
+    SongTrackDraft track;
     track.oneShot = oneShot;
     track.events = std::move(events);
     return track;

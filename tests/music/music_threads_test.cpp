@@ -19,8 +19,8 @@ bool AnyMelodyBufferLooping() {
 }
 
 // Eight melody tracks, each striking a note on every click.
-SongSpec BusySong(uint16_t clickMs) {
-    SongSpec song;
+SongDraft BusySong(uint16_t clickMs) {
+    SongDraft song;
     song.clickMs = clickMs;
     song.repeatEnd = 64;
     for (int t = 0; t < MelodyTrackCount; ++t)

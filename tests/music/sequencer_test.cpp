@@ -10,7 +10,7 @@ class SequencerTest : public MusicTest {};
 // What track 0 holds after each click, from click 0 on.
 struct NoteCase {
     const char* what;
-    std::vector<SongEventSpec> events;
+    std::vector<SongEventDraft> events;
     std::vector<int> soundingKey;
     std::vector<int> remaining;
 };
@@ -42,7 +42,7 @@ TEST_F(SequencerTest, NoteLengthsAndTheOrderOfAClick) {
     };
     for (const NoteCase& c : cases) {
         SCOPED_TRACE(c.what);
-        SongSpec song;
+        SongDraft song;
         song.tracks[0] = Events(c.events);
         LoadSong(song);
         for (size_t click = 0; click < c.soundingKey.size(); ++click) {
@@ -55,7 +55,7 @@ TEST_F(SequencerTest, NoteLengthsAndTheOrderOfAClick) {
 }
 
 TEST_F(SequencerTest, LengthZeroPlaysOnePass) {
-    SongSpec song;
+    SongDraft song;
     song.tracks[0] = Events({{0, 45, 0}});
     LoadSong(song);
     MusicTick();
@@ -70,7 +70,7 @@ TEST_F(SequencerTest, LengthZeroPlaysOnePass) {
 // Levels of track 0 in hundredths of a decibel after a number of clicks.
 struct LevelCase {
     const char* what;
-    std::vector<SongEventSpec> events;
+    std::vector<SongEventDraft> events;
     int clicks;
     double left, right;
 };
@@ -100,7 +100,7 @@ TEST_F(SequencerTest, VolumeAndPanReachTheSoundingBuffer) {
     for (const LevelCase& c : cases) {
         SCOPED_TRACE(c.what);
         Restart();  // track volumes outlive a song
-        SongSpec song;
+        SongDraft song;
         song.tracks[0] = Events(c.events);
         LoadSong(song);
         Tick(c.clicks);
@@ -126,7 +126,7 @@ TEST_F(SequencerTest, RepeatEndJumpsBackToRepeatStart) {
         {5, 3, 4, 3},  // after the jump the repeat plays on
         {0, 10, 2, 5},
     };
-    SongSpec song;
+    SongDraft song;
     song.repeatStart = 2;
     song.repeatEnd = 6;
     for (uint8_t p = 0; p <= 8; ++p) song.tracks[9].events.push_back({p, 255, 0, p});
@@ -140,7 +140,7 @@ TEST_F(SequencerTest, RepeatEndJumpsBackToRepeatStart) {
 }
 
 TEST_F(SequencerTest, TheGameSongLoopsFromMeasureTwo) {
-    SongSpec song;  // the timing of the game's own song
+    SongDraft song;  // the timing of the game's own song
     song.clicksPerBeat = 3;
     song.beatsPerMeasure = 4;
     song.repeatStart = 24;
@@ -163,7 +163,7 @@ TEST_F(SequencerTest, TheGameSongLoopsFromMeasureTwo) {
 
 TEST_F(SequencerTest, DrumEventsPlayPanAndPushVolume) {
     resources.Add(kResourceWave, "WAVE_SNARE01", FixedLayoutDrum(40000));
-    SongSpec song;
+    SongDraft song;
     song.tracks[10].wave = 2;  // "WAVE_Snare01"
     song.tracks[10].events = {{0, 22, 0, 200, 0}, {1, 255}, {50, 255}};
     song.tracks[11].wave = 12;  // no such sample: the voice stays silent
@@ -179,7 +179,7 @@ TEST_F(SequencerTest, DrumEventsPlayPanAndPushVolume) {
 }
 
 TEST_F(SequencerTest, StopThenStartResumesWithoutSoundingAgain) {
-    SongSpec song;
+    SongDraft song;
     song.clickMs = 10;
     song.tracks[0] = Events({{0, 45, 5, 200}, {20, 255}});
     LoadSong(song);
@@ -196,7 +196,7 @@ TEST_F(SequencerTest, StopThenStartResumesWithoutSoundingAgain) {
 }
 
 TEST_F(SequencerTest, StopDoesNotReplayAFinishedOneShotNote) {
-    SongSpec song;
+    SongDraft song;
     song.tracks[0] = Events({{0, 45, 9, 200}, {20, 255}}, 1);
     LoadSong(song);
     Tick(1);
@@ -210,7 +210,7 @@ TEST_F(SequencerTest, ClicksComeAtExactOutputFrames) {
     // 7 ms at 44100 frames per second is 308.7 frames: the fraction must carry.
     constexpr int rate = 44100;
     Restart(rate);
-    SongSpec song;
+    SongDraft song;
     song.clickMs = 7;
     song.repeatEnd = 1 << 30;
     LoadSong(song);
@@ -231,7 +231,7 @@ TEST_F(SequencerTest, ClicksComeAtExactOutputFrames) {
 }
 
 TEST_F(SequencerTest, ZeroLengthClicksNeverStart) {
-    SongSpec song;
+    SongDraft song;
     song.clickMs = 0;
     LoadSong(song);
     StartMusic();

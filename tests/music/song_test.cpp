@@ -17,9 +17,9 @@ int Parse(const std::vector<unsigned char>& bytes) {
     return ParseSong(bytes.data(), bytes.size());
 }
 
-SongTrackSpec Track(std::vector<SongEventSpec> events, uint16_t frequency = 1000, uint8_t wave = 0,
-                    uint8_t oneShot = 0) {
-    SongTrackSpec track;
+SongTrackDraft Track(std::vector<SongEventDraft> events, uint16_t frequency = 1000,
+                     uint8_t wave = 0, uint8_t oneShot = 0) {
+    SongTrackDraft track;
     track.frequency = frequency;
     track.wave = wave;
     track.oneShot = oneShot;
@@ -39,8 +39,8 @@ std::vector<int64_t> Snapshot() {
     return s;
 }
 
-SongSpec SampleSong() {
-    SongSpec song;
+SongDraft SampleSong() {
+    SongDraft song;
     song.clickMs = 100;
     song.beatsPerMeasure = 4;
     song.clicksPerBeat = 3;
@@ -71,7 +71,7 @@ TEST_F(SongTest, DefaultsBeforeAnySong) {
 }
 
 TEST_F(SongTest, EmptySongIsItsHeader) {
-    SongSpec song;
+    SongDraft song;
     song.clickMs = 77;
     song.repeatStart = -3;
     song.repeatEnd = 123456;
@@ -95,7 +95,7 @@ TEST_F(SongTest, OneShotByteCountsOnlyInVersionTwo) {
         uint8_t expected;
     } cases[] = {{1, 1, 0}, {1, 255, 0}, {2, 1, 1}, {2, 255, 255}, {2, 0, 0}};
     for (const Case& c : cases) {
-        SongSpec song;
+        SongDraft song;
         song.version = c.version;
         song.tracks[2].oneShot = c.byte;
         ASSERT_EQ(Parse(EncodeSong(song)), 1);
@@ -104,7 +104,7 @@ TEST_F(SongTest, OneShotByteCountsOnlyInVersionTwo) {
 }
 
 TEST_F(SongTest, ListsHoldTheFileEventsInOrder) {
-    SongSpec song = SampleSong();
+    SongDraft song = SampleSong();
     ASSERT_EQ(Parse(EncodeSong(song)), 1);
     EXPECT_EQ(songInfo.repeatStart, 24);
     EXPECT_EQ(songInfo.repeatEnd, 408);
@@ -112,7 +112,7 @@ TEST_F(SongTest, ListsHoldTheFileEventsInOrder) {
     EXPECT_EQ(songInfo.tracks[4].oneShot, 1);
     for (int t = 0; t < TrackCount; ++t) {
         const TrackInfo& track = songInfo.tracks[t];
-        const std::vector<SongEventSpec>& want = song.tracks[t].events;
+        const std::vector<SongEventDraft>& want = song.tracks[t].events;
         size_t i = 0;
         const NoteEvent* prev = nullptr;
         for (const NoteEvent* e = track.first; e != nullptr; e = e->next, ++i) {
@@ -131,10 +131,10 @@ TEST_F(SongTest, ListsHoldTheFileEventsInOrder) {
 }
 
 TEST_F(SongTest, ShorterSongLeavesOldSlotsUnreachable) {
-    SongSpec first;
+    SongDraft first;
     first.tracks[1] = Track({{0, 10}, {5, 11}, {9, 12}, {20, 13}});
     ASSERT_EQ(Parse(EncodeSong(first)), 1);
-    SongSpec second;
+    SongDraft second;
     second.tracks[1] = Track({{2, 50}});
     ASSERT_EQ(Parse(EncodeSong(second)), 1);
     const TrackInfo& track = songInfo.tracks[1];
@@ -158,9 +158,9 @@ TEST_F(SongTest, RefusedBlocksLeaveThePreviousSong) {
     auto truncated = [&](size_t size) {
         return std::vector<unsigned char>(good.begin(), good.begin() + size);
     };
-    SongSpec tooMany;
-    tooMany.tracks[5].events.resize(4097, SongEventSpec{0});
-    SongSpec countsPastEnd = SampleSong();
+    SongDraft tooMany;
+    tooMany.tracks[5].events.resize(4097, SongEventDraft{0});
+    SongDraft countsPastEnd = SampleSong();
     std::vector<unsigned char> overCounted = EncodeSong(countsPastEnd);
     overCounted[18 + 6 * 15 + 4] = 2;  // track 15 claims a second event that is not there
 
@@ -186,7 +186,7 @@ TEST_F(SongTest, RefusedBlocksLeaveThePreviousSong) {
 }
 
 TEST_F(SongTest, FullPoolIsAccepted) {
-    SongSpec song;
+    SongDraft song;
     for (int i = 0; i < 4096; ++i) song.tracks[7].events.push_back({i, 40});
     ASSERT_EQ(Parse(EncodeSong(song)), 1);
     int n = 0;

@@ -1,0 +1,385 @@
+// The harbour at three times of day: a clear morning over an icy sea, an
+// orange evening, and a night with stars and an aurora. One place: the same
+// ice range, lighthouse, huts and floes in each; only light and sky change.
+// The middle of the picture, where the pups hang, is kept calm.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "resources/pictures/paint.h"
+#include "resources/pictures/pictures.h"
+#include "resources/pictures/world.h"
+
+namespace {
+constexpr int kW = 640, kH = 480;
+constexpr int kHorizon = 300;
+
+// Palette slots by role; every scene fills them with its own light.
+enum : uint8_t {
+    kSky1 = 1,
+    kSky2,
+    kSky3,
+    kSky4,  // top of the sky to the horizon
+    kGlow,  // sun or moon halo, aurora light
+    kDisc,  // sun or moon
+    kFarLit,
+    kFarShade,  // the distant ice range
+    kSnowLit,   // snow and ice tops in the light
+    kSea1,
+    kSea2,
+    kSea3,   // sea, near the horizon to the bottom
+    kSpark,  // glints on the water
+    kDark,   // the darkest shapes, near-black
+    kWarm    // lamp light, red stripes
+};
+
+struct Light {
+    std::vector<Rgb> palette;
+    float sunX, sunY, sunR;  // the disc
+    float haloR;
+    bool moon, stars, aurora, clouds;
+};
+
+Light LightOf(int round) {
+    switch (round) {
+        case 0:
+            return {{kClear,
+                     {74, 128, 204},
+                     {104, 158, 222},
+                     {146, 192, 236},
+                     {196, 222, 246},
+                     {236, 244, 250},
+                     {255, 252, 226},
+                     {168, 194, 226},
+                     {116, 144, 192},
+                     kSnow,
+                     {82, 148, 200},
+                     {52, 108, 170},
+                     {34, 72, 132},
+                     {214, 236, 252},
+                     kInk,
+                     {214, 64, 60}},
+                    96,
+                    72,
+                    17,
+                    70,
+                    false,
+                    false,
+                    false,
+                    true};
+        case 1:
+            return {{kClear,
+                     {70, 46, 112},
+                     {150, 72, 124},
+                     {228, 112, 92},
+                     {252, 178, 96},
+                     {255, 214, 130},
+                     {255, 238, 170},
+                     {162, 96, 132},
+                     {96, 56, 104},
+                     {255, 206, 178},
+                     {178, 92, 112},
+                     {104, 58, 104},
+                     {56, 34, 78},
+                     {255, 196, 120},
+                     kInk,
+                     {236, 84, 56}},
+                    150,
+                    268,
+                    30,
+                    110,
+                    false,
+                    false,
+                    false,
+                    true};
+        default:
+            return {{kClear,
+                     {10, 14, 40},
+                     {18, 28, 66},
+                     {28, 46, 96},
+                     {42, 70, 124},
+                     {70, 230, 160},
+                     {244, 244, 222},
+                     {54, 70, 112},
+                     {30, 40, 76},
+                     {150, 172, 214},
+                     {30, 52, 100},
+                     {18, 32, 72},
+                     {10, 18, 48},
+                     {120, 236, 190},
+                     kInk,
+                     {255, 204, 100}},
+                    92,
+                    66,
+                    15,
+                    46,
+                    true,
+                    true,
+                    true,
+                    false};
+    }
+}
+
+void Sky(Canvas& c, const Light& l) {
+    for (int y = 0; y < kHorizon; ++y)
+        for (int x = 0; x < kW; ++x) {
+            float t = std::pow(y / float(kHorizon), 1.25f);
+            uint8_t v = Dither({kSky1, kSky2, kSky3, kSky4}, t, x, y);
+            float dx = x - l.sunX, dy = y - l.sunY, d = std::sqrt(dx * dx + dy * dy);
+            if (d < l.haloR && !l.aurora) {
+                float f = (1.0f - d / l.haloR);
+                f = f * f * 0.9f;
+                if (f > Bayer(x, y)) v = kGlow;
+            }
+            c.Set(x, y, v);
+        }
+}
+
+void Disc(Canvas& c, const Light& l) {
+    for (int y = 0; y < kHorizon; ++y)
+        for (int x = 0; x < kW; ++x) {
+            float dx = x + 0.5f - l.sunX, dy = y + 0.5f - l.sunY;
+            if (dx * dx + dy * dy > l.sunR * l.sunR) continue;
+            if (l.moon) {
+                // A crescent: the disc less a disc nudged to the lower right.
+                float ex = dx - 6, ey = dy + 3;
+                if (ex * ex + ey * ey < l.sunR * l.sunR * 0.82f) continue;
+            }
+            c.Set(x, y, kDisc);
+        }
+}
+
+void Stars(Canvas& c) {
+    for (int i = 0; i < 260; ++i) {
+        int x = static_cast<int>(Hash01(i, 11) * kW);
+        int y = static_cast<int>(std::pow(Hash01(i, 12), 1.4f) * (kHorizon - 40));
+        if (c.At(x, y) != kSky1 && c.At(x, y) != kSky2 && c.At(x, y) != kSky3) continue;
+        c.Set(x, y, Hash01(i, 13) < 0.7f ? kSky4 : kSnowLit);
+        if (Hash01(i, 14) < 0.08f) {
+            c.Set(x, y, kDisc);
+            c.Set(x - 1, y, kSky4);
+            c.Set(x + 1, y, kSky4);
+            c.Set(x, y - 1, kSky4);
+            c.Set(x, y + 1, kSky4);
+        }
+    }
+}
+
+// Curtains of light: bright along a wavering lower hem, rays fading upwards.
+void Aurora(Canvas& c) {
+    struct Curtain {
+        float hem, wave, phase, reach;
+        uint32_t seed;
+    };
+    const Curtain curtains[] = {{150, 34, 0.6f, 90, 21}, {92, 20, 2.4f, 50, 23}};
+    for (const Curtain& k : curtains)
+        for (int x = 0; x < kW; ++x) {
+            float hem = k.hem + k.wave * std::sin(x * 0.0105f + k.phase) +
+                        9 * std::sin(x * 0.037f + k.phase);
+            float ray = 0.45f + 0.55f * Noise1(x / 4.0f, k.seed) *
+                                    (0.5f + 0.5f * Noise1(x / 19.0f, k.seed + 1));
+            float envelope = 0.55f + 0.45f * std::sin(x * 0.0075f + k.phase * 2);
+            for (int y = 0; y < kHorizon; ++y) {
+                float up = hem - y;  // distance above the hem
+                if (up < -4 || up > k.reach * 1.6f) continue;
+                float f =
+                    up < 0 ? (1 + up / 4.0f) : std::exp(-up / (k.reach * (0.35f + 0.65f * ray)));
+                f *= ray * envelope;
+                uint8_t v = c.At(x, y);
+                if (f > 0.62f + 0.3f * Bayer(x, y) && up < 18)
+                    v = kSpark;
+                else if (f > 0.3f + 0.45f * Bayer(x, y))
+                    v = kGlow;
+                c.Set(x, y, v);
+            }
+        }
+}
+
+void Clouds(Canvas& c, const Light& l) {
+    struct Puff {
+        float x, y, w;
+    };
+    const Puff puffs[] = {{250, 52, 90}, {470, 96, 120}, {600, 40, 70}, {30, 150, 80}};
+    for (const Puff& p : puffs)
+        for (int y = int(p.y - 20); y < int(p.y + 8); ++y)
+            for (int x = int(p.x - p.w); x < int(p.x + p.w); ++x) {
+                float u = (x - p.x) / p.w;
+                float top = p.y - 14 * (1 - u * u) * (0.6f + 0.4f * Noise1(x / 11.0f, 31));
+                if (y < top || y > p.y + 3 * (1 - u * u)) continue;
+                float depth = (y - top) / std::max(1.0f, p.y + 3 - top);
+                uint8_t v = depth < 0.45f ? kGlow : kSky4;
+                if (l.sunY > 200) v = depth < 0.4f ? kGlow : kFarLit;  // evening: lit from below
+                if (depth > 0.4f && depth < 0.6f && Bayer(x, y) < 0.5f) v = kSky4;
+                c.Set(x, y, v);
+            }
+}
+
+// Jagged peaks lit from the left: the left flank of each peak in the light,
+// the right flank in shade, snow above a ragged line.
+void IceRange(Canvas& c) {
+    struct Peak {
+        float x, top, half;
+    };
+    std::vector<Peak> peaks;
+    for (int i = 0; i < 15; ++i) {
+        float x = -20 + i * 48 + 30 * Hash01(i, 71);
+        float height = 22 + 52 * Hash01(i, 72) * (0.6f + 0.4f * std::sin(i * 1.3f));
+        peaks.push_back({x, 296 - height, 34 + 30 * Hash01(i, 73)});
+    }
+    for (int x = 0; x < kW; ++x) {
+        float jag = 2.5f * Noise1(x / 4.0f, 74) + 2 * Noise1(x / 11.0f, 75);
+        for (const Peak& p : peaks) {
+            float slope = (296 - p.top) / p.half;
+            float ridge = p.top + std::fabs(x + 0.5f - p.x) * slope + jag;
+            bool lit = x < p.x;
+            float snowLine = p.top + (296 - p.top) * (0.38f + 0.12f * Noise1(x / 6.0f, 76));
+            for (int y = std::max(0, int(ridge)); y < kHorizon; ++y) {
+                uint8_t v = lit ? kFarLit : kFarShade;
+                if (y < snowLine) v = lit ? kSnowLit : kFarLit;
+                // Peaks further back are hazier: only the front one writes its
+                // shaded snow over another's lit face.
+                c.Set(x, y, v);
+            }
+        }
+    }
+    // Flat-topped icebergs along the horizon.
+    struct Berg {
+        int x, w, h;
+    };
+    const Berg bergs[] = {{150, 50, 9}, {300, 34, 6}, {470, 60, 11}};
+    for (const Berg& b : bergs)
+        for (int x = b.x; x < b.x + b.w; ++x) {
+            int lean = (x - b.x < 3) ? 3 - (x - b.x)
+                                     : (b.x + b.w - 1 - x < 3 ? 3 - (b.x + b.w - 1 - x) : 0);
+            for (int y = kHorizon - b.h + lean; y < kHorizon; ++y)
+                c.Set(x, y,
+                      y < kHorizon - b.h + lean + 2 ? kSnowLit
+                                                    : (x < b.x + b.w / 3 ? kFarLit : kFarShade));
+        }
+}
+
+// Huts on the left shore, a lighthouse on the rocks to the right.
+void Harbour(Canvas& c, const Light& l) {
+    struct Hut {
+        int x, w, h;
+    };
+    const Hut huts[] = {{6, 16, 10}, {26, 12, 13}, {42, 18, 9}};
+    c.FillRect(0, 296, 72, 300, kDark);
+    for (const Hut& h : huts) {
+        const int base = 296, top = base - h.h;
+        uint8_t wall = l.stars ? kFarShade : kWarm;
+        c.FillRect(h.x, top, h.x + h.w, base, wall);
+        c.FillRect(h.x + h.w - 3, top, h.x + h.w, base, kDark);  // the shaded side
+        // A snowy roof, a row wider than the walls on each side.
+        const int rise = h.w / 3;
+        for (int k = 0; k <= rise; ++k) {
+            int inset = (h.w / 2 + 1) * k / rise;
+            c.FillRect(h.x - 1 + inset, top - rise + k - 1, h.x + h.w + 1 - inset, top - rise + k,
+                       kSnowLit);
+        }
+        c.FillRect(h.x - 1, top - 1, h.x + h.w + 1, top, kFarLit);
+        uint8_t window = l.stars ? kWarm : kDark;
+        c.FillRect(h.x + 3, top + 3, h.x + 6, top + 6, window);
+    }
+    // The lighthouse.
+    const int lx = 606;
+    c.FillRect(584, 292, 640, 300, kDark);
+    for (int y = 232; y < 294; ++y) {
+        int half = 5 + (y - 232) / 12;
+        for (int x = lx - half; x <= lx + half; ++x) {
+            bool stripe = ((y - 232) / 10) % 2 == 1;
+            uint8_t v = stripe ? (l.stars ? kFarShade : kWarm) : kSnowLit;
+            if (x > lx + half / 3) v = stripe ? kDark : kFarLit;  // shaded side
+            c.Set(x, y, v);
+        }
+        c.Set(lx - half - 1, y, kDark);
+        c.Set(lx + half + 1, y, kDark);
+    }
+    c.FillRect(lx - 7, 222, lx + 8, 226, kDark);
+    c.FillRect(lx - 4, 226, lx + 5, 232, l.stars ? kDisc : kSky4);
+    c.FillRect(lx - 5, 217, lx + 6, 222, l.stars ? kFarShade : kWarm);
+    c.FillRect(lx - 1, 214, lx + 2, 217, kDark);
+    if (l.stars) {
+        // The lamp throws a soft beam to the left.
+        for (int x = 430; x < lx - 4; ++x) {
+            float spread = (lx - x) * 0.10f;
+            for (int y = int(229 - spread); y <= int(229 + spread); ++y) {
+                float f = 0.55f * (1 - (lx - x) / 180.0f) * (1 - std::fabs(y - 229) / (spread + 1));
+                uint8_t v = c.At(x, y);
+                if (f > Bayer(x, y) && (v == kSky2 || v == kSky3 || v == kSky4))
+                    c.Set(x, y, v == kSky4 ? kSnowLit : kSky4);
+            }
+        }
+    }
+}
+
+void Sea(Canvas& c, const Light& l) {
+    for (int y = kHorizon; y < kH; ++y) {
+        float t = (y - kHorizon) / float(kH - kHorizon);
+        for (int x = 0; x < kW; ++x) c.Set(x, y, Dither({kSea1, kSea2, kSea3}, std::sqrt(t), x, y));
+    }
+    // Ripples: short dashes that grow longer towards the viewer, crowded in
+    // the sun's or moon's path.
+    for (int i = 0; i < 1600; ++i) {
+        float fy = Hash01(i, 51);
+        int y = kHorizon + 2 + static_cast<int>(fy * fy * (kH - kHorizon - 40));
+        float near = (y - kHorizon) / float(kH - kHorizon);
+        int len = 2 + static_cast<int>(near * 14 * Hash01(i, 52));
+        int x = static_cast<int>(Hash01(i, 53) * kW);
+        float path = std::exp(-std::pow((x - l.sunX) / (18 + 60 * near), 2.0f));
+        bool bright = Hash01(i, 54) < 0.25f + 0.75f * path;
+        if (!bright && Hash01(i, 55) < 0.6f) continue;
+        uint8_t v = bright ? (path > 0.3f ? kSpark : kSea1) : kSea3;
+        if (v == kSea1 && near < 0.15f) v = kFarLit;
+        for (int k = 0; k < len; ++k) c.Set(x + k, y, v);
+    }
+}
+
+void Floe(Canvas& c, float cx, float cy, float rx) {
+    float ry = rx * 0.22f;
+    for (int y = int(cy - ry - 2); y < int(cy + ry + 6); ++y)
+        for (int x = int(cx - rx - 2); x < int(cx + rx + 2); ++x) {
+            float dx = (x - cx) / rx, dy = (y - cy) / ry;
+            float dyb = (y - cy - 4) / ry;
+            bool top = dx * dx + dy * dy <= 1;
+            bool side = dx * dx + dyb * dyb <= 1 && y > cy;
+            if (top)
+                c.Set(x, y, dx < 0.5f ? kSnowLit : (Bayer(x, y) < 0.5f ? kSnowLit : kFarLit));
+            else if (side)
+                c.Set(x, y, kFarShade);
+        }
+}
+
+// The ice shelf along the bottom edge, with icicles under its lip.
+void Shelf(Canvas& c) {
+    for (int x = 0; x < kW; ++x) {
+        float top = 452 + 6 * Noise1(x / 17.0f, 61) + 3 * Noise1(x / 5.0f, 62);
+        int ty = static_cast<int>(top);
+        for (int y = ty; y < kH; ++y) {
+            uint8_t v = y < ty + 5 ? kSnowLit : (y < ty + 7 ? kFarLit : kFarShade);
+            if (y >= ty + 7 && Bayer(x, y) < 0.25f) v = kFarLit;
+            c.Set(x, y, v);
+        }
+        c.Set(x, ty - 1, kDark);
+    }
+}
+}  // namespace
+
+Canvas MakeBackground(int round) {
+    Light l = LightOf(round);
+    Canvas c(kW, kH, l.palette);
+    Sky(c, l);
+    if (l.aurora) Aurora(c);
+    if (l.stars) Stars(c);
+    if (l.clouds) Clouds(c, l);
+    Disc(c, l);
+    IceRange(c);
+    Harbour(c, l);
+    Sea(c, l);
+    Floe(c, 222, 344, 26);
+    Floe(c, 424, 372, 34);
+    Floe(c, 40, 336, 18);
+    Floe(c, 614, 350, 20);
+    Shelf(c);
+    return c;
+}

@@ -1,0 +1,35 @@
+#include "resources/pictures/creature.h"
+
+#include <algorithm>
+#include <cmath>
+
+float LeanAt(float y, float lean) {
+    float t = std::clamp((y - kNeckRow) / float(kFigureHeight - kNeckRow), 0.0f, 1.0f);
+    return lean * std::pow(t, 1.5f);
+}
+
+Canvas MakeCreatureSheet(const std::vector<Rgb>& palette, const DrawFigure& draw, bool rankFaces) {
+    Canvas sheet(584, rankFaces ? 280 : 192, palette);
+    const Face heads[] = {Face::Open,    Face::HalfShut, Face::Shut,
+                          Face::Alarmed, Face::Squeezed, Face::Struck};
+    for (int k = 0; k < 6; ++k) {
+        Canvas figure(kFigureWidth, kFigureHeight, palette);
+        draw(figure, {heads[k], 0, true, 0});
+        sheet.Paste(figure, 0, 0, 96, kNeckRow, 96 * k, 0);
+    }
+    const float leans[] = {0, 7, -7};
+    for (int j = 0; j < 3; ++j) {
+        Canvas figure(kFigureWidth, kFigureHeight, palette);
+        draw(figure, {Face::Open, leans[j], true, 0});
+        sheet.Paste(figure, 0, kNeckRow, 96, 104, 96 * j, 88);
+    }
+    if (rankFaces) {
+        const Face ranks[] = {Face::Glum, Face::Meh, Face::Okay, Face::Happy, Face::Laughing};
+        for (int k = 0; k < 5; ++k) {
+            Canvas figure(kFigureWidth, kFigureHeight, palette);
+            draw(figure, {ranks[k], 0, false, 2});
+            sheet.Paste(figure, 0, 0, 96, 86, 96 * k, 192);
+        }
+    }
+    return sheet;
+}

@@ -1,0 +1,43 @@
+// tobble-pictures: draws every built-in picture into a folder.
+//
+//   tobble-pictures <output folder>
+//
+// Writes BMP_*.bmp and icon.bmp; the same sources always give the same bytes.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "resources/pictures/pictures.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tobble-pictures <output folder>\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const std::pair<const char*, std::function<Canvas()>> pictures[] = {
+        {"BMP_CHARACTOR", MakeCharacterSheet},
+        {"BMP_ESCAPE", MakeEscapeLegend},
+        {"BMP_TITLE", MakeTitle},
+        {"BMP_ROGO", MakeMakerLogo},
+        {"BMP_BACK1", [] { return MakeBackground(0); }},
+        {"BMP_BACK2", [] { return MakeBackground(1); }},
+        {"BMP_BACK3", [] { return MakeBackground(2); }},
+        {"BMP_CHAINE", MakeChain},
+        {"BMP_TOBBLE", MakeSealSheet},
+        {"BMP_AME", MakeGuestSheet},
+        {"BMP_DART", MakeDart},
+        {"BMP_TEXT", MakeTextSheet},
+        {"BMP_BLOOD1", [] { return MakeDrops(false); }},
+        {"BMP_BLOOD2", [] { return MakeDrops(true); }},
+        {"icon", MakeIcon},
+    };
+    for (const auto& [name, make] : pictures) {
+        const std::string path = dir + "/" + name + ".bmp";
+        if (!WriteFile(path, EncodeBmp4(make()))) {
+            std::fprintf(stderr, "tobble-pictures: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include <cmath>
+
+#include "resources/sounds/effects.h"
+
+namespace synth {
+namespace {
+constexpr double kBassRatio = 17700.0 / kRate;  // played slower: deeper and longer
+constexpr double kSnareRatio = 19300.0 / kRate;
+constexpr double kHatRatio = 24900.0 / kRate;  // played faster: brighter and shorter
+
+// The metallic body of a hi-hat: six detuned square waves, high-passed, with a
+// little noise; the partials are chosen to sound right at the hats' rate.
+Samples Metal(int n, double decay, uint32_t seed) {
+    const double partials[] = {317, 449, 571, 746, 822, 1171};
+    Samples s(n, 0.0f);
+    Noise noise(seed);
+    OnePole high1, high2;
+    double length = static_cast<double>(n) / kRate;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        float sum = 0;
+        for (double p : partials) sum += std::fmod(t * p / kHatRatio, 1.0) < 0.5 ? 1.0f : -1.0f;
+        float raw = sum / 6 + 0.8f * noise.White();
+        float v = high2.HighPass(high1.HighPass(raw, 5200), 5200);
+        s[i] = v * AttackDecay(t, 0.0008, decay) * FadeOut(t, length, 0.01);
+    }
+    Normalise(s, 0.8f);
+    return s;
+}
+}  // namespace
+
+Samples MakeHiClose(int n) {
+    return Metal(n, 0.018, 51);
+}
+
+Samples MakeHiOpen(int n) {
+    return Metal(n, 0.11, 52);
+}
+
+Samples MakeBass(int n) {
+    // A round kick that sweeps from about 150 Hz down to 50 Hz as played.
+    Samples s(n, 0.0f);
+    Noise noise(53);
+    OnePole click;
+    double phase = 0, length = static_cast<double>(n) / kRate;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double hz = (50 + 100 * std::exp(-t / 0.025)) / kBassRatio;
+        phase += hz / kRate;
+        double body = std::sin(2 * kPi * phase) * AttackDecay(t, 0.001, 0.11);
+        double tap = click.LowPass(noise.White(), 2500) * AttackDecay(t, 0.0005, 0.004);
+        s[i] = static_cast<float>(std::tanh(1.6 * body) + 0.5 * tap) * FadeOut(t, length, 0.02);
+    }
+    Normalise(s, 0.88f);
+    return s;
+}
+
+Samples MakeSnare(int n) {
+    // A snappy snare: a short tuned body near 190 Hz as played, and bright noise.
+    Samples s(n, 0.0f);
+    Noise noise(54);
+    OnePole low, high;
+    double phase = 0, length = static_cast<double>(n) / kRate;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double hz = (190 + 60 * std::exp(-t / 0.01)) / kSnareRatio;
+        phase += hz / kRate;
+        float body =
+            static_cast<float>(std::sin(2 * kPi * phase) + 0.4 * std::sin(2 * kPi * 1.6 * phase)) *
+            AttackDecay(t, 0.001, 0.04);
+        float hiss =
+            high.HighPass(low.LowPass(noise.White(), 7000), 1200) * AttackDecay(t, 0.001, 0.075);
+        s[i] = (0.7f * body + 1.3f * hiss) * FadeOut(t, length, 0.02);
+    }
+    Normalise(s, 0.85f);
+    return s;
+}
+
+}  // namespace synth

@@ -1,0 +1,186 @@
+#include "resources/sounds/effects.h"
+
+#include <cmath>
+
+#include "resources/sounds/voice.h"
+
+namespace synth {
+namespace {
+constexpr double kE5 = 659.26, kGs5 = 830.61, kB5 = 987.77, kE6 = 1318.51;
+constexpr double kGs6 = 1661.22, kB6 = 1975.53, kB4 = 493.88, kE4 = 329.63;
+
+// A bell-like chime note: a sine with a little of its octave and twelfth.
+float Chime(double t, double hz, double decay) {
+    double w = 2 * kPi * hz * t;
+    float tone = static_cast<float>(std::sin(w) + 0.3 * std::sin(2 * w) + 0.12 * std::sin(3 * w));
+    return tone * AttackDecay(t, 0.004, decay);
+}
+
+// A brassy note: a band-limited sawtooth whose brightness opens after the onset.
+struct Brass {
+    OnePole tone;
+    double phase = 0;
+    float Step(double t, double hz) {
+        phase += hz * (1 + 0.006 * std::sin(2 * kPi * 5.5 * t)) / kRate;
+        double open = 900 + 3200 * (1 - std::exp(-t / 0.04));
+        return tone.LowPass(BandSaw(phase, hz, 9000), open);
+    }
+};
+
+Samples Finish(Samples s, float peak) {
+    Normalise(s, peak);
+    return s;
+}
+}  // namespace
+
+int EvenSampleCount(double seconds) {
+    return SampleCount(seconds) / 2 * 2;
+}
+
+Samples MakeGo(int n) {
+    // "Go!": a plosive burst, then an excited sung "oh" scooping up to B4.
+    const Syllable go[] = {{0.025, 0.43, kVowelO, kVowelU, 360, kB4 * 0.96, 0.35}};
+    Samples s = Sing(go, 1, static_cast<double>(n) / kRate, 11);
+    Noise noise(12);
+    BandPass burst;
+    for (int i = 0; i < SampleCount(0.03); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        s[i] += burst.Step(noise.White(), 1300, 1.5) * 2.5f * AttackDecay(t, 0.002, 0.008);
+    }
+    return Finish(s, 0.86f);
+}
+
+Samples MakeReady(int n) {
+    // "Rea-dy": two sung syllables rising from E4 to B4, the stop between them
+    // made by the release of the first and the onset of the second.
+    const Syllable ready[] = {{0.0, 0.34, kVowelR, kVowelE, kE4 * 0.98, kE4 * 1.02, 0.09},
+                              {0.38, 0.42, kVowelE, kVowelI, kB4 * 0.97, kB4 * 1.01, 0.07}};
+    Samples s = Sing(ready, 2, static_cast<double>(n) / kRate, 21);
+    return Finish(s, 0.86f);
+}
+
+Samples MakeTobble(int n) {
+    // The title jingle: G#5, B5, then a ringing E6 over B5, with a soft echo.
+    Samples s(n, 0.0f);
+    const struct {
+        double start, hz, decay, gain;
+    } notes[] = {{0.0, kGs5, 0.07, 0.8},
+                 {0.09, kB5, 0.07, 0.8},
+                 {0.18, kE6, 0.16, 1.0},
+                 {0.18, kB5, 0.14, 0.5},
+                 {0.18, kGs6, 0.10, 0.25}};
+    for (const auto& note : notes) {
+        for (int i = SampleCount(note.start); i < n; ++i) {
+            double t = static_cast<double>(i) / kRate - note.start;
+            s[i] += static_cast<float>(note.gain) * Chime(t, note.hz, note.decay);
+        }
+    }
+    int echo = SampleCount(0.11);
+    for (int i = n - 1; i >= echo; --i) s[i] += 0.3f * s[i - echo];
+    for (int i = 0; i < n; ++i)
+        s[i] *= FadeOut(static_cast<double>(i) / kRate, n / double(kRate), 0.05);
+    return Finish(s, 0.85f);
+}
+
+Samples MakeShot(int n) {
+    // A dart thrown: an airy whoosh falling from 5 kHz to 1.5 kHz.
+    Samples s(n, 0.0f);
+    Noise noise(31);
+    BandPass air;
+    double length = static_cast<double>(n) / kRate;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double centre = 5000 * std::pow(0.3, t / length);
+        s[i] = air.Step(noise.White(), centre, 2.2) * AttackDecay(t, 0.008, 0.025) *
+               FadeOut(t, length, 0.01);
+    }
+    return Finish(s, 0.6f);
+}
+
+Samples MakeHit(int n) {
+    // The dart strikes the seal: a dull thud and a wobbling "boing" falling away.
+    Samples s(n, 0.0f);
+    Noise noise(41);
+    OnePole click;
+    double phaseThud = 0, phaseBoing = 0, length = static_cast<double>(n) / kRate;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        phaseThud += (70 + 130 * std::exp(-t / 0.02)) / kRate;
+        double boing = (620 - 280 * t / length) * (1 + 0.06 * std::sin(2 * kPi * 17 * t));
+        phaseBoing += boing / kRate;
+        float thud =
+            static_cast<float>(std::sin(2 * kPi * phaseThud)) * AttackDecay(t, 0.002, 0.05);
+        float ring = (static_cast<float>(std::sin(2 * kPi * phaseBoing)) +
+                      0.25f * static_cast<float>(std::sin(4 * kPi * phaseBoing))) *
+                     AttackDecay(t - 0.015, 0.01, 0.07);
+        float tap = click.LowPass(noise.White(), 3000) * AttackDecay(t, 0.001, 0.006);
+        s[i] = (thud + 0.55f * ring + 1.5f * tap) * FadeOut(t, length, 0.03);
+    }
+    return Finish(s, 0.8f);
+}
+
+Samples MakeOut(int n) {
+    // A seal lost: a sliding whistle falling an octave and a half.
+    Samples s(n, 0.0f);
+    double phase = 0, length = static_cast<double>(n) / kRate;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double hz = kB5 * std::pow(0.35, t / length);
+        phase += hz / kRate;
+        double w = 2 * kPi * phase;
+        float tone = static_cast<float>(std::sin(w) + 0.2 * std::sin(3 * w) / 3);
+        s[i] = tone * AttackDecay(t, 0.01, 0.25) * FadeOut(t, length, 0.05);
+    }
+    return Finish(s, 0.75f);
+}
+
+Samples MakeNew(int n) {
+    // The new-best fanfare: a brass triplet up to a held E major chord.
+    Samples s(n, 0.0f);
+    const struct {
+        double start, end, hz, gain;
+    } notes[] = {{0.00, 0.10, kB4, 0.8}, {0.10, 0.20, kE5, 0.8},  {0.20, 0.30, kGs5, 0.8},
+                 {0.30, 0.82, kB5, 0.9}, {0.30, 0.82, kGs5, 0.5}, {0.30, 0.82, kE5, 0.5},
+                 {0.30, 0.82, kE4, 0.45}};
+    for (const auto& note : notes) {
+        Brass brass;
+        double len = note.end - note.start;
+        for (int i = SampleCount(note.start); i < std::min(n, SampleCount(note.end)); ++i) {
+            double t = static_cast<double>(i) / kRate - note.start;
+            float env = AttackDecay(t, 0.012, len > 0.2 ? 0.9 : 0.25) * FadeOut(t, len, 0.03);
+            s[i] += static_cast<float>(note.gain) * brass.Step(t, note.hz) * env;
+        }
+    }
+    for (int i = SampleCount(0.3); i < n; ++i) {  // a sparkle on top of the chord
+        double t = static_cast<double>(i) / kRate - 0.3;
+        s[i] += 0.25f * Chime(t, kB6, 0.12) + 0.2f * Chime(t - 0.12, kE6 * 2, 0.12);
+    }
+    return Finish(s, 0.85f);
+}
+
+Samples MakeSafe(int n) {
+    // The seal saved: a quick rising two-note chime, B5 then E6.
+    Samples s(n, 0.0f);
+    double length = static_cast<double>(n) / kRate;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        float a = Chime(t, kB5, 0.05);
+        float b = t >= 0.06 ? Chime(t - 0.06, kE6, 0.08) + 0.35f * Chime(t - 0.06, kGs6, 0.05) : 0;
+        s[i] = (0.7f * a + b) * FadeOut(t, length, 0.03);
+    }
+    return Finish(s, 0.8f);
+}
+
+Samples MakeCount(int n) {
+    // One tick of the rolling score: a short soft blip that can repeat quickly.
+    Samples s(n, 0.0f);
+    double length = static_cast<double>(n) / kRate;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        s[i] = static_cast<float>(std::sin(2 * kPi * 1760 * t)) * AttackDecay(t, 0.002, 0.012) *
+               FadeOut(t, length, 0.01);
+    }
+    return Finish(s, 0.45f);
+}
+
+}  // namespace synth

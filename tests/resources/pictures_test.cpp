@@ -1,0 +1,170 @@
+// Every embedded picture against the layout the game draws from.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/rect.h"
+#include "platform/resources.h"
+#include "resources/builtin_resources.h"
+#include "tools/res/bmp_image.h"
+
+namespace {
+struct Picture {
+    const char* type;
+    const char* name;
+    int width, height;
+    std::vector<Rect> drawn;  // every rectangle the game copies from
+};
+
+std::vector<Rect> Row(int count, int w, int h, int top) {
+    std::vector<Rect> rects;
+    for (int k = 0; k < count; ++k) rects.push_back({w * k, top, w * k + w, top + h});
+    return rects;
+}
+
+std::vector<Rect> Join(std::vector<std::vector<Rect>> parts) {
+    std::vector<Rect> all;
+    for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// A digit of the character sheet is drawn at a pitch of 6.
+std::vector<Rect> CharacterDigits() {
+    std::vector<Rect> rects;
+    for (int d = 0; d < 10; ++d) {
+        int cell = '0' + d - 32;
+        rects.push_back(
+            {8 * (cell % 10), 8 * (cell / 10), 8 * (cell % 10) + 6, 8 * (cell / 10) + 8});
+    }
+    return rects;
+}
+
+const std::vector<Picture>& Pictures() {
+    static const std::vector<Picture> pictures = {
+        {"BITMAP", "BMP_CHARACTOR", 80, 80, CharacterDigits()},
+        {"BITMAP", "BMP_ESCAPE", 80, 24, {{0, 0, 80, 8}, {0, 8, 80, 16}, {0, 16, 80, 24}}},
+        {"BITMAP",
+         "BMP_TITLE",
+         616,
+         176,
+         {{0, 0, 256, 64}, {256, 0, 328, 24}, {0, 64, 392, 128}, {0, 128, 616, 176}}},
+        {"BITMAP", "BMP_BACK1", 640, 480, {{0, 0, 640, 480}}},
+        {"BITMAP", "BMP_BACK2", 640, 480, {{0, 0, 640, 480}}},
+        {"BITMAP", "BMP_BACK3", 640, 480, {{0, 0, 640, 480}}},
+        {"BITMAP", "BMP_CHAINE", 48, 120, {{0, 0, 48, 120}}},
+        {"BITMAP", "BMP_TOBBLE", 584, 280,
+         Join({Row(6, 96, 88, 0), Row(3, 96, 104, 88), Row(5, 96, 86, 192)})},
+        {"BITMAP", "BMP_AME", 584, 192, Join({Row(6, 96, 88, 0), Row(3, 96, 104, 88)})},
+        {"BITMAP", "BMP_DART", 56, 72, {{0, 0, 56, 72}}},
+        {"BITMAP", "BMP_TEXT", 240, 88,
+         Join({Row(10, 12, 24, 0),
+               Row(10, 24, 48, 24),
+               Row(3, 24, 16, 72),
+               {{120, 0, 168, 16},
+                {168, 0, 192, 16},
+                {120, 16, 240, 24},
+                {72, 72, 112, 88},
+                {112, 72, 144, 88},
+                {144, 72, 176, 88},
+                {176, 72, 232, 88}}})},
+        {"BITMAP", "BMP_ROGO", 200, 40, {{0, 0, 200, 40}}},
+        {"BITMAP", "BMP_BLOOD1", 64, 16, Row(4, 16, 16, 0)},
+        {"BITMAP", "BMP_BLOOD2", 64, 16, Row(4, 16, 16, 0)},
+        {"ICON", "0", 32, 32, {{0, 0, 32, 32}}},
+    };
+    return pictures;
+}
+
+class PicturesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetResourceTable(BuiltinResources()); }
+    void TearDown() override { SetResourceTable({nullptr, 0}); }
+
+    static RgbImage Decode(const char* type, const char* name) {
+        ResourceSpan span = FindResource(type, name);
+        RgbImage image;
+        EXPECT_TRUE(span.data && DecodeBmp(span.data, span.size, image)) << name;
+        return image;
+    }
+    static bool HasInk(const RgbImage& image, Rect r) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (image.At(x, y) != 0) return true;
+        return false;
+    }
+};
+
+TEST_F(PicturesTest, EveryPictureIsASixteenColourBitmapOfItsSize) {
+    for (const Picture& p : Pictures()) {
+        SCOPED_TRACE(p.name);
+        ResourceSpan span = FindResource(p.type, p.name);
+        ASSERT_NE(span.data, nullptr);
+        BmpInfo info;
+        ASSERT_TRUE(ReadBmpInfo(span.data, span.size, info));
+        EXPECT_EQ(info.headerSize, 40u);
+        EXPECT_EQ(info.width, p.width);
+        EXPECT_EQ(info.height, p.height);  // positive: rows bottom-up
+        EXPECT_EQ(info.bitCount, 4);
+        EXPECT_EQ(info.compression, 0u);
+        EXPECT_LE(info.paletteEntries, 16u);
+        // The game's own loader must take it at the same size.
+        SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromConstMem(span.data, int(span.size)), 1);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        EXPECT_EQ(s->w, p.width);
+        EXPECT_EQ(s->h, p.height);
+        SDL_FreeSurface(s);
+    }
+}
+
+TEST_F(PicturesTest, EveryRectangleTheGameDrawsFromHasVisiblePixels) {
+    for (const Picture& p : Pictures()) {
+        RgbImage image = Decode(p.type, p.name);
+        for (const Rect& r : p.drawn)
+            EXPECT_TRUE(HasInk(image, r)) << p.name << " {" << r.left << "," << r.top << ","
+                                          << r.right << "," << r.bottom << "}";
+    }
+}
+
+// Backgrounds are copied keyed too: a pure black pixel would be a hole.
+TEST_F(PicturesTest, BackgroundsHaveNoSeeThroughPixels) {
+    for (const char* name : {"BMP_BACK1", "BMP_BACK2", "BMP_BACK3"}) {
+        RgbImage image = Decode("BITMAP", name);
+        int holes = 0;
+        for (uint32_t v : image.pixels) holes += v == 0;
+        EXPECT_EQ(holes, 0) << name;
+    }
+}
+
+TEST_F(PicturesTest, GlyphsStayInsideTheirDrawingPitch) {
+    // Digits are drawn six apart, so their seventh and eighth columns must be empty.
+    RgbImage font = Decode("BITMAP", "BMP_CHARACTOR");
+    for (int d = 0; d < 10; ++d) {
+        int cell = '0' + d - 32;
+        Rect tail{8 * (cell % 10) + 6, 8 * (cell / 10), 8 * (cell % 10) + 8, 8 * (cell / 10) + 8};
+        EXPECT_FALSE(HasInk(font, tail)) << "digit " << d;
+    }
+}
+
+// The pieces meet where the game puts them: the chain (drawn from y - 16)
+// reaches the head's top edge at y + 100, a saving dart's tip (x + 2, y)
+// lands on the ring, and a striking dart's point is at (54, 64).
+TEST_F(PicturesTest, PiecesJoinAtTheirDrawingPositions) {
+    RgbImage chain = Decode("BITMAP", "BMP_CHAINE");
+    EXPECT_TRUE(HasInk(chain, {20, 116, 29, 120})) << "chain bottom";
+    EXPECT_NE(chain.At(26, 16), 0u) << "ring under the saving dart's tip";
+    RgbImage dart = Decode("BITMAP", "BMP_DART");
+    EXPECT_NE(dart.At(54, 64), 0u);
+    EXPECT_FALSE(HasInk(dart, {55, 65, 56, 72})) << "nothing beyond the point";
+    for (const char* name : {"BMP_TOBBLE", "BMP_AME"}) {
+        RgbImage sheet = Decode("BITMAP", name);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_TRUE(HasInk(sheet, {96 * k + 44, 0, 96 * k + 53, 4})) << name << " head " << k;
+        // The body carries on from the head's bottom row without a gap.
+        for (int j = 0; j < 3; ++j)
+            EXPECT_TRUE(HasInk(sheet, {96 * j + 40, 88, 96 * j + 56, 89})) << name << " body " << j;
+        EXPECT_TRUE(HasInk(sheet, {40, 87, 56, 88})) << name << " chin";
+    }
+}
+}  // namespace

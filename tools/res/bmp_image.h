@@ -1,0 +1,31 @@
+#pragma once
+// Reading the BMP files the build embeds: the header fields and the pixels
+// as RGB, for listing, the contact sheet and the picture tests.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BmpInfo {
+    int32_t width = 0, height = 0;  // height as stored: positive means bottom-up rows
+    uint16_t bitCount = 0;
+    uint32_t compression = 0;
+    uint32_t paletteEntries = 0;  // as used: biClrUsed, or 2^bitCount when it is 0
+    uint32_t headerSize = 0;
+};
+
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
+    uint32_t At(int x, int y) const {
+        return (x < 0 || y < 0 || x >= width || y >= height) ? 0 : pixels[y * width + x];
+    }
+};
+
+// Parses the file and info headers; false when they are not a BMP we read.
+bool ReadBmpInfo(const unsigned char* data, size_t size, BmpInfo& info);
+// Decodes an uncompressed 4-, 8- or 24-bit BMP; false on anything else or
+// when the pixel data would run past the end.
+bool DecodeBmp(const unsigned char* data, size_t size, RgbImage& image);
+// Writes a 24-bit BMP.
+bool WriteBmp24(const std::string& path, const RgbImage& image);
