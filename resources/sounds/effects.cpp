@@ -6,6 +6,7 @@
 
 namespace synth {
 namespace {
+// Concert pitches (A4 = 440 Hz), all in the song's key of E major.
 constexpr double kE5 = 659.26, kGs5 = 830.61, kB5 = 987.77, kE6 = 1318.51;
 constexpr double kGs6 = 1661.22, kB6 = 1975.53, kB4 = 493.88, kE4 = 329.63;
 constexpr double kGs3 = 207.65, kB3 = 246.94;
@@ -32,11 +33,6 @@ Samples Finish(Samples s, float peak) {
     Normalise(s, peak);
     return s;
 }
-}  // namespace
-
-int EvenSampleCount(double seconds) {
-    return SampleCount(seconds) / 2 * 2;
-}
 
 // A short noise burst, band-passed: the release of a stop consonant.
 void Burst(Samples& s, double at, double centreHz, double gain, uint32_t seed) {
@@ -48,6 +44,11 @@ void Burst(Samples& s, double at, double centreHz, double gain, uint32_t seed) {
         if (j < s.size())
             s[j] += band.Step(noise.White(), centreHz, 1.5) * gain * AttackDecay(t, 0.002, 0.007);
     }
+}
+}  // namespace
+
+int EvenSampleCount(double seconds) {
+    return SampleCount(seconds) / 2 * 2;
 }
 
 Samples MakeGo(int n) {
