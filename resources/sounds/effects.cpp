@@ -1,5 +1,6 @@
 #include "resources/sounds/effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "resources/sounds/voice.h"
@@ -107,7 +108,8 @@ Samples MakeShot(int n) {
 }
 
 Samples MakeHit(int n) {
-    // The dart strikes the seal: a dull thud and a wobbling "boing" falling away.
+    // The dart strikes the seal: a dull thud, a wobbling "boing" falling away
+    // and the drops it sheds.
     Samples s(n, 0.0f);
     Noise noise(41);
     OnePole click;
@@ -124,6 +126,17 @@ Samples MakeHit(int n) {
                      AttackDecay(t - 0.015, 0.01, 0.07);
         float tap = click.LowPass(noise.White(), 3000) * AttackDecay(t, 0.001, 0.006);
         s[i] = (thud + 0.55f * ring + 1.5f * tap) * FadeOut(t, length, 0.03);
+    }
+    // The drops it sheds: three little rising bloops.
+    const double drops[][2] = {{0.07, 900}, {0.11, 1250}, {0.15, 1050}};
+    for (const auto& drop : drops) {
+        double phase = 0;
+        for (int i = SampleCount(drop[0]); i < std::min(n, SampleCount(drop[0] + 0.03)); ++i) {
+            double t = static_cast<double>(i) / kRate - drop[0];
+            phase += drop[1] * (1 + 25 * t) / kRate;
+            s[i] +=
+                0.3f * static_cast<float>(std::sin(2 * kPi * phase)) * AttackDecay(t, 0.002, 0.008);
+        }
     }
     return Finish(s, 0.8f);
 }
