@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "tools/songc/score.h"
-#include "tools/songc/song_writer.h"
 
 namespace {
 using songc::CompiledSong;

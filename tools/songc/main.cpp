@@ -13,7 +13,6 @@
 #include <string>
 
 #include "tools/songc/score.h"
-#include "tools/songc/song_writer.h"
 
 namespace {
 int Usage() {

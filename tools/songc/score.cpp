@@ -465,7 +465,10 @@ bool Compiler::Emit(const Token& t, const Item& item, TrackState& st) {
 }  // namespace
 
 bool CompileScore(std::string_view text, CompiledSong* song, ScoreError* error) {
+    // An empty song record's header, until the score says otherwise.
     *song = CompiledSong{};
+    song->clickMs = 128;
+    song->clicksPerBeat = 4;
     Compiler compiler(LexScore(text), song);
     return compiler.Compile(error);
 }
