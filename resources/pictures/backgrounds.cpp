@@ -124,7 +124,7 @@ void Sky(Canvas& c, const Light& l) {
     for (int y = 0; y < kHorizon; ++y)
         for (int x = 0; x < kW; ++x) {
             float t = std::pow(y / float(kHorizon), 1.25f);
-            uint8_t v = Dither({kSky1, kSky2, kSky3, kSky4}, t, x, y);
+            uint8_t v = Dither({kSky1, kSky2, kSky3, kSky4}, t, x, y, 1.8f);
             float dx = x - l.sunX, dy = y - l.sunY, d = std::sqrt(dx * dx + dy * dy);
             if (d < l.haloR && !l.aurora) {
                 float f = (1.0f - d / l.haloR);

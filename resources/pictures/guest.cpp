@@ -32,8 +32,7 @@ void Body(Canvas& c, float lean) {
                                  {fx + side * 12 + 4, 189},
                                  {fx + side * 2, 186},
                                  {fx - side * 6, 189}}));
-        Mask m = Blob(c, foot, {kO2, kO1, kO1}, kK, {3, 0, 1});
-        (void)m;
+        Blob(c, foot, {kO2, kO1, kO1}, kK, {3, 0, 1});
     }
     Shape trunk = at(Union(Ellipse(47, 120, 32, 44), Ellipse(47, 146, 24, 28)));
     Blob(c, trunk, kDark, kK, {12, 0.05f, 1});
@@ -46,7 +45,7 @@ void Body(Canvas& c, float lean) {
 }
 
 void Loop(Canvas& c) {
-    Shape ring = Minus(Ellipse(48, 5, 4.5f, 5), Ellipse(48, 5, 1.8f, 2.4f));
+    Shape ring = Minus(Ellipse(48, 5.5f, 5, 5.5f), Ellipse(48, 5, 2, 2.6f));
     Blob(c, ring, kMetal, kK, {2, 0.1f, 1});
 }
 

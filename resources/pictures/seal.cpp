@@ -84,7 +84,7 @@ void Body(Canvas& c, float lean) {
 }
 
 void Loop(Canvas& c) {
-    Shape ring = Minus(Ellipse(48, 5, 4.5f, 5), Ellipse(48, 5, 1.8f, 2.4f));
+    Shape ring = Minus(Ellipse(48, 5.5f, 5, 5.5f), Ellipse(48, 5, 2, 2.6f));
     Blob(c, ring, kMetal, kK, {2, 0.1f, 1});
 }
 
@@ -230,7 +230,8 @@ void Sparkle(Canvas& c, int x, int y, int r) {
     c.Set(x, y, kF1);
 }
 
-void Face(Canvas& c, const Canvas& bare, Face face, int up) {
+// The six faces of play: at rest, blinking, falling, saved, struck.
+void PlayFace(Canvas& c, const Canvas& bare, Face face, int up) {
     Eye l{kLeftEye.x, kLeftEye.y - up}, r{kRightEye.x, kRightEye.y - up};
     auto both = [&](auto fn) {
         fn(l);
@@ -269,6 +270,19 @@ void Face(Canvas& c, const Canvas& bare, Face face, int up) {
             OpenMouth(c, up, 7, 5, false);
             Brows(c, up, 3);
             break;
+        default:
+            break;
+    }
+}
+
+// The five rank faces, glum to laughing.
+void RankFace(Canvas& c, const Canvas& bare, Face face, int up) {
+    Eye l{kLeftEye.x, kLeftEye.y - up}, r{kRightEye.x, kRightEye.y - up};
+    auto both = [&](auto fn) {
+        fn(l);
+        fn(r);
+    };
+    switch (face) {
         case Face::Glum:
             both([&](Eye e) {
                 OpenEye(c, {e.x, e.y + 1}, kEyeRx, kEyeRy - 1, false);
@@ -276,7 +290,7 @@ void Face(Canvas& c, const Canvas& bare, Face face, int up) {
             });
             Brows(c, up, 3);
             Frown(c, up);
-            Drop(c, 17, 52 - up, 2.6f);
+            Drop(c, 16, 56 - up, 2.6f);
             break;
         case Face::Meh:
             both([&](Eye e) {
@@ -303,6 +317,8 @@ void Face(Canvas& c, const Canvas& bare, Face face, int up) {
             Sparkle(c, 88, 20, 2);
             Sparkle(c, 82, 8, 1);
             break;
+        default:
+            break;
     }
 }
 
@@ -312,7 +328,10 @@ void DrawSeal(Canvas& c, const Pose& pose) {
     if (pose.body) Loop(c);
     Blush(c, pose.raise, 0.3f);
     Canvas bare = c;
-    Face(c, bare, pose.face, pose.raise);
+    if (pose.face >= Face::Glum)
+        RankFace(c, bare, pose.face, pose.raise);
+    else
+        PlayFace(c, bare, pose.face, pose.raise);
 }
 }  // namespace
 

@@ -7,13 +7,13 @@
 namespace {
 class Pictures {
   public:
-    const RgbImage* Get(const std::string& name) {
+    const RgbPicture* Get(const std::string& name) {
         auto it = cache_.find(name);
         if (it != cache_.end()) return &it->second;
         ResourceSpan span = FindResource(kResourceBitmap, name.c_str());
         if (name == "0") span = FindResource(kResourceIcon, "0");
-        RgbImage image;
-        if (!span.data || !DecodeBmp(span.data, span.size, image)) {
+        RgbPicture image;
+        if (!span.data || !DecodeBmpPicture(span.data, span.size, image)) {
             missing_ = name;
             return nullptr;
         }
@@ -22,18 +22,18 @@ class Pictures {
     const std::string& Missing() const { return missing_; }
 
   private:
-    std::map<std::string, RgbImage> cache_;
+    std::map<std::string, RgbPicture> cache_;
     std::string missing_;
 };
 
 struct Sheet {
-    RgbImage& out;
+    RgbPicture& out;
     Pictures& pics;
 
     // A keyed copy: pure black is left out, as in the game.
     void Put(const std::string& name, int sx, int sy, int w, int h, int dx, int dy, int scale = 1,
              bool keyed = true) {
-        const RgbImage* p = pics.Get(name);
+        const RgbPicture* p = pics.Get(name);
         if (!p) return;
         for (int y = 0; y < h * scale; ++y)
             for (int x = 0; x < w * scale; ++x) {
@@ -47,7 +47,8 @@ struct Sheet {
             }
     }
     void Whole(const std::string& name, int dx, int dy, int scale = 1) {
-        if (const RgbImage* p = pics.Get(name)) Put(name, 0, 0, p->width, p->height, dx, dy, scale);
+        if (const RgbPicture* p = pics.Get(name))
+            Put(name, 0, 0, p->width, p->height, dx, dy, scale);
     }
     // Text from the character sheet, six pixels a character.
     void Label(int x, int y, const std::string& text) {
@@ -181,7 +182,7 @@ void Pieces(Sheet& s, int top) {
     };
     s.Checker(0, top, s.out.width, s.out.height);
     for (const Piece& p : pieces) {
-        const RgbImage* img = s.pics.Get(p.name);
+        const RgbPicture* img = s.pics.Get(p.name);
         if (!img) continue;
         std::string label = std::string(p.name) + " " + std::to_string(img->width) + "x" +
                             std::to_string(img->height);
@@ -194,7 +195,7 @@ void Pieces(Sheet& s, int top) {
 }
 }  // namespace
 
-bool MakeContactSheet(RgbImage& sheet, std::string& error) {
+bool MakeContactSheet(RgbPicture& sheet, std::string& error) {
     Pictures pics;
     const int screensHeight = 8 + 3 * 488;
     sheet.width = 1304;
