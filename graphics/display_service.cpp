@@ -26,7 +26,8 @@ struct Presenter {
 };
 Presenter presenter{};
 
-// What DirectDraw-style blits insist on: a non-empty rectangle wholly inside its surface.
+// What every blit insists on: a non-empty rectangle wholly inside its
+// surface. Anything else draws nothing; only PutSurfaceClipped trims.
 bool FitsInside(const SDL_Surface* surface, Rect r) {
     return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
            r.right <= surface->w && r.bottom <= surface->h;
