@@ -8,6 +8,7 @@
 #
 # Exit status 77 means the test was skipped because the X tools are missing.
 
+# shellcheck disable=SC2034  # the variables here are for the tests that source it
 set -u
 TOBBLE=$(realpath "${1:?usage: $0 path/to/tobble}")
 SKIP=77
@@ -18,7 +19,7 @@ export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERA
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 CAPTION='[ Tobble ] Lumovat'
 CAPTION_PATTERN='^\[ Tobble \] Lumovat$'
-XVFB_PID= WM_PID= GAME_PID=
+XVFB_PID='' WM_PID='' GAME_PID=''
 
 fail() {
     echo "FAIL: $*" >&2
@@ -69,7 +70,8 @@ start_desktop() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
     XVFB_PID=$!
     wait_for 100 test -s "$WORK/display" || fail "Xvfb did not start"
-    export DISPLAY=:$(head -n1 "$WORK/display")
+    DISPLAY=:$(head -n1 "$WORK/display")
+    export DISPLAY
     openbox --sm-disable >/dev/null 2>&1 &
     WM_PID=$!
     wait_for 100 wm_ready || fail "openbox did not start"

@@ -28,8 +28,17 @@ click_client "$W" 400 300
 settle
 menu_is_open && fail "a click outside left the menu open"
 
+# The item under the mouse is highlighted.
+open_menu "for the highlight"
+read -r x0 y0 <<<"$(client_origin "$W")"
+read -r ax ay <<<"$ABOUT"
+xdotool mousemove --sync $((x0 + ax)) $((y0 + ay))
+settle
+shoot_client "$W" "$WORK/hover.ppm"
+expect_pixel "$WORK/hover.ppm" 90 "$ay" "$HOT" "About under the mouse"
+expect_pixel "$WORK/hover.ppm" 90 32 "248 248 248" "Reset away from the mouse"
+
 # About, and the keys that must not close it.
-open_menu "for About"
 click_client "$W" $ABOUT
 wait_for 20 about_is_open || fail "About did not open its box"
 hold_key "$W" Escape
