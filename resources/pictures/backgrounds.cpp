@@ -335,6 +335,26 @@ void Sea(Canvas& c, const Light& l) {
     }
 }
 
+void Boat(Canvas& c, const Light& l) {
+    // A fishing boat moored off the huts, and the jetty it is tied to.
+    for (int x = 60; x < 92; ++x) c.Set(x, 301, kDark);
+    for (int post = 62; post < 92; post += 9) c.FillRect(post, 301, post + 2, 306, kDark);
+    const int bx = 20, by = 311;
+    for (int y = 0; y < 6; ++y) {
+        int inset = y * 2 / 3;
+        uint8_t hull = l.stars ? kFarShade : kWarm;
+        c.FillRect(bx + inset + (y > 3), by + y, bx + 34 - inset, by + y + 1,
+                   y == 0 ? uint8_t{kSnowLit} : hull);
+    }
+    for (int y = 0; y < 6; ++y) c.Set(bx + 34 - y * 2 / 3, by + y, kDark);
+    c.FillRect(bx + 16, by - 6, bx + 26, by, kSnowLit);
+    c.FillRect(bx + 24, by - 6, bx + 26, by, kFarLit);
+    c.FillRect(bx + 18, by - 4, bx + 21, by - 2, l.stars ? kWarm : kDark);
+    c.FillRect(bx + 10, by - 12, bx + 11, by, kDark);
+    if (l.stars) c.Set(bx + 10, by - 13, kWarm);
+    for (int k = 0; k < 6; ++k) c.Set(bx + 11 + k, by - 11 + k, kDark);  // a stay
+}
+
 void Floe(Canvas& c, float cx, float cy, float rx) {
     float ry = rx * 0.22f;
     for (int y = int(cy - ry - 2); y < int(cy + ry + 6); ++y)
@@ -376,6 +396,7 @@ Canvas MakeBackground(int round) {
     IceRange(c);
     Harbour(c, l);
     Sea(c, l);
+    Boat(c, l);
     Floe(c, 222, 344, 26);
     Floe(c, 424, 372, 34);
     Floe(c, 40, 336, 18);

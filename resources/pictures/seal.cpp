@@ -102,6 +102,15 @@ void Head(Canvas& c, int up) {
     c.Set(43, 51 - up, kF3);
 }
 
+// Three whiskers on each side, fanning out from the pads.
+void Whiskers(Canvas& c, int up) {
+    for (int k = -1; k <= 1; ++k) {
+        float y0 = 59.5f + 2.5f * k - up, y1 = 59.5f + 5.5f * k - up;
+        Line(c, 29, y0, 19, y1 - 0.5f, kF4);
+        Line(c, 60, y0, 70, y1 - 0.5f, kF4);
+    }
+}
+
 void Blush(Canvas& c, int up, float strength) {
     for (const Eye& e : {Eye{12, 53}, Eye{77, 53}})
         for (int y = int(e.y - 3); y <= int(e.y + 3); ++y)
@@ -327,6 +336,7 @@ void DrawSeal(Canvas& c, const Pose& pose) {
     Head(c, pose.raise);
     if (pose.body) Loop(c);
     Blush(c, pose.raise, 0.3f);
+    Whiskers(c, pose.raise);
     Canvas bare = c;
     if (pose.face >= Face::Glum)
         RankFace(c, bare, pose.face, pose.raise);
