@@ -27,20 +27,33 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Sanitizer reports go to files under <build>/sanitizer-logs, so a report from
+# any process fails the gate (scripts/sanitizer-reports); leaks inside system
+# libraries are suppressed by scripts/lsan.supp, never leaks in our code.
+ASAN_LOGS = $(CURDIR)/build-asan/sanitizer-logs
+TSAN_LOGS = $(CURDIR)/build-tsan/sanitizer-logs
+
 sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug $(CLANG) -DTOBBLE_WERROR=ON \
 	  -DTOBBLE_SANITIZE=address,undefined -DTOBBLE_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	rm -rf $(ASAN_LOGS) && mkdir -p $(ASAN_LOGS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=$(ASAN_LOGS)/asan \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(ASAN_LOGS)/ubsan \
+	  TOBBLE_SOAK_FRAMES=554000 ctest --output-on-failure -j $(JOBS) \
+	  || { ../scripts/sanitizer-reports $(ASAN_LOGS); exit 1; }
+	scripts/sanitizer-reports $(ASAN_LOGS)
 
 tsan: deps
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug $(CLANG) -DTOBBLE_SANITIZE=thread \
-	  -DTOBBLE_BENCH=OFF
-	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ctest --output-on-failure -j $(JOBS) -L threads
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug $(CLANG) -DTOBBLE_WERROR=ON \
+	  -DTOBBLE_SANITIZE=thread -DTOBBLE_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS) --target threads_tests
+	rm -rf $(TSAN_LOGS) && mkdir -p $(TSAN_LOGS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:log_path=$(TSAN_LOGS)/tsan \
+	  ctest --output-on-failure -j $(JOBS) -L threads \
+	  || { ../scripts/sanitizer-reports $(TSAN_LOGS); exit 1; }
+	scripts/sanitizer-reports $(TSAN_LOGS)
 
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) -DTOBBLE_FUZZ=ON \

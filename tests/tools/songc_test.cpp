@@ -137,6 +137,8 @@ TEST_P(ScoreErrors, AreReportedWithLineAndColumn) {
     EXPECT_EQ(error.line, c.line);
     EXPECT_EQ(error.column, c.column);
     EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    EXPECT_EQ(songc::FormatScoreError("tune.score", error),
+              "tune.score:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": " + error.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

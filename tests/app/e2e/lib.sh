@@ -170,3 +170,27 @@ hold_key() {
     sleep 0.15
     xdotool keyup "$2"
 }
+
+# Our menu and About box. Client points: the menu bar is y 0 to 20, the popup
+# hangs below it at x 2, the About box is in the middle of the playfield.
+TITLE="20 10"
+RESET="30 32"
+ABOUT="30 72"
+CLOSE="30 101"
+HOT="48 120 208"
+menu_is_open() {
+    shoot_client "$W" "$WORK/menu.ppm"
+    [ "$(pixel "$WORK/menu.ppm" 4 3)" = "$HOT" ] &&
+        [ "$(pixel "$WORK/menu.ppm" 2 60)" = "128 128 128" ]
+}
+about_is_open() {
+    shoot_client "$W" "$WORK/about.ppm"
+    [ "$(pixel "$WORK/about.ppm" 255 185)" = "64 64 64" ] &&
+        [ "$(pixel "$WORK/about.ppm" 270 297)" = "$HOT" ] &&
+        [ "$(pixel "$WORK/about.ppm" 260 190)" = "240 240 240" ]
+}
+# Opens the menu with a click on its title ($1 says when, for the failure).
+open_menu() {
+    click_client "$W" $TITLE
+    wait_for 20 menu_is_open || fail "the menu did not open ($1)"
+}
