@@ -214,6 +214,19 @@ void Clouds(Canvas& c, const Light& l) {
             }
 }
 
+// A few gulls far off, between the lanes.
+void Gulls(Canvas& c, uint8_t ink) {
+    const int gulls[][3] = {{200, 58, 0}, {214, 66, 1}, {192, 72, 1}, {424, 150, 0}, {436, 142, 1}};
+    for (const auto& g : gulls) {
+        const int x = g[0], y = g[1], up = g[2];
+        c.Set(x - 2, y - 1 + up, ink);
+        c.Set(x - 1, y - up, ink);
+        c.Set(x, y + 1 - up, ink);
+        c.Set(x + 1, y - up, ink);
+        c.Set(x + 2, y - 1 + up, ink);
+    }
+}
+
 // Jagged peaks lit from the left: the left flank of each peak in the light,
 // the right flank in shade, snow above a ragged line.
 void IceRange(Canvas& c) {
@@ -392,6 +405,7 @@ Canvas MakeBackground(int round) {
     if (l.aurora) Aurora(c);
     if (l.stars) Stars(c);
     if (l.clouds) Clouds(c, l);
+    if (!l.stars) Gulls(c, round == 0 ? kSnowLit : kDark);
     Disc(c, l);
     IceRange(c);
     Harbour(c, l);
