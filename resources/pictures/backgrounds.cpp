@@ -348,6 +348,19 @@ void Sea(Canvas& c, const Light& l) {
     }
 }
 
+// The ice range mirrored faintly in the calm water just below the horizon.
+void Reflection(Canvas& c) {
+    for (int y = kHorizon; y < kHorizon + 20; ++y) {
+        const int from = kHorizon - 1 - (y - kHorizon) * 2;
+        const float fade = 0.7f * (1 - (y - kHorizon) / 20.0f);
+        for (int x = 0; x < kW; ++x) {
+            uint8_t above = c.At(x, from);
+            bool bright = above == kSnowLit || above == kFarLit;
+            if (bright && fade > Bayer(x, y) && c.At(x, y) != kSpark) c.Set(x, y, kFarShade);
+        }
+    }
+}
+
 void Boat(Canvas& c, const Light& l) {
     // A fishing boat moored off the huts, and the jetty it is tied to.
     for (int x = 60; x < 92; ++x) c.Set(x, 301, kDark);
@@ -410,6 +423,7 @@ Canvas MakeBackground(int round) {
     IceRange(c);
     Harbour(c, l);
     Sea(c, l);
+    Reflection(c);
     Boat(c, l);
     Floe(c, 222, 344, 26);
     Floe(c, 424, 372, 34);
