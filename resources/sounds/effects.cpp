@@ -1,11 +1,13 @@
 #include "resources/sounds/effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "resources/sounds/voice.h"
 
 namespace synth {
 namespace {
+// Concert pitches (A4 = 440 Hz), all in the song's key of E major.
 constexpr double kE5 = 659.26, kGs5 = 830.61, kB5 = 987.77, kE6 = 1318.51;
 constexpr double kGs6 = 1661.22, kB6 = 1975.53, kB4 = 493.88, kE4 = 329.63;
 constexpr double kGs3 = 207.65, kB3 = 246.94;
@@ -32,11 +34,6 @@ Samples Finish(Samples s, float peak) {
     Normalise(s, peak);
     return s;
 }
-}  // namespace
-
-int EvenSampleCount(double seconds) {
-    return SampleCount(seconds) / 2 * 2;
-}
 
 // A short noise burst, band-passed: the release of a stop consonant.
 void Burst(Samples& s, double at, double centreHz, double gain, uint32_t seed) {
@@ -48,6 +45,11 @@ void Burst(Samples& s, double at, double centreHz, double gain, uint32_t seed) {
         if (j < s.size())
             s[j] += band.Step(noise.White(), centreHz, 1.5) * gain * AttackDecay(t, 0.002, 0.007);
     }
+}
+}  // namespace
+
+int EvenSampleCount(double seconds) {
+    return SampleCount(seconds) / 2 * 2;
 }
 
 Samples MakeGo(int n) {
@@ -68,15 +70,13 @@ Samples MakeReady(int n) {
 }
 
 Samples MakeTobble(int n) {
-    // The title jingle: G#5, B5, then a ringing E6 over B5, with a soft echo.
+    // The title jingle: the song's opening figure, B G# B and a ringing E,
+    // an octave up, with a soft echo.
     Samples s(n, 0.0f);
     const struct {
         double start, hz, decay, gain;
-    } notes[] = {{0.0, kGs5, 0.07, 0.8},
-                 {0.09, kB5, 0.07, 0.8},
-                 {0.18, kE6, 0.16, 1.0},
-                 {0.18, kB5, 0.14, 0.5},
-                 {0.18, kGs6, 0.10, 0.25}};
+    } notes[] = {{0.0, kB5, 0.05, 0.75},  {0.075, kGs5, 0.05, 0.7}, {0.15, kB5, 0.05, 0.75},
+                 {0.225, kE6, 0.15, 1.0}, {0.225, kB5, 0.13, 0.45}, {0.225, kGs6, 0.09, 0.25}};
     for (const auto& note : notes) {
         for (int i = SampleCount(note.start); i < n; ++i) {
             double t = static_cast<double>(i) / kRate - note.start;
@@ -108,7 +108,8 @@ Samples MakeShot(int n) {
 }
 
 Samples MakeHit(int n) {
-    // The dart strikes the seal: a dull thud and a wobbling "boing" falling away.
+    // The dart strikes the seal: a dull thud, a wobbling "boing" falling away
+    // and the drops it sheds.
     Samples s(n, 0.0f);
     Noise noise(41);
     OnePole click;
@@ -125,6 +126,17 @@ Samples MakeHit(int n) {
                      AttackDecay(t - 0.015, 0.01, 0.07);
         float tap = click.LowPass(noise.White(), 3000) * AttackDecay(t, 0.001, 0.006);
         s[i] = (thud + 0.55f * ring + 1.5f * tap) * FadeOut(t, length, 0.03);
+    }
+    // The drops it sheds: three little rising bloops.
+    const double drops[][2] = {{0.07, 900}, {0.11, 1250}, {0.15, 1050}};
+    for (const auto& drop : drops) {
+        double phase = 0;
+        for (int i = SampleCount(drop[0]); i < std::min(n, SampleCount(drop[0] + 0.03)); ++i) {
+            double t = static_cast<double>(i) / kRate - drop[0];
+            phase += drop[1] * (1 + 25 * t) / kRate;
+            s[i] +=
+                0.3f * static_cast<float>(std::sin(2 * kPi * phase)) * AttackDecay(t, 0.002, 0.008);
+        }
     }
     return Finish(s, 0.8f);
 }

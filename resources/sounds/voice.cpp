@@ -5,7 +5,9 @@
 
 namespace synth {
 namespace {
-double Lerp(double a, double b, double k) { return a + (b - a) * k; }
+double Lerp(double a, double b, double k) {
+    return a + (b - a) * k;
+}
 
 // Pitch of a syllable: a quick scoop from startHz to endHz, as a voice slides
 // onto its note, then a small fall over the last third as the word ends.
