@@ -167,4 +167,25 @@ TEST_F(PicturesTest, PiecesJoinAtTheirDrawingPositions) {
         EXPECT_TRUE(HasInk(sheet, {40, 87, 56, 88})) << name << " chin";
     }
 }
+
+// A struck pup's tears start at (17, 48) and (68, 48) of its head: its eyes
+// must sit just above those points.
+TEST_F(PicturesTest, TheStruckPupsEyesSitAboveWhereTearsStart) {
+    RgbPicture sheet = Decode("BITMAP", "BMP_TOBBLE");
+    auto dark = [&](int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                uint32_t p = sheet.At(x, y);
+                int r = p >> 16, g = (p >> 8) & 255, b = p & 255;
+                if (p != 0 && r + g + b < 150) return true;
+            }
+        return false;
+    };
+    const int struck = 96 * 5;
+    for (int tearX : {17, 68}) {
+        EXPECT_TRUE(dark(struck + tearX - 6, 34, struck + tearX + 7, 47)) << "eye above " << tearX;
+        EXPECT_FALSE(dark(struck + tearX - 1, 47, struck + tearX + 2, 50))
+            << "tear start " << tearX;
+    }
+}
 }  // namespace

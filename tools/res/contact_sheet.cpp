@@ -1,5 +1,6 @@
 #include "tools/res/contact_sheet.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/resources.h"
@@ -100,12 +101,17 @@ void DrawLane(Sheet& s, int ox, int oy, const MockLane& m) {
     s.Number(ox + x, oy + 400, m.points, false);
 }
 
+// Drops at several ages, thrown as the game throws them: a sideways speed
+// (none for tears), an upward start, a quarter pixel a frame of gravity, and
+// a smaller picture every 33 frames.
 void Drops(Sheet& s, int ox, int oy, bool tears, int x, int y, int count, int spread) {
     for (int i = 0; i < count; ++i) {
-        int f = i % 4;
-        int dx = ((i * 37) % (2 * spread + 1)) - spread, dy = i * 9;
-        s.Put(tears ? "BMP_BLOOD2" : "BMP_BLOOD1", 16 * f, 0, 16, 16, ox + x + dx - 8,
-              oy + y + dy - 8);
+        const float t = 3.0f + 5.0f * i;
+        const float vx = spread ? ((i * 53) % 9 - 6) * 0.5f : 0.0f;
+        const float vy = spread ? -((i * 29) % 5) * 0.5f : 0.0f;
+        const int f = std::min(3, static_cast<int>(t) / 33);
+        const int px = x + static_cast<int>(vx * t), py = y + static_cast<int>(vy * t + t * t / 8);
+        s.Put(tears ? "BMP_BLOOD2" : "BMP_BLOOD1", 16 * f, 0, 16, 16, ox + px - 8, oy + py - 8);
     }
 }
 
