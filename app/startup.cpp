@@ -41,6 +41,7 @@ WindowHandle OpenWindow(InstanceGuard* guard) {
         failure = "main surface";
     if (failure) {
         ShowErrorBox(failure);
+        ReleaseDisplay(window);
         DestroyMainWindow(window);
         return nullptr;
     }

@@ -47,30 +47,34 @@ void BM_PlainScreenCopy(benchmark::State& state) {
     ReleaseDisplay(nullptr);
 }
 
-// A real window, or a skip saying why there is none.
-SDL_Window* OpenWindow(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+// Video is opened once for the whole run: SDL does not always find the X
+// server again after its video has been shut down and opened anew.
+bool OpenVideo(benchmark::State& state) {
+    static const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!opened) {
         state.SkipWithError("no video device: presentation needs a display (run under Xvfb)");
-        return nullptr;
+        return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"))) {
-        state.SkipWithError("the dummy video driver shows nothing: presentation needs a display");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        state.SkipWithError(
+            "no display, only SDL's dummy video driver: presentation needs one (run under Xvfb)");
+        return false;
     }
+    return true;
+}
+
+// A real window, or a skip saying why there is none.
+SDL_Window* OpenWindow(benchmark::State& state) {
+    if (!OpenVideo(state)) return nullptr;
     SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           640, 480 + kMenuBar, SDL_WINDOW_SHOWN);
-    if (!window) {
-        state.SkipWithError("cannot open a window: presentation needs a display");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    if (!window) state.SkipWithError("cannot open a window: presentation needs a display");
     return window;
 }
 
 void CloseWindow(SDL_Window* window) {
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void BM_PresentFrame(benchmark::State& state) {

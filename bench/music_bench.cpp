@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "music/sequencer.h"
@@ -50,7 +51,8 @@ std::vector<unsigned char> BusySong() {
 
 void SetUpMusic() {
     for (size_t i = 0; i < waves.size(); ++i)
-        waves[i] = static_cast<unsigned char>(std::lround(100 * std::sin(i * 2 * M_PI / 256)));
+        waves[i] =
+            static_cast<unsigned char>(std::lround(100 * std::sin(i * 2 * std::numbers::pi / 256)));
     drum = Drum();
     song = BusySong();
     entries[0] = {kResourceWave, "WAVE100", waves.data(), waves.size()};

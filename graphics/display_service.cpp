@@ -26,7 +26,8 @@ struct Presenter {
 };
 Presenter presenter{};
 
-// What DirectDraw-style blits insist on: a non-empty rectangle wholly inside its surface.
+// What every blit insists on: a non-empty rectangle wholly inside its
+// surface. Anything else draws nothing; only PutSurfaceClipped trims.
 bool FitsInside(const SDL_Surface* surface, Rect r) {
     return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
            r.right <= surface->w && r.bottom <= surface->h;
@@ -64,7 +65,8 @@ DisplaySurface* CreateServiceSurface(int width, int height, bool keyed) {
     if (!pixels) return nullptr;
     if (keyed) {
         SDL_SetColorKey(pixels, SDL_TRUE, 0);
-        // Encoded lazily at the first copy, and again after any write.
+        // Run-length encoded at the first copy and again after any write: a
+        // play frame of sprites then composes in half the time.
         if (runLengthKeys) SDL_SetSurfaceRLE(pixels, 1);
     }
     return Wrap(pixels);
@@ -166,11 +168,12 @@ int SaveServiceSurface(const DisplaySurface* surface, const char* path) {
 // ---- Presentation -------------------------------------------------------
 //
 // SDL's software renderer with the window framebuffer unaccelerated: under an
-// X server without a GPU the default (OpenGL) path spends 1.6 to 3.7 ms and
-// about 100 MB on each 640 x 480 presentation, the software path 0.5 ms and
-// 13 MB. A frame this small gains nothing from a GPU on a real desktop either.
-// Both are defaults: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
-// environment still win. No vsync: the frame pacing sets the rate.
+// X server without a GPU, upload, copy and present of the 640 x 480 frame
+// take about 0.5 ms this way and about 1.9 ms through the default OpenGL
+// renderer (which also costs some 100 MB), and a frame this small gains
+// nothing from a GPU on a real desktop either. Both are defaults only:
+// SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
+// win. No vsync: the frame pacing sets the rate.
 
 int OpenPresenter(WindowHandle window) {
     ClosePresenter();

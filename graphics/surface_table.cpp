@@ -31,8 +31,9 @@ DisplaySurface* NewTableSurface(int width, int height) {
 }
 }  // namespace
 
+// Slots are filled only on an open display, whose set-up empties the table.
 int LoadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
-    if (!ValidId(id) || SurfaceTable[id].surface) return 0;
+    if (!DisplayIsOpen() || !ValidId(id) || SurfaceTable[id].surface) return 0;
     DisplaySurface* picture = LoadBitmapPicture(name, fromFile);
     if (!picture) return 0;
     const int width = ServiceSurfaceWidth(picture), height = ServiceSurfaceHeight(picture);
@@ -73,7 +74,7 @@ int ReloadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
 }
 
 int CreateBlankSurface(int width, int height, SurfaceId id) {
-    if (!ValidId(id) || SurfaceTable[id].surface) return 0;
+    if (!DisplayIsOpen() || !ValidId(id) || SurfaceTable[id].surface) return 0;
     DisplaySurface* surface = NewTableSurface(width, height);
     if (!surface) return 0;
     SurfaceTable[id] = SurfaceRecord{0, nullptr, surface, width, height};

@@ -94,7 +94,9 @@ void StopMusic() {
     if (Disabled()) return;
     DisarmClick();
     musicState.clickArmed.store(false);
-    // After the disarm no click can start a note behind these note offs.
+    // After the disarm no click can start a note behind these note offs. A
+    // one-shot track only lets go of its note: playing its finished buffer
+    // once more would sound the note again after the stop.
     for (int t = 0; t < MelodyTrackCount; ++t) {
         if (songInfo.tracks[t].oneShot)
             OneShotNote(0, false, t, songInfo.tracks[t].frequency);

@@ -7,7 +7,7 @@
 #include "music/song.h"
 
 struct SongEventDraft {
-    int32_t position;
+    int32_t position = 0;
     uint8_t key = 255;
     uint8_t length = 0;
     uint8_t volume = 255;

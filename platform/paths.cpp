@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 #if defined(_WIN32)
@@ -43,6 +45,9 @@ bool IsAbsolutePath(const std::string& name) {
 }
 
 bool FileIsReadable(const std::string& path) {
+    // A folder of that name is not the file asked for, though fopen opens one on Linux.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (!file) return false;
     std::fclose(file);

@@ -124,7 +124,7 @@ void Sky(Canvas& c, const Light& l) {
     for (int y = 0; y < kHorizon; ++y)
         for (int x = 0; x < kW; ++x) {
             float t = std::pow(y / float(kHorizon), 1.25f);
-            uint8_t v = Dither({kSky1, kSky2, kSky3, kSky4}, t, x, y);
+            uint8_t v = Dither({kSky1, kSky2, kSky3, kSky4}, t, x, y, 1.8f);
             float dx = x - l.sunX, dy = y - l.sunY, d = std::sqrt(dx * dx + dy * dy);
             if (d < l.haloR && !l.aurora) {
                 float f = (1.0f - d / l.haloR);
@@ -212,6 +212,19 @@ void Clouds(Canvas& c, const Light& l) {
                 if (depth > 0.4f && depth < 0.6f && Bayer(x, y) < 0.5f) v = kSky4;
                 c.Set(x, y, v);
             }
+}
+
+// A few gulls far off, between the lanes.
+void Gulls(Canvas& c, uint8_t ink) {
+    const int gulls[][3] = {{200, 58, 0}, {214, 66, 1}, {192, 72, 1}, {424, 150, 0}, {436, 142, 1}};
+    for (const auto& g : gulls) {
+        const int x = g[0], y = g[1], up = g[2];
+        c.Set(x - 2, y - 1 + up, ink);
+        c.Set(x - 1, y - up, ink);
+        c.Set(x, y + 1 - up, ink);
+        c.Set(x + 1, y - up, ink);
+        c.Set(x + 2, y - 1 + up, ink);
+    }
 }
 
 // Jagged peaks lit from the left: the left flank of each peak in the light,
@@ -335,6 +348,39 @@ void Sea(Canvas& c, const Light& l) {
     }
 }
 
+// The ice range mirrored faintly in the calm water just below the horizon.
+void Reflection(Canvas& c) {
+    for (int y = kHorizon; y < kHorizon + 20; ++y) {
+        const int from = kHorizon - 1 - (y - kHorizon) * 2;
+        const float fade = 0.7f * (1 - (y - kHorizon) / 20.0f);
+        for (int x = 0; x < kW; ++x) {
+            uint8_t above = c.At(x, from);
+            bool bright = above == kSnowLit || above == kFarLit;
+            if (bright && fade > Bayer(x, y) && c.At(x, y) != kSpark) c.Set(x, y, kFarShade);
+        }
+    }
+}
+
+void Boat(Canvas& c, const Light& l) {
+    // A fishing boat moored off the huts, and the jetty it is tied to.
+    for (int x = 60; x < 92; ++x) c.Set(x, 301, kDark);
+    for (int post = 62; post < 92; post += 9) c.FillRect(post, 301, post + 2, 306, kDark);
+    const int bx = 20, by = 311;
+    for (int y = 0; y < 6; ++y) {
+        int inset = y * 2 / 3;
+        uint8_t hull = l.stars ? kFarShade : kWarm;
+        c.FillRect(bx + inset + (y > 3), by + y, bx + 34 - inset, by + y + 1,
+                   y == 0 ? uint8_t{kSnowLit} : hull);
+    }
+    for (int y = 0; y < 6; ++y) c.Set(bx + 34 - y * 2 / 3, by + y, kDark);
+    c.FillRect(bx + 16, by - 6, bx + 26, by, kSnowLit);
+    c.FillRect(bx + 24, by - 6, bx + 26, by, kFarLit);
+    c.FillRect(bx + 18, by - 4, bx + 21, by - 2, l.stars ? kWarm : kDark);
+    c.FillRect(bx + 10, by - 12, bx + 11, by, kDark);
+    if (l.stars) c.Set(bx + 10, by - 13, kWarm);
+    for (int k = 0; k < 6; ++k) c.Set(bx + 11 + k, by - 11 + k, kDark);  // a stay
+}
+
 void Floe(Canvas& c, float cx, float cy, float rx) {
     float ry = rx * 0.22f;
     for (int y = int(cy - ry - 2); y < int(cy + ry + 6); ++y)
@@ -372,10 +418,13 @@ Canvas MakeBackground(int round) {
     if (l.aurora) Aurora(c);
     if (l.stars) Stars(c);
     if (l.clouds) Clouds(c, l);
+    if (!l.stars) Gulls(c, round == 0 ? kSnowLit : kDark);
     Disc(c, l);
     IceRange(c);
     Harbour(c, l);
     Sea(c, l);
+    Reflection(c);
+    Boat(c, l);
     Floe(c, 222, 344, 26);
     Floe(c, 424, 372, 34);
     Floe(c, 40, 336, 18);

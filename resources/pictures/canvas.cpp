@@ -1,17 +1,24 @@
 #include "resources/pictures/canvas.h"
 
 #include <cstdio>
-#include <stdexcept>
+#include <cstdlib>
+
+namespace {
+// A mistake in a generator's source: stop the build with the reason.
+[[noreturn]] void Fail(const char* why) {
+    std::fprintf(stderr, "tobble-pictures: %s\n", why);
+    std::abort();
+}
+}  // namespace
 
 Canvas::Canvas(int width, int height, std::vector<Rgb> palette)
     : width_(width),
       height_(height),
       palette_(std::move(palette)),
       pixels_(static_cast<size_t>(width * height), 0) {
-    if (palette_.empty() || palette_.size() > 16)
-        throw std::runtime_error("palette of 1-16 colours");
+    if (palette_.empty() || palette_.size() > 16) Fail("a palette has 1 to 16 colours");
     const Rgb& k = palette_[0];
-    if (k.r || k.g || k.b) throw std::runtime_error("palette entry 0 must be pure black");
+    if (k.r || k.g || k.b) Fail("palette entry 0 must be pure black");
 }
 
 void Canvas::FillRect(int left, int top, int right, int bottom, uint8_t index) {

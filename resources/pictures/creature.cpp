@@ -17,7 +17,7 @@ Canvas MakeCreatureSheet(const std::vector<Rgb>& palette, const DrawFigure& draw
         draw(figure, {heads[k], 0, true, 0});
         sheet.Paste(figure, 0, 0, 96, kNeckRow, 96 * k, 0);
     }
-    const float leans[] = {0, 7, -7};
+    const float leans[] = {0, 10, -10};
     for (int j = 0; j < 3; ++j) {
         Canvas figure(kFigureWidth, kFigureHeight, palette);
         draw(figure, {Face::Open, leans[j], true, 0});

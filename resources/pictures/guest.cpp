@@ -32,8 +32,7 @@ void Body(Canvas& c, float lean) {
                                  {fx + side * 12 + 4, 189},
                                  {fx + side * 2, 186},
                                  {fx - side * 6, 189}}));
-        Mask m = Blob(c, foot, {kO2, kO1, kO1}, kK, {3, 0, 1});
-        (void)m;
+        Blob(c, foot, {kO2, kO1, kO1}, kK, {3, 0, 1});
     }
     Shape trunk = at(Union(Ellipse(47, 120, 32, 44), Ellipse(47, 146, 24, 28)));
     Blob(c, trunk, kDark, kK, {12, 0.05f, 1});
@@ -46,7 +45,7 @@ void Body(Canvas& c, float lean) {
 }
 
 void Loop(Canvas& c) {
-    Shape ring = Minus(Ellipse(48, 5, 4.5f, 5), Ellipse(48, 5, 1.8f, 2.4f));
+    Shape ring = Minus(Ellipse(48, 5.5f, 5, 5.5f), Ellipse(48, 5, 2, 2.6f));
     Blob(c, ring, kMetal, kK, {2, 0.1f, 1});
 }
 
@@ -57,28 +56,45 @@ void Head(Canvas& c, int up) {
     face.Intersect(MaskOf(96, 192, Ellipse(46, 47 - up, 39, 38)));
     OutlineMask(c, face, kD3);
     ShadeMask(c, face, kWhite, {12, 0.15f, 1});
+    // The grey wash puffins wear on their cheeks.
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 96; ++x) {
+            if (!face.At(x, y)) continue;
+            float dx = (x - 45.5f) / 34, dy = (y - (52 - up)) / 30.0f;
+            float edge = dx * dx + dy * dy;
+            if (dy > 0.15f && edge > 0.55f && Bayer(x, y) < (edge - 0.55f) * 3) c.Set(x, y, kW3);
+        }
 }
 
+// The puffin's big beak seen from the front: a blue-grey plate at the root,
+// a yellow ridge, a red-orange blade with a second yellow band, and a
+// curved groove across it.
 void Beak(Canvas& c, int up, bool open) {
-    float t = 46 - up;
+    const float t = 44 - up;
     Shape beak = Polygon(
-        {{36, t + 6}, {45.5f, t}, {55, t + 6}, {52, t + 22}, {45.5f, t + 30}, {39, t + 22}});
+        {{33, t + 6}, {45.5f, t - 1}, {58, t + 6}, {54, t + 24}, {45.5f, t + 35}, {37, t + 24}});
     Mask m = MaskOf(96, 192, beak);
     OutlineMask(c, m, kK);
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 96; ++x) {
             if (!m.At(x, y)) continue;
-            float s = (y - t) / 30.0f;
-            uint8_t v = s < 0.28f ? kBg : (s < 0.4f ? kBy : kBr);
-            if (s >= 0.4f && x < 44 && Bayer(x, y) < 0.5f) v = kO1;
+            float s = (y - t) / 35.0f + 0.0015f * (x - 45.5f) * (x - 45.5f);
+            uint8_t v = kBr;
+            if (s < 0.22f)
+                v = kBg;
+            else if (s < 0.3f)
+                v = kBy;
+            else if (s > 0.58f && s < 0.64f)
+                v = kBy;
+            if (v == kBr && x < 44 && Bayer(x, y) < 0.5f) v = kO1;  // lit side
             c.Set(x, y, v);
         }
-    // The groove between the stripes.
-    for (int x = 36; x <= 55; ++x)
-        if (m.At(x, int(t + 12))) c.Set(x, int(t + 12), kK);
-
+    for (int x = 34; x <= 57; ++x) {
+        int y = int(t + 0.3f * 35 - 0.0015f * 35 * (x - 45.5f) * (x - 45.5f));
+        if (m.At(x, y)) c.Set(x, y, kK);
+    }
     if (open) {
-        Mask gape = MaskOf(96, 192, Ellipse(45.5f, t + 24, 4, 3.5f));
+        Mask gape = MaskOf(96, 192, Ellipse(45.5f, t + 27, 4, 3.5f));
         gape.Intersect(m);
         FillMask(c, gape, kK);
     }

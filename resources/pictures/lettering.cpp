@@ -14,7 +14,7 @@ void PaintLettering(Canvas& canvas, const Mask& ink, int top, int bottom, const 
             if (!body.At(x, y)) continue;
             float t = bottom > top ? float(y - top) / float(bottom - top) : 0.0f;
             // The ramp runs light at the top to dark at the bottom.
-            canvas.Set(x, y, Dither(s.ramp, 1.0f - t, x, y));
+            canvas.Set(x, y, Dither(s.ramp, 1.0f - t, x, y, 2.0f));
         }
     if (s.shine) {
         for (int y = 0; y < ink.Height(); ++y)

@@ -3,7 +3,8 @@
 # tobble-pictures draws every picture by code (shapes, outlines, ordered
 # dithering) and from the readable pixel grids in its sources; the build runs
 # it on the host and embeds what it writes.
-set(TOBBLE_PICTURES_DIR ${CMAKE_CURRENT_BINARY_DIR}/pictures)
+# Cached so that the tests can find the drawn files.
+set(TOBBLE_PICTURES_DIR ${CMAKE_CURRENT_BINARY_DIR}/pictures CACHE INTERNAL "Where the built-in pictures are drawn")
 set(TOBBLE_PICTURE_NAMES
   BMP_CHARACTOR BMP_ESCAPE BMP_TITLE BMP_ROGO BMP_BACK1 BMP_BACK2 BMP_BACK3 BMP_CHAINE
   BMP_TOBBLE BMP_AME BMP_DART BMP_TEXT BMP_BLOOD1 BMP_BLOOD2)

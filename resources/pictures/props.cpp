@@ -56,12 +56,12 @@ Canvas MakeDart() {
         s = px * dx + py * dy;
         u = px * nx + py * ny;
     };
-    // Flights: two fins seen from the side, one red, one white.
+    // Flights: two fins seen from the side.
     Shape fins = [=](float x, float y) {
         float s, u;
         frame(x, y, s, u);
-        if (s < 0 || s > 20) return false;
-        float reach = s < 6 ? 3 + s * 1.1f : 9.6f - (s - 6) * 0.68f;
+        if (s < 0 || s > 22) return false;
+        float reach = s < 7 ? 4 + s : 11 - (s - 7) * 0.7f;
         return std::fabs(u) < reach;
     };
     Mask finMask = MaskOf(56, 72, fins);
@@ -71,9 +71,11 @@ Canvas MakeDart() {
             if (!finMask.At(x, y)) continue;
             float s, u;
             frame(x + 0.5f, y + 0.5f, s, u);
-            uint8_t v = u < 0 ? (s < 8 ? kR1 : kR2) : (s < 8 ? kW : kM2);
-            if (std::fabs(u) < 1.2f) v = kR3;
-            if (u > 0 && Bayer(x, y) < (s - 10) / 14.0f) v = kM3;
+            // Red flights with a white band, lighter on the upper fin.
+            bool band = s > 6 && s < 10;
+            uint8_t v = band ? (u < 0 ? kW : kM1) : (u < 0 ? kR1 : kR2);
+            if (!band && u > 0 && Bayer(x, y) < (s - 12) / 12.0f) v = kR3;
+            if (std::fabs(u) < 1.0f) v = kR3;
             c.Set(x, y, v);
         }
     // Shaft, barrel and point.

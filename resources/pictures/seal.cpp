@@ -23,6 +23,19 @@ struct Eye {
 const Eye kLeftEye{21, 38}, kRightEye{66, 38};
 constexpr float kEyeRx = 7.5f, kEyeRy = 9.0f;
 
+// A flipper from its root to its tip: it swells quickly, then narrows to a
+// rounded end.
+Shape Fin(float x0, float y0, float x1, float y1, float width) {
+    return [=](float x, float y) {
+        float vx = x1 - x0, vy = y1 - y0, len2 = vx * vx + vy * vy;
+        float t = std::clamp(((x - x0) * vx + (y - y0) * vy) / len2, 0.0f, 1.0f);
+        float half = t < 0.3f ? width * std::sqrt(t / 0.3f + 0.1f) / 1.05f
+                              : width * (1 - 0.6f * std::pow((t - 0.3f) / 0.7f, 1.8f));
+        float dx = x - (x0 + t * vx), dy = y - (y0 + t * vy);
+        return dx * dx + dy * dy <= half * half;
+    };
+}
+
 // Toe lines along a flipper, from its root towards its tip.
 void Toes(Canvas& c, float x0, float y0, float x1, float y1, int count, float spread) {
     for (int k = 0; k < count; ++k) {
@@ -72,19 +85,19 @@ void Body(Canvas& c, float lean) {
         c.Set(int(x) + 1, int(t[1]) + 1, kF3);
         c.Set(int(x) + 2, int(t[1]), kF3);
     }
-    Shape flipperL = at(TurnedEllipse(14 - swing, 122, 6.5f, 15, 0.55f));
-    Shape flipperR = at(TurnedEllipse(80 - swing, 122, 6.5f, 15, -0.55f));
-    Blob(c, flipperL, kFur, kK, {5, 0.0f, 1});
-    Blob(c, flipperR, kFur, kK, {5, -0.2f, 1});
-    // Little claws at the flippers' tips.
+    // Front flippers: broad paddles from the shoulders, rounded at the tip.
+    const float tipL[2] = {5 - swing, 137}, tipR[2] = {89 - swing, 137};
+    Blob(c, at(Fin(21, 104, tipL[0], tipL[1], 7.5f)), kFur, kK, {5, 0.0f, 1});
+    Blob(c, at(Fin(73, 104, tipR[0], tipR[1], 7.5f)), kFur, kK, {5, -0.2f, 1});
+    // Little claws just inside the tips.
     for (int k = -1; k <= 1; ++k) {
-        c.Set(int(px(7 - swing, 132)) + 2 * k, 132 + k, kF5);
-        c.Set(int(px(87 - swing, 132)) + 2 * k, 132 - k, kF5);
+        c.Set(int(px(tipL[0] + 3 + 2 * k, tipL[1] - 4)), int(tipL[1] - 4 + k), kF5);
+        c.Set(int(px(tipR[0] - 3 + 2 * k, tipR[1] - 4)), int(tipR[1] - 4 - k), kF5);
     }
 }
 
 void Loop(Canvas& c) {
-    Shape ring = Minus(Ellipse(48, 5, 4.5f, 5), Ellipse(48, 5, 1.8f, 2.4f));
+    Shape ring = Minus(Ellipse(48, 5.5f, 5, 5.5f), Ellipse(48, 5, 2, 2.6f));
     Blob(c, ring, kMetal, kK, {2, 0.1f, 1});
 }
 
@@ -100,6 +113,15 @@ void Head(Canvas& c, int up) {
     Blob(c, Ellipse(44.5f, 52.5f - up, 5.5f, 3.8f), {kK, kN, kN, kF4}, kK, {2, 0, 1});
     c.Set(42, 51 - up, kF3);
     c.Set(43, 51 - up, kF3);
+}
+
+// Three whiskers on each side, fanning out from the pads.
+void Whiskers(Canvas& c, int up) {
+    for (int k = -1; k <= 1; ++k) {
+        float y0 = 59.5f + 2.5f * k - up, y1 = 59.5f + 5.5f * k - up;
+        Line(c, 29, y0, 19, y1 - 0.5f, kF4);
+        Line(c, 60, y0, 70, y1 - 0.5f, kF4);
+    }
 }
 
 void Blush(Canvas& c, int up, float strength) {
@@ -230,7 +252,8 @@ void Sparkle(Canvas& c, int x, int y, int r) {
     c.Set(x, y, kF1);
 }
 
-void Face(Canvas& c, const Canvas& bare, Face face, int up) {
+// The six faces of play: at rest, blinking, falling, saved, struck.
+void PlayFace(Canvas& c, const Canvas& bare, Face face, int up) {
     Eye l{kLeftEye.x, kLeftEye.y - up}, r{kRightEye.x, kRightEye.y - up};
     auto both = [&](auto fn) {
         fn(l);
@@ -269,6 +292,19 @@ void Face(Canvas& c, const Canvas& bare, Face face, int up) {
             OpenMouth(c, up, 7, 5, false);
             Brows(c, up, 3);
             break;
+        default:
+            break;
+    }
+}
+
+// The five rank faces, glum to laughing.
+void RankFace(Canvas& c, const Canvas& bare, Face face, int up) {
+    Eye l{kLeftEye.x, kLeftEye.y - up}, r{kRightEye.x, kRightEye.y - up};
+    auto both = [&](auto fn) {
+        fn(l);
+        fn(r);
+    };
+    switch (face) {
         case Face::Glum:
             both([&](Eye e) {
                 OpenEye(c, {e.x, e.y + 1}, kEyeRx, kEyeRy - 1, false);
@@ -276,7 +312,7 @@ void Face(Canvas& c, const Canvas& bare, Face face, int up) {
             });
             Brows(c, up, 3);
             Frown(c, up);
-            Drop(c, 17, 52 - up, 2.6f);
+            Drop(c, 16, 56 - up, 2.6f);
             break;
         case Face::Meh:
             both([&](Eye e) {
@@ -303,6 +339,8 @@ void Face(Canvas& c, const Canvas& bare, Face face, int up) {
             Sparkle(c, 88, 20, 2);
             Sparkle(c, 82, 8, 1);
             break;
+        default:
+            break;
     }
 }
 
@@ -311,8 +349,12 @@ void DrawSeal(Canvas& c, const Pose& pose) {
     Head(c, pose.raise);
     if (pose.body) Loop(c);
     Blush(c, pose.raise, 0.3f);
+    Whiskers(c, pose.raise);
     Canvas bare = c;
-    Face(c, bare, pose.face, pose.raise);
+    if (pose.face >= Face::Glum)
+        RankFace(c, bare, pose.face, pose.raise);
+    else
+        PlayFace(c, bare, pose.face, pose.raise);
 }
 }  // namespace
 

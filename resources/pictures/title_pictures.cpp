@@ -35,7 +35,7 @@ void TitleLettering(Canvas& c) {
         for (int x = 0; x < 256; ++x) {
             if (!ink.At(x, y)) continue;
             float t = (y - 3) / 56.0f;
-            c.Set(x, y, Dither({kI4, kI3, kI2, kI1}, 1.0f - t, x, y));
+            c.Set(x, y, Dither({kI4, kI3, kI2, kI1}, 1.0f - t, x, y, 2.5f));
         }
     // Snow lies on every top edge, a few pixels deep with a soft lip.
     for (int x = 0; x < 256; ++x)
@@ -45,6 +45,24 @@ void TitleLettering(Canvas& c) {
             for (int k = 0; k < depth && ink.At(x, y + k); ++k) c.Set(x, y + k, kW);
             if (ink.At(x, y + depth)) c.Set(x, y + depth, kI1);
         }
+    // Icicles hang from the bar of the T, wherever there is room below it.
+    Mask ice(c.Width(), c.Height());
+    const int barEnd = x0 + 4 * TitleGlyph('T')->Width();
+    for (int x = x0; x < barEnd; ++x)
+        for (int y = 8; y < 30; ++y) {
+            if (!ink.At(x, y) || ink.At(x, y + 1) || ink.At(x, y + 6)) continue;
+            if (Hash01(x / 7, 81) < 0.2f || x % 7 > 2) continue;
+            int length = 4 + static_cast<int>(5 * Hash01(x / 7, 82));
+            for (int k = 1; k <= length; ++k)
+                if (x % 7 == 1 || k < length / 2) ice.Set(x, y + k);
+        }
+    Mask iceRing = Grow(ice);
+    iceRing.Remove(ice);
+    iceRing.Remove(ink);
+    FillMask(c, iceRing, kK);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+            if (ice.At(x, y)) c.Set(x, y, x % 7 == 1 ? kW : kI2);
     // A glint on each left edge, where the light comes from.
     for (int y = 0; y < 64; ++y)
         for (int x = 1; x < 256; ++x)

@@ -1,13 +1,16 @@
 #include "resources/sounds/effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "resources/sounds/voice.h"
 
 namespace synth {
 namespace {
+// Concert pitches (A4 = 440 Hz), all in the song's key of E major.
 constexpr double kE5 = 659.26, kGs5 = 830.61, kB5 = 987.77, kE6 = 1318.51;
 constexpr double kGs6 = 1661.22, kB6 = 1975.53, kB4 = 493.88, kE4 = 329.63;
+constexpr double kGs3 = 207.65, kB3 = 246.94;
 
 // A bell-like chime note: a sine with a little of its octave and twelfth.
 float Chime(double t, double hz, double decay) {
@@ -31,6 +34,18 @@ Samples Finish(Samples s, float peak) {
     Normalise(s, peak);
     return s;
 }
+
+// A short noise burst, band-passed: the release of a stop consonant.
+void Burst(Samples& s, double at, double centreHz, double gain, uint32_t seed) {
+    Noise noise(seed);
+    BandPass band;
+    for (int i = 0; i < SampleCount(0.03); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        size_t j = SampleCount(at) + i;
+        if (j < s.size())
+            s[j] += band.Step(noise.White(), centreHz, 1.5) * gain * AttackDecay(t, 0.002, 0.007);
+    }
+}
 }  // namespace
 
 int EvenSampleCount(double seconds) {
@@ -38,37 +53,30 @@ int EvenSampleCount(double seconds) {
 }
 
 Samples MakeGo(int n) {
-    // "Go!": a plosive burst, then an excited sung "oh" scooping up to B4.
-    const Syllable go[] = {{0.025, 0.43, kVowelO, kVowelU, 360, kB4 * 0.96, 0.35}};
+    // "Go!": a soft g, then an eager sung "oh" sliding up onto E4.
+    const Syllable go[] = {{0.02, 0.44, kVowelO, kVowelU, kB3, kE4, 0.3}};
     Samples s = Sing(go, 1, static_cast<double>(n) / kRate, 11);
-    Noise noise(12);
-    BandPass burst;
-    for (int i = 0; i < SampleCount(0.03); ++i) {
-        double t = static_cast<double>(i) / kRate;
-        s[i] += burst.Step(noise.White(), 1300, 1.5) * 2.5f * AttackDecay(t, 0.002, 0.008);
-    }
+    Burst(s, 0.0, 1400, 0.35f, 12);
     return Finish(s, 0.86f);
 }
 
 Samples MakeReady(int n) {
-    // "Rea-dy": two sung syllables rising from E4 to B4, the stop between them
-    // made by the release of the first and the onset of the second.
-    const Syllable ready[] = {{0.0, 0.34, kVowelR, kVowelE, kE4 * 0.98, kE4 * 1.02, 0.09},
-                              {0.38, 0.42, kVowelE, kVowelI, kB4 * 0.97, kB4 * 1.01, 0.07}};
+    // "Rea-dy": the r glides into "eh" on B3, a d, then "ee" rising to E4.
+    const Syllable ready[] = {{0.0, 0.34, kVowelR, kVowelE, kGs3, kB3, 0.1},
+                              {0.37, 0.43, kVowelE, kVowelI, kB3, kE4, 0.06}};
     Samples s = Sing(ready, 2, static_cast<double>(n) / kRate, 21);
+    Burst(s, 0.355, 3200, 0.25f, 22);
     return Finish(s, 0.86f);
 }
 
 Samples MakeTobble(int n) {
-    // The title jingle: G#5, B5, then a ringing E6 over B5, with a soft echo.
+    // The title jingle: the song's opening figure, B G# B and a ringing E,
+    // an octave up, with a soft echo.
     Samples s(n, 0.0f);
     const struct {
         double start, hz, decay, gain;
-    } notes[] = {{0.0, kGs5, 0.07, 0.8},
-                 {0.09, kB5, 0.07, 0.8},
-                 {0.18, kE6, 0.16, 1.0},
-                 {0.18, kB5, 0.14, 0.5},
-                 {0.18, kGs6, 0.10, 0.25}};
+    } notes[] = {{0.0, kB5, 0.05, 0.75},  {0.075, kGs5, 0.05, 0.7}, {0.15, kB5, 0.05, 0.75},
+                 {0.225, kE6, 0.15, 1.0}, {0.225, kB5, 0.13, 0.45}, {0.225, kGs6, 0.09, 0.25}};
     for (const auto& note : notes) {
         for (int i = SampleCount(note.start); i < n; ++i) {
             double t = static_cast<double>(i) / kRate - note.start;
@@ -83,22 +91,25 @@ Samples MakeTobble(int n) {
 }
 
 Samples MakeShot(int n) {
-    // A dart thrown: an airy whoosh falling from 5 kHz to 1.5 kHz.
+    // A dart thrown: an airy whoosh falling from 5 kHz to 1.5 kHz, with a faint zip.
     Samples s(n, 0.0f);
     Noise noise(31);
     BandPass air;
-    double length = static_cast<double>(n) / kRate;
+    double length = static_cast<double>(n) / kRate, zip = 0;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
         double centre = 5000 * std::pow(0.3, t / length);
-        s[i] = air.Step(noise.White(), centre, 2.2) * AttackDecay(t, 0.008, 0.025) *
+        zip += 2000 * std::pow(0.45, t / length) / kRate;  // a thin falling whistle under the air
+        float whistle = 0.25f * static_cast<float>(std::sin(2 * kPi * zip));
+        s[i] = (air.Step(noise.White(), centre, 2.2) + whistle) * AttackDecay(t, 0.008, 0.025) *
                FadeOut(t, length, 0.01);
     }
     return Finish(s, 0.6f);
 }
 
 Samples MakeHit(int n) {
-    // The dart strikes the seal: a dull thud and a wobbling "boing" falling away.
+    // The dart strikes the seal: a dull thud, a wobbling "boing" falling away
+    // and the drops it sheds.
     Samples s(n, 0.0f);
     Noise noise(41);
     OnePole click;
@@ -116,16 +127,28 @@ Samples MakeHit(int n) {
         float tap = click.LowPass(noise.White(), 3000) * AttackDecay(t, 0.001, 0.006);
         s[i] = (thud + 0.55f * ring + 1.5f * tap) * FadeOut(t, length, 0.03);
     }
+    // The drops it sheds: three little rising bloops.
+    const double drops[][2] = {{0.07, 900}, {0.11, 1250}, {0.15, 1050}};
+    for (const auto& drop : drops) {
+        double phase = 0;
+        for (int i = SampleCount(drop[0]); i < std::min(n, SampleCount(drop[0] + 0.03)); ++i) {
+            double t = static_cast<double>(i) / kRate - drop[0];
+            phase += drop[1] * (1 + 25 * t) / kRate;
+            s[i] +=
+                0.3f * static_cast<float>(std::sin(2 * kPi * phase)) * AttackDecay(t, 0.002, 0.008);
+        }
+    }
     return Finish(s, 0.8f);
 }
 
 Samples MakeOut(int n) {
-    // A seal lost: a sliding whistle falling an octave and a half.
+    // A seal lost: a wobbling slide whistle falling an octave and a half.
     Samples s(n, 0.0f);
     double phase = 0, length = static_cast<double>(n) / kRate;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
-        double hz = kB5 * std::pow(0.35, t / length);
+        double hz = kB5 * std::pow(0.35, t / length) *
+                    (1 + 0.03 * std::sin(2 * kPi * 11 * t));  // a sad wobble
         phase += hz / kRate;
         double w = 2 * kPi * phase;
         float tone = static_cast<float>(std::sin(w) + 0.2 * std::sin(3 * w) / 3);

@@ -8,10 +8,11 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxHarmonic = 48;
 
-// A waveform as harmonic amplitudes (index 1 is the fundamental), all in sine
-// phase unless the phase flag asks for alternate cosines.
+// A waveform as harmonic amplitudes (index 1 is the fundamental) of sines and
+// of cosines.
 struct Spectrum {
     double amp[kMaxHarmonic + 1] = {};
+    double cosAmp[kMaxHarmonic + 1] = {};
 };
 
 using Cycle = std::array<double, kWaveformLength>;
@@ -20,7 +21,8 @@ Cycle FromSpectrum(const Spectrum& s) {
     Cycle c{};
     for (int i = 0; i < kWaveformLength; ++i) {
         double x = 2 * kPi * i / kWaveformLength;
-        for (int n = 1; n <= kMaxHarmonic; ++n) c[i] += s.amp[n] * std::sin(n * x);
+        for (int n = 1; n <= kMaxHarmonic; ++n)
+            c[i] += s.amp[n] * std::sin(n * x) + s.cosAmp[n] * std::cos(n * x);
     }
     return c;
 }
@@ -61,13 +63,14 @@ Spectrum Organ(int w) {  // 10-29: drawbar registrations of harmonics 1, 2, 3, 4
 Spectrum SawReed(int w) {  // 30-49: saws getting brighter, then reeds with quieter evens
     int k = w - 30;
     if (k < 10) return Rolloff(2.0 - k * 0.1, 8 + k * 2, 1.0);
-    return Rolloff(1.35 - (k - 10) * 0.04, 10 + (k - 10), 0.45);
+    return Rolloff(1.6 - (k - 10) * 0.045, k, 0.45);  // 47: slope 1.29, 17 harmonics
 }
 
 Spectrum Pulse(int w) {  // 50-69: duty from one half down to one sixteenth
     double duty = 0.5 - (w - 50) * (0.5 - 1.0 / 16) / 19;
     Spectrum s;
-    for (int n = 1; n <= 24; ++n) s.amp[n] = std::fabs(std::sin(kPi * n * duty)) / n;
+    for (int n = 1; n <= 24; ++n)
+        s.cosAmp[n] = std::sin(kPi * n * duty) / n;  // a pulse centred on 0
     return s;
 }
 

@@ -98,7 +98,7 @@ TEST_F(ChromeLoopTest, MenuOpensOnlyOnItsTitle) {
 TEST_F(ChromeLoopTest, QuitOrCloseEndTheMenuAndReachTheFrameLoop) {
     for (const WindowMessage& end : {Quit, WindowMessage{MsgClose, 0, 0}}) {
         LoopRun run = RunScript({At(MsgMouseMove, 30, 12), end, Key(VkReturn)},
-                            [] { return RunMenuLoop(nullptr, 20); });
+                                [] { return RunMenuLoop(nullptr, 20); });
         EXPECT_EQ(run.result, 0u) << end.message;
         EXPECT_EQ(run.taken, 2) << end.message;
         EXPECT_TRUE(run.quitLeft) << end.message;
@@ -133,7 +133,7 @@ TEST_F(ChromeLoopTest, AboutBoxClosesOnlyWithEnterSpaceOrOk) {
         EXPECT_FALSE(run.quitLeft) << c.what;
     }
     LoopRun quit = RunScript({Key(VkEscape), Quit, Key(VkReturn)},
-                         [] { return uint32_t(RunAboutBox(nullptr)); });
+                             [] { return uint32_t(RunAboutBox(nullptr)); });
     EXPECT_EQ(quit.result, 0u);
     EXPECT_EQ(quit.taken, 2);
 }

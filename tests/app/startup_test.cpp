@@ -1,6 +1,14 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+#include "app/instance_guard.h"
+#include "app/window.h"
 
 #include "platform/clock.h"
 
@@ -44,5 +52,30 @@ TEST_F(LogoWaitTest, WaitsOutTheSecondFromTheLogoEvenAcrossTheWrap) {
         WaitSinceTick(c.logoShown, LogoMinimumMs);
         EXPECT_EQ(sleeps, c.sleeps) << c.logoShown << " " << c.startNow;
     }
+}
+}  // namespace
+
+namespace {
+std::atomic<int> forwards{0};
+
+TEST(StartupTest, SecondStartAsksTheFirstForwardAndEndsWithoutAWindow) {
+    char pattern[] = "/tmp/tobble-startup-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    InstanceGuard first;
+    first.forward = [] { ++forwards; };
+    ASSERT_EQ(CheckFirstInstance(&first, InstanceName), 1);
+    ASSERT_EQ(PublishWindow(&first, InstanceName, nullptr), 1);
+
+    EXPECT_EQ(RunProgram(), ExitOk);
+    EXPECT_EQ(MainWindow(), nullptr);
+    for (int i = 0; i < 200 && forwards.load() == 0; ++i) usleep(10000);
+    EXPECT_EQ(forwards.load(), 1);
+
+    ReleaseGuard(&first);
+    unlink((dir + "/" + InstanceName + ".lock").c_str());
+    rmdir(dir.c_str());
+    unsetenv("XDG_RUNTIME_DIR");
 }
 }  // namespace

@@ -11,7 +11,7 @@ struct TestPicture {
     std::vector<uint32_t> pixels;
 };
 
-// A Windows BMP (40-byte info header, no compression) of the picture at 1, 4,
+// A BMP (40-byte info header, no compression) of the picture at 1, 4,
 // 8, 24 or 32 bits per pixel; the indexed depths get a palette of the
 // picture's colours, which must fit. topDown writes a negative height.
 std::vector<unsigned char> MakeBmp(const TestPicture& picture, int bitsPerPixel,

@@ -154,6 +154,18 @@ TEST_F(SurfaceTableTest, ReleasingIsHarmlessOnFreeSlotsAndBadIds) {
     EXPECT_TRUE(SlotIsZero(63));
 }
 
+TEST_F(SurfaceTableTest, ReleasingTheDisplayEmptiesTheTableAndNoSlotFillsWithoutOne) {
+    ASSERT_EQ(LoadSurfaceBitmap("BMP_SMALL", 1, 0), 1);
+    ASSERT_EQ(CreateBlankSurface(8, 8, 2), 1);
+    ReleaseDisplay(nullptr);
+    EXPECT_TRUE(SlotIsZero(1));
+    EXPECT_TRUE(SlotIsZero(2));
+    EXPECT_EQ(LoadSurfaceBitmap("BMP_SMALL", 1, 0), 0);
+    EXPECT_EQ(CreateBlankSurface(8, 8, 2), 0);
+    EXPECT_TRUE(SlotIsZero(1));
+    EXPECT_TRUE(SlotIsZero(2));
+}
+
 TEST_F(SurfaceTableTest, LooseFilesComeFromTheFolderOrAnAbsolutePath) {
     WriteFile((folder / "charactor.bmp").string(), kLargeBmp);
     ASSERT_EQ(LoadSurfaceBitmap("charactor.bmp", 1, 1), 1);

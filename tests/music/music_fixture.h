@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <deque>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ inline std::vector<unsigned char> SineWaveTable() {
     std::vector<unsigned char> table(WaveCount * WaveLength);
     for (int w = 0; w < WaveCount; ++w)
         for (int i = 0; i < WaveLength; ++i)
-            table[w * WaveLength + i] = static_cast<unsigned char>(static_cast<int8_t>(
-                std::lround(SineAmplitude * std::sin(2 * M_PI * (i + 0.5) / WaveLength))));
+            table[w * WaveLength + i] = static_cast<unsigned char>(static_cast<int8_t>(std::lround(
+                SineAmplitude * std::sin(2 * std::numbers::pi * (i + 0.5) / WaveLength))));
     return table;
 }
 

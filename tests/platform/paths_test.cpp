@@ -1,6 +1,11 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 TEST(PathsTest, ProgramFolderHasNoTrailingSeparator) {
@@ -17,6 +22,17 @@ TEST(PathsTest, JoinAndAbsolute) {
     EXPECT_TRUE(IsAbsolutePath("/tmp/x.bmp"));
     EXPECT_FALSE(IsAbsolutePath("x.bmp"));
     EXPECT_FALSE(IsAbsolutePath(""));
+}
+
+TEST(PathsTest, OnlyARegularFileIsReadable) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tobble_paths_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "LOVE_dir");
+    { std::ofstream(folder / "LOVE") << ""; }
+    EXPECT_TRUE(FileIsReadable((folder / "LOVE").string())) << "an empty file counts";
+    EXPECT_FALSE(FileIsReadable((folder / "LOVE_dir").string())) << "a folder does not";
+    EXPECT_FALSE(FileIsReadable((folder / "missing").string()));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PathsTest, TestingFolderOverridesAndRestores) {

@@ -82,13 +82,13 @@ class PicturesTest : public ::testing::Test {
     void SetUp() override { SetResourceTable(BuiltinResources()); }
     void TearDown() override { SetResourceTable({nullptr, 0}); }
 
-    static RgbImage Decode(const char* type, const char* name) {
+    static RgbPicture Decode(const char* type, const char* name) {
         ResourceSpan span = FindResource(type, name);
-        RgbImage image;
-        EXPECT_TRUE(span.data && DecodeBmp(span.data, span.size, image)) << name;
+        RgbPicture image;
+        EXPECT_TRUE(span.data && DecodeBmpPicture(span.data, span.size, image)) << name;
         return image;
     }
-    static bool HasInk(const RgbImage& image, Rect r) {
+    static bool HasInk(const RgbPicture& image, Rect r) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 if (image.At(x, y) != 0) return true;
@@ -120,7 +120,7 @@ TEST_F(PicturesTest, EveryPictureIsASixteenColourBitmapOfItsSize) {
 
 TEST_F(PicturesTest, EveryRectangleTheGameDrawsFromHasVisiblePixels) {
     for (const Picture& p : Pictures()) {
-        RgbImage image = Decode(p.type, p.name);
+        RgbPicture image = Decode(p.type, p.name);
         for (const Rect& r : p.drawn)
             EXPECT_TRUE(HasInk(image, r)) << p.name << " {" << r.left << "," << r.top << ","
                                           << r.right << "," << r.bottom << "}";
@@ -130,7 +130,7 @@ TEST_F(PicturesTest, EveryRectangleTheGameDrawsFromHasVisiblePixels) {
 // Backgrounds are copied keyed too: a pure black pixel would be a hole.
 TEST_F(PicturesTest, BackgroundsHaveNoSeeThroughPixels) {
     for (const char* name : {"BMP_BACK1", "BMP_BACK2", "BMP_BACK3"}) {
-        RgbImage image = Decode("BITMAP", name);
+        RgbPicture image = Decode("BITMAP", name);
         int holes = 0;
         for (uint32_t v : image.pixels) holes += v == 0;
         EXPECT_EQ(holes, 0) << name;
@@ -139,7 +139,7 @@ TEST_F(PicturesTest, BackgroundsHaveNoSeeThroughPixels) {
 
 TEST_F(PicturesTest, GlyphsStayInsideTheirDrawingPitch) {
     // Digits are drawn six apart, so their seventh and eighth columns must be empty.
-    RgbImage font = Decode("BITMAP", "BMP_CHARACTOR");
+    RgbPicture font = Decode("BITMAP", "BMP_CHARACTOR");
     for (int d = 0; d < 10; ++d) {
         int cell = '0' + d - 32;
         Rect tail{8 * (cell % 10) + 6, 8 * (cell / 10), 8 * (cell % 10) + 8, 8 * (cell / 10) + 8};
@@ -151,20 +151,41 @@ TEST_F(PicturesTest, GlyphsStayInsideTheirDrawingPitch) {
 // reaches the head's top edge at y + 100, a saving dart's tip (x + 2, y)
 // lands on the ring, and a striking dart's point is at (54, 64).
 TEST_F(PicturesTest, PiecesJoinAtTheirDrawingPositions) {
-    RgbImage chain = Decode("BITMAP", "BMP_CHAINE");
+    RgbPicture chain = Decode("BITMAP", "BMP_CHAINE");
     EXPECT_TRUE(HasInk(chain, {20, 116, 29, 120})) << "chain bottom";
     EXPECT_NE(chain.At(26, 16), 0u) << "ring under the saving dart's tip";
-    RgbImage dart = Decode("BITMAP", "BMP_DART");
+    RgbPicture dart = Decode("BITMAP", "BMP_DART");
     EXPECT_NE(dart.At(54, 64), 0u);
     EXPECT_FALSE(HasInk(dart, {55, 65, 56, 72})) << "nothing beyond the point";
     for (const char* name : {"BMP_TOBBLE", "BMP_AME"}) {
-        RgbImage sheet = Decode("BITMAP", name);
+        RgbPicture sheet = Decode("BITMAP", name);
         for (int k = 0; k < 6; ++k)
             EXPECT_TRUE(HasInk(sheet, {96 * k + 44, 0, 96 * k + 53, 4})) << name << " head " << k;
         // The body carries on from the head's bottom row without a gap.
         for (int j = 0; j < 3; ++j)
             EXPECT_TRUE(HasInk(sheet, {96 * j + 40, 88, 96 * j + 56, 89})) << name << " body " << j;
         EXPECT_TRUE(HasInk(sheet, {40, 87, 56, 88})) << name << " chin";
+    }
+}
+
+// A struck pup's tears start at (17, 48) and (68, 48) of its head: its eyes
+// must sit just above those points.
+TEST_F(PicturesTest, TheStruckPupsEyesSitAboveWhereTearsStart) {
+    RgbPicture sheet = Decode("BITMAP", "BMP_TOBBLE");
+    auto dark = [&](int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                uint32_t p = sheet.At(x, y);
+                int r = p >> 16, g = (p >> 8) & 255, b = p & 255;
+                if (p != 0 && r + g + b < 150) return true;
+            }
+        return false;
+    };
+    const int struck = 96 * 5;
+    for (int tearX : {17, 68}) {
+        EXPECT_TRUE(dark(struck + tearX - 6, 34, struck + tearX + 7, 47)) << "eye above " << tearX;
+        EXPECT_FALSE(dark(struck + tearX - 1, 47, struck + tearX + 2, 50))
+            << "tear start " << tearX;
     }
 }
 }  // namespace

@@ -8,8 +8,13 @@
 #include <string>
 
 #include "music/song.h"
+#include "music/voices.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "resources/sounds/effects.h"
+#include "resources/sounds/wave_writer.h"
+#include "resources/sounds/wavetable.h"
+#include "sound/wave_file.h"
 
 namespace {
 uint32_t U32(const unsigned char* p) {
@@ -72,6 +77,35 @@ TEST_F(BuiltinSounds, EverySoundHasTheFixedLayoutLengthAndHeadroom) {
         EXPECT_LT(peak, 124) << "reaches full scale";
         EXPECT_GT(peak, 40) << "barely audible";
     }
+}
+
+TEST_F(BuiltinSounds, BothOfTheGamesReadersTakeEverySound) {
+    for (const SoundCase& c : kSounds) {
+        SCOPED_TRACE(c.name);
+        ResourceSpan r = FindResource(kResourceWave, c.name);
+        WaveData walked{}, fixed{};
+        ASSERT_EQ(ReadWave(r.data, r.size, &walked), 1);
+        ASSERT_EQ(ReadFixedLayoutWave(r.data, r.size, &fixed), 1);
+        EXPECT_EQ(walked.samples, r.data + 58);
+        EXPECT_EQ(fixed.samples, r.data + 58);
+        EXPECT_EQ(walked.sampleBytes, r.size - 58);
+        EXPECT_EQ(fixed.sampleBytes, r.size - 58);
+    }
+    for (const char* name : DrumSampleNames)
+        EXPECT_NE(FindResource(kResourceWave, name).data, nullptr) << name;
+}
+
+// The build must give the same bytes every time: no clock, no shared state.
+TEST(SoundGenerators, GiveTheSameBytesEveryTime) {
+    int count = 0;
+    const synth::SoundRecipe* recipes = synth::SoundRecipes(&count);
+    ASSERT_EQ(count, 13);
+    for (int i = 0; i < count; ++i) {
+        int n = synth::EvenSampleCount(recipes[i].seconds);
+        EXPECT_EQ(synth::ToUnsigned8(recipes[i].make(n)), synth::ToUnsigned8(recipes[i].make(n)))
+            << recipes[i].name;
+    }
+    EXPECT_EQ(synth::MakeWaveTable(), synth::MakeWaveTable());
 }
 
 TEST_F(BuiltinSounds, NoTwoSoundsAreTheSame) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "tools/songc/score.h"
-#include "tools/songc/song_writer.h"
 
 namespace {
 using songc::CompiledSong;
@@ -137,6 +136,9 @@ TEST_P(ScoreErrors, AreReportedWithLineAndColumn) {
     EXPECT_EQ(error.line, c.line);
     EXPECT_EQ(error.column, c.column);
     EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    EXPECT_EQ(songc::FormatScoreError("tune.score", error), "tune.score:" + std::to_string(c.line) +
+                                                                ":" + std::to_string(c.column) +
+                                                                ": " + error.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TrackSettingOutOfRange", "track 0 wave=300", 1, 9,
                   "wave must lie between 0 and 255"},
         ErrorCase{"UnknownItem", "track 0 {\n  C3 H3\n}", 2, 6, "'H3' is not a note"},
+        ErrorCase{"StrayKeyword", "track 0 { C3\npattern p { D3 } }", 2, 1,
+                  "'pattern' is not a note"},
         ErrorCase{"OctaveTooHigh", "track 0 {\n C8 }", 2, 2, "octave 0-7"},
         ErrorCase{"KeyBelowZero", "track 0 { Cb0 }", 1, 11, "key -1, outside 0-95"},
         ErrorCase{"VolumeTooHigh", "track 0 { C3v255 }", 1, 11, "'v' takes a number up to 254"},

@@ -24,7 +24,7 @@ bool ReadBmpInfo(const unsigned char* data, size_t size, BmpInfo& info) {
     return true;
 }
 
-bool DecodeBmp(const unsigned char* data, size_t size, RgbImage& image) {
+bool DecodeBmpPicture(const unsigned char* data, size_t size, RgbPicture& image) {
     BmpInfo info;
     if (!ReadBmpInfo(data, size, info) || info.compression != 0) return false;
     const int bpp = info.bitCount;
@@ -63,7 +63,7 @@ bool DecodeBmp(const unsigned char* data, size_t size, RgbImage& image) {
     return true;
 }
 
-bool WriteBmp24(const std::string& path, const RgbImage& image) {
+bool WriteBmp24(const std::string& path, const RgbPicture& image) {
     const uint32_t stride = ((image.width * 24 + 31) / 32) * 4;
     const uint32_t bytes = stride * image.height;
     std::vector<unsigned char> out(54 + bytes, 0);

@@ -14,7 +14,7 @@ struct BmpInfo {
     uint32_t headerSize = 0;
 };
 
-struct RgbImage {
+struct RgbPicture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
     uint32_t At(int x, int y) const {
@@ -26,6 +26,6 @@ struct RgbImage {
 bool ReadBmpInfo(const unsigned char* data, size_t size, BmpInfo& info);
 // Decodes an uncompressed 4-, 8- or 24-bit BMP; false on anything else or
 // when the pixel data would run past the end.
-bool DecodeBmp(const unsigned char* data, size_t size, RgbImage& image);
+bool DecodeBmpPicture(const unsigned char* data, size_t size, RgbPicture& image);
 // Writes a 24-bit BMP.
-bool WriteBmp24(const std::string& path, const RgbImage& image);
+bool WriteBmp24(const std::string& path, const RgbPicture& image);

@@ -1,5 +1,6 @@
 #include "tools/res/contact_sheet.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/resources.h"
@@ -7,13 +8,13 @@
 namespace {
 class Pictures {
   public:
-    const RgbImage* Get(const std::string& name) {
+    const RgbPicture* Get(const std::string& name) {
         auto it = cache_.find(name);
         if (it != cache_.end()) return &it->second;
         ResourceSpan span = FindResource(kResourceBitmap, name.c_str());
         if (name == "0") span = FindResource(kResourceIcon, "0");
-        RgbImage image;
-        if (!span.data || !DecodeBmp(span.data, span.size, image)) {
+        RgbPicture image;
+        if (!span.data || !DecodeBmpPicture(span.data, span.size, image)) {
             missing_ = name;
             return nullptr;
         }
@@ -22,18 +23,18 @@ class Pictures {
     const std::string& Missing() const { return missing_; }
 
   private:
-    std::map<std::string, RgbImage> cache_;
+    std::map<std::string, RgbPicture> cache_;
     std::string missing_;
 };
 
 struct Sheet {
-    RgbImage& out;
+    RgbPicture& out;
     Pictures& pics;
 
     // A keyed copy: pure black is left out, as in the game.
     void Put(const std::string& name, int sx, int sy, int w, int h, int dx, int dy, int scale = 1,
              bool keyed = true) {
-        const RgbImage* p = pics.Get(name);
+        const RgbPicture* p = pics.Get(name);
         if (!p) return;
         for (int y = 0; y < h * scale; ++y)
             for (int x = 0; x < w * scale; ++x) {
@@ -47,7 +48,8 @@ struct Sheet {
             }
     }
     void Whole(const std::string& name, int dx, int dy, int scale = 1) {
-        if (const RgbImage* p = pics.Get(name)) Put(name, 0, 0, p->width, p->height, dx, dy, scale);
+        if (const RgbPicture* p = pics.Get(name))
+            Put(name, 0, 0, p->width, p->height, dx, dy, scale);
     }
     // Text from the character sheet, six pixels a character.
     void Label(int x, int y, const std::string& text) {
@@ -99,12 +101,17 @@ void DrawLane(Sheet& s, int ox, int oy, const MockLane& m) {
     s.Number(ox + x, oy + 400, m.points, false);
 }
 
+// Drops at several ages, thrown as the game throws them: a sideways speed
+// (none for tears), an upward start, a quarter pixel a frame of gravity, and
+// a smaller picture every 33 frames.
 void Drops(Sheet& s, int ox, int oy, bool tears, int x, int y, int count, int spread) {
     for (int i = 0; i < count; ++i) {
-        int f = i % 4;
-        int dx = ((i * 37) % (2 * spread + 1)) - spread, dy = i * 9;
-        s.Put(tears ? "BMP_BLOOD2" : "BMP_BLOOD1", 16 * f, 0, 16, 16, ox + x + dx - 8,
-              oy + y + dy - 8);
+        const float t = 3.0f + 5.0f * i;
+        const float vx = spread ? ((i * 53) % 9 - 6) * 0.5f : 0.0f;
+        const float vy = spread ? -((i * 29) % 5) * 0.5f : 0.0f;
+        const int f = std::min(3, static_cast<int>(t) / 33);
+        const int px = x + static_cast<int>(vx * t), py = y + static_cast<int>(vy * t + t * t / 8);
+        s.Put(tears ? "BMP_BLOOD2" : "BMP_BLOOD1", 16 * f, 0, 16, 16, ox + px - 8, oy + py - 8);
     }
 }
 
@@ -181,7 +188,7 @@ void Pieces(Sheet& s, int top) {
     };
     s.Checker(0, top, s.out.width, s.out.height);
     for (const Piece& p : pieces) {
-        const RgbImage* img = s.pics.Get(p.name);
+        const RgbPicture* img = s.pics.Get(p.name);
         if (!img) continue;
         std::string label = std::string(p.name) + " " + std::to_string(img->width) + "x" +
                             std::to_string(img->height);
@@ -194,7 +201,7 @@ void Pieces(Sheet& s, int top) {
 }
 }  // namespace
 
-bool MakeContactSheet(RgbImage& sheet, std::string& error) {
+bool MakeContactSheet(RgbPicture& sheet, std::string& error) {
     Pictures pics;
     const int screensHeight = 8 + 3 * 488;
     sheet.width = 1304;

@@ -9,4 +9,4 @@
 
 // Builds the sheet from the current resource table (platform/resources.h).
 // False, with a reason, when a picture is missing or unreadable.
-bool MakeContactSheet(RgbImage& sheet, std::string& error);
+bool MakeContactSheet(RgbPicture& sheet, std::string& error);

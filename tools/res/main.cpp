@@ -57,7 +57,7 @@ int Extract(const char* type, const char* name, const char* path) {
 }
 
 int ContactSheet(const char* path) {
-    RgbImage sheet;
+    RgbPicture sheet;
     std::string error;
     if (!MakeContactSheet(sheet, error)) {
         std::fprintf(stderr, "tobble-res: %s\n", error.c_str());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "music/song_writer.h"
 #include "music/voices.h"
@@ -49,7 +50,7 @@ std::vector<unsigned char> ExampleDrum() {
         noise = noise * 1103515245u + 12345u;
         double t = static_cast<double>(i) / rate;
         double envelope = std::exp(-t * 18);
-        double tone = std::sin(2 * M_PI * (160 - 200 * t) * t);
+        double tone = std::sin(2 * std::numbers::pi * (160 - 200 * t) * t);
         double hiss = ((noise >> 16) & 0xFF) / 127.5 - 1;
         samples[i] = static_cast<unsigned char>(
             128 + std::lround(100 * envelope * (0.7 * tone + 0.3 * hiss)));

@@ -5,6 +5,7 @@
 // --version picks the magic "Tuk-01" or "Tuk-02" (the default); --summary
 // prints each track's event count, rests and key range. Errors in the score
 // are reported as file:line:col: message, and the song is then not written.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -12,7 +13,6 @@
 #include <string>
 
 #include "tools/songc/score.h"
-#include "tools/songc/song_writer.h"
 
 namespace {
 int Usage() {

@@ -66,6 +66,9 @@ class Compiler {
     bool FindClose(size_t open, size_t* close);
     bool Run(size_t begin, size_t end, int transpose, TrackState& st);
     bool RunItem(size_t* i, size_t end, int transpose, TrackState& st);
+    bool Group(size_t* i, size_t end, int transpose, TrackState& st);
+    bool Call(const Token& t, int transpose, TrackState& st);
+    bool Setting(const Token& t, TrackState& st);
     bool Suffix(const Token& t, std::string_view text, long* repeat, long* transpose);
     bool Note(const Token& t, int transpose, TrackState& st);
     bool Modifiers(const Token& t, std::string_view rest, Item* item);
@@ -256,92 +259,101 @@ bool Compiler::RunItem(size_t* i, size_t end, int transpose, TrackState& st) {
     const Token& t = tokens_[*i];
     if (++steps_ > kMaxSteps)
         return Fail(t, "the score expands to too many steps (a runaway repeat?)");
-    const std::string& w = t.text;
-    char c = w[0];
-    if (c == '(') {
-        int depth = 0;
-        size_t close = *i;
-        for (; close < end; ++close) {
-            if (tokens_[close].text == "(") ++depth;
-            if (tokens_[close].text[0] == ')' && --depth == 0) break;
-        }
-        if (close >= end) return Fail(t, "this '(' is never closed");
-        long repeat, shift;
-        if (!Suffix(tokens_[close], std::string_view(tokens_[close].text).substr(1), &repeat,
-                    &shift))
-            return false;
-        for (long r = 0; r < repeat; ++r)
-            if (!Run(*i + 1, close, transpose + static_cast<int>(shift), st)) return false;
-        *i = close + 1;
-        return true;
-    }
+    char c = t.text[0];
+    if (c == '(') return Group(i, end, transpose, st);
     ++*i;
-    if (c == '$') {
-        std::string_view text = std::string_view(w).substr(1);
-        size_t n = 0;
-        while (n < text.size() &&
-               (std::isalnum(static_cast<unsigned char>(text[n])) || text[n] == '_'))
-            ++n;
-        auto found = patterns_.find(text.substr(0, n));
-        if (found == patterns_.end())
-            return Fail(t, "no pattern named '" + std::string(text.substr(0, n)) + "'");
-        long repeat, shift;
-        if (!Suffix(t, text.substr(n), &repeat, &shift)) return false;
-        for (long r = 0; r < repeat; ++r)
-            if (!Run(found->second.begin, found->second.end, transpose + static_cast<int>(shift),
-                     st))
-                return false;
-        return true;
-    }
-    if (c == 'l') {
-        std::string_view text = std::string_view(w).substr(1);
-        long v, step = -1;
-        bool good = ParseNumber(TakeDigits(text), &v) && v <= 255;
-        if (good && !text.empty())
-            good = text[0] == '/' && ParseNumber(text.substr(1), &step) && step <= 65535;
-        if (!good)
-            return Fail(
-                t, "a default length is 'l', a number up to 255 and optionally '/' and a step");
-        st.defaultLength = static_cast<int>(v);
-        st.defaultStep = static_cast<int>(step);
-        return true;
-    }
-    if (c == 'P') {
-        long v;
-        if (w == "P-") {
-            st.pan = kNoValue;
-            return true;
-        }
-        if (!ParseNumber(std::string_view(w).substr(1), &v) || v < 0 || v > 254)
-            return Fail(t, "a track pan is 'P' and a pan step, or 'P-' to stop panning every note");
-        st.pan = static_cast<int>(v);
-        return true;
-    }
-    if (c == '@') {
-        long v;
-        if (!ParseNumber(std::string_view(w).substr(1), &v) || v < 0 || v > kMaxPosition)
-            return Fail(t, "a position is '@' and a click number");
-        st.cursor = static_cast<int32_t>(v);
-        return true;
-    }
+    if (c == '$') return Call(t, transpose, st);
     if (c == '|') return Bar(t, st);
-    if (c == 'v' && w.size() > 1 && (w[1] == '+' || w[1] == '-')) {
-        long v;
-        if (!ParseNumber(std::string_view(w).substr(1), &v) || v < -254 || v > 254)
-            return Fail(t, "a volume shift is 'v+' or 'v-' and a number up to 254");
-        st.volumeShift = static_cast<int>(v);
-        return true;
-    }
-    if (c == 'v' || c == 'p') {
-        long v;
-        if (!ParseNumber(std::string_view(w).substr(1), &v) || v < 0 || v > 254)
-            return Fail(t, std::string("'") + c + "' on its own takes a number from 0 to 254");
-        (c == 'v' ? st.nextVolume : st.nextPan) = static_cast<int>(v);
-        return true;
-    }
+    if (c == 'l' || c == 'P' || c == '@' || c == 'v' || c == 'p') return Setting(t, st);
     if ((c >= 'A' && c <= 'G') || c == 'k' || c == 'r') return Note(t, transpose, st);
     if (c == ')') return Fail(t, "this ')' has no '(' before it");
-    return Fail(t, "'" + w + "' is not a note, rest, pattern or setting");
+    return Fail(t, "'" + t.text + "' is not a note, rest, pattern or setting");
+}
+
+// "( ... )" with its suffix: the words between, repeated and transposed.
+bool Compiler::Group(size_t* i, size_t end, int transpose, TrackState& st) {
+    int depth = 0;
+    size_t close = *i;
+    for (; close < end; ++close) {
+        if (tokens_[close].text == "(") ++depth;
+        if (tokens_[close].text[0] == ')' && --depth == 0) break;
+    }
+    if (close >= end) return Fail(tokens_[*i], "this '(' is never closed");
+    const Token& last = tokens_[close];
+    long repeat, shift;
+    if (!Suffix(last, std::string_view(last.text).substr(1), &repeat, &shift)) return false;
+    for (long r = 0; r < repeat; ++r)
+        if (!Run(*i + 1, close, transpose + static_cast<int>(shift), st)) return false;
+    *i = close + 1;
+    return true;
+}
+
+// "$name" with its suffix.
+bool Compiler::Call(const Token& t, int transpose, TrackState& st) {
+    std::string_view text = std::string_view(t.text).substr(1);
+    size_t n = 0;
+    while (n < text.size() && (std::isalnum(static_cast<unsigned char>(text[n])) || text[n] == '_'))
+        ++n;
+    auto found = patterns_.find(text.substr(0, n));
+    if (found == patterns_.end())
+        return Fail(t, "no pattern named '" + std::string(text.substr(0, n)) + "'");
+    long repeat, shift;
+    if (!Suffix(t, text.substr(n), &repeat, &shift)) return false;
+    for (long r = 0; r < repeat; ++r)
+        if (!Run(found->second.begin, found->second.end, transpose + static_cast<int>(shift), st))
+            return false;
+    return true;
+}
+
+// Words that change the track's state without an event: l, P, @, v and p.
+bool Compiler::Setting(const Token& t, TrackState& st) {
+    const std::string& w = t.text;
+    std::string_view text = std::string_view(w).substr(1);
+    if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0])))  // a stray word
+        return Fail(t, "'" + w + "' is not a note, rest, pattern or setting");
+    long v;
+    switch (w[0]) {
+        case 'l': {
+            long step = -1;
+            bool good = ParseNumber(TakeDigits(text), &v) && v <= 255;
+            if (good && !text.empty())
+                good = text[0] == '/' && ParseNumber(text.substr(1), &step) && step <= 65535;
+            if (!good)
+                return Fail(t,
+                            "a default length is 'l', a number up to 255 and optionally '/' "
+                            "and a step");
+            st.defaultLength = static_cast<int>(v);
+            st.defaultStep = static_cast<int>(step);
+            return true;
+        }
+        case 'P':
+            if (w == "P-") {
+                st.pan = kNoValue;
+                return true;
+            }
+            if (!ParseNumber(text, &v) || v < 0 || v > 254)
+                return Fail(
+                    t, "a track pan is 'P' and a pan step, or 'P-' to stop panning every note");
+            st.pan = static_cast<int>(v);
+            return true;
+        case '@':
+            if (!ParseNumber(text, &v) || v < 0 || v > kMaxPosition)
+                return Fail(t, "a position is '@' and a click number");
+            st.cursor = static_cast<int32_t>(v);
+            return true;
+        default:  // v or p
+            if (w[0] == 'v' && !text.empty() && (text[0] == '+' || text[0] == '-')) {
+                if (!ParseNumber(text, &v) || v < -254 || v > 254)
+                    return Fail(t, "a volume shift is 'v+' or 'v-' and a number up to 254");
+                st.volumeShift = static_cast<int>(v);
+                return true;
+            }
+            if (!ParseNumber(text, &v) || v < 0 || v > 254)
+                return Fail(t,
+                            std::string("'") + w[0] + "' on its own takes a number from 0 to 254");
+            (w[0] == 'v' ? st.nextVolume : st.nextPan) = static_cast<int>(v);
+            return true;
+    }
 }
 
 // "|" checks the cursor is at the start of a measure, "|N" at the start of measure N.
@@ -453,7 +465,10 @@ bool Compiler::Emit(const Token& t, const Item& item, TrackState& st) {
 }  // namespace
 
 bool CompileScore(std::string_view text, CompiledSong* song, ScoreError* error) {
+    // An empty song record's header, until the score says otherwise.
     *song = CompiledSong{};
+    song->clickMs = 128;
+    song->clicksPerBeat = 4;
     Compiler compiler(LexScore(text), song);
     return compiler.Compile(error);
 }

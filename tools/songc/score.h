@@ -8,36 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "music/song_writer.h"
+
 namespace songc {
 
-inline constexpr int kTrackCount = 16;
+inline constexpr int kTrackCount = TrackCount;
 inline constexpr int kMaxEvents = 4096;   // the sequencer's pool per track
 inline constexpr uint8_t kNoValue = 255;  // no note / volume or pan unchanged
 
-struct SongEvent {
-    int32_t position = 0;
-    uint8_t key = kNoValue;
-    uint8_t length = 0;
-    uint8_t volume = kNoValue;
-    uint8_t pan = kNoValue;
-};
-
-struct CompiledTrack {
-    uint16_t frequency = 1000;
-    uint8_t wave = 0;
-    uint8_t oneShot = 0;
-    std::vector<SongEvent> events;
-};
-
-// Defaults are those of an empty song record.
-struct CompiledSong {
-    uint16_t clickMs = 128;
-    uint8_t beatsPerMeasure = 4;
-    uint8_t clicksPerBeat = 4;
-    int32_t repeatStart = 0;
-    int32_t repeatEnd = 4080;
-    std::array<CompiledTrack, kTrackCount> tracks;
-};
+// The compiler fills the same drafts the game's song writer encodes.
+using SongEvent = SongEventDraft;
+using CompiledTrack = SongTrackDraft;
+using CompiledSong = SongDraft;
 
 struct ScoreError {
     int line = 0;    // 1-based
@@ -47,6 +29,12 @@ struct ScoreError {
 
 // Reads a whole score. On failure returns false with the first error found.
 bool CompileScore(std::string_view text, CompiledSong* song, ScoreError* error);
+
+// The song's bytes in version 1 ("Tuk-01") or 2 ("Tuk-02").
+inline std::vector<uint8_t> EncodeSong(CompiledSong song, int version) {
+    song.version = version;
+    return ::EncodeSong(song);
+}
 
 // "file:line:col: message", as compilers report.
 std::string FormatScoreError(std::string_view file, const ScoreError& error);

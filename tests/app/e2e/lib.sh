@@ -8,6 +8,7 @@
 #
 # Exit status 77 means the test was skipped because the X tools are missing.
 
+# shellcheck disable=SC2034  # the variables here are for the tests that source it
 set -u
 TOBBLE=$(realpath "${1:?usage: $0 path/to/tobble}")
 SKIP=77
@@ -18,7 +19,7 @@ export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERA
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 CAPTION='[ Tobble ] Lumovat'
 CAPTION_PATTERN='^\[ Tobble \] Lumovat$'
-XVFB_PID= WM_PID= GAME_PID=
+XVFB_PID='' WM_PID='' GAME_PID=''
 
 fail() {
     echo "FAIL: $*" >&2
@@ -69,7 +70,8 @@ start_desktop() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
     XVFB_PID=$!
     wait_for 100 test -s "$WORK/display" || fail "Xvfb did not start"
-    export DISPLAY=:$(head -n1 "$WORK/display")
+    DISPLAY=:$(head -n1 "$WORK/display")
+    export DISPLAY
     openbox --sm-disable >/dev/null 2>&1 &
     WM_PID=$!
     wait_for 100 wm_ready || fail "openbox did not start"
@@ -169,4 +171,28 @@ hold_key() {
     xdotool keydown "$2"
     sleep 0.15
     xdotool keyup "$2"
+}
+
+# Our menu and About box. Client points: the menu bar is y 0 to 20, the popup
+# hangs below it at x 2, the About box is in the middle of the playfield.
+TITLE="20 10"
+RESET="30 32"
+ABOUT="30 72"
+CLOSE="30 101"
+HOT="48 120 208"
+menu_is_open() {
+    shoot_client "$W" "$WORK/menu.ppm"
+    [ "$(pixel "$WORK/menu.ppm" 4 3)" = "$HOT" ] &&
+        [ "$(pixel "$WORK/menu.ppm" 2 60)" = "128 128 128" ]
+}
+about_is_open() {
+    shoot_client "$W" "$WORK/about.ppm"
+    [ "$(pixel "$WORK/about.ppm" 255 185)" = "64 64 64" ] &&
+        [ "$(pixel "$WORK/about.ppm" 270 297)" = "$HOT" ] &&
+        [ "$(pixel "$WORK/about.ppm" 260 190)" = "240 240 240" ]
+}
+# Opens the menu with a click on its title ($1 says when, for the failure).
+open_menu() {
+    click_client "$W" $TITLE
+    wait_for 20 menu_is_open || fail "the menu did not open ($1)"
 }

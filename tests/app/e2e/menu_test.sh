@@ -8,45 +8,40 @@ start_game
 W=$(game_window) || fail "no window"
 sleep 3
 
-# Client points (the menu bar is y 0 to 20; the popup hangs below it at x 2).
-TITLE="20 10"
-RESET="30 32"
-ABOUT="30 72"
-CLOSE="30 101"
-HOT="48 120 208"
-menu_is_open() {
-    shoot_client "$W" "$WORK/menu.ppm"
-    [ "$(pixel "$WORK/menu.ppm" 4 3)" = "$HOT" ] &&
-        [ "$(pixel "$WORK/menu.ppm" 2 60)" = "128 128 128" ]
-}
-about_is_open() {
-    shoot_client "$W" "$WORK/about.ppm"
-    [ "$(pixel "$WORK/about.ppm" 255 185)" = "64 64 64" ] &&
-        [ "$(pixel "$WORK/about.ppm" 270 297)" = "$HOT" ] &&
-        [ "$(pixel "$WORK/about.ppm" 260 190)" = "240 240 240" ]
-}
-open_menu() {
-    click_client "$W" $TITLE
-    wait_for 20 menu_is_open || fail "the menu did not open ($1)"
-}
 settle() { sleep 0.4; }
 
-# Opening and dismissing.
+# F10 and Alt open nothing (Alt+Space belongs to the window manager here);
+# a click on the title opens the menu.
+press "$W" F10
+settle
+press "$W" alt
+settle
+menu_is_open && fail "a key opened the menu"
 open_menu "first click"
-press "$W" Escape
+hold_key "$W" Escape
 settle
 menu_is_open && fail "Escape left the menu open"
-kill -0 "$GAME_PID" || fail "Escape in the menu reached the game and quit it"
+shoot_playfield "$W" "$WORK/after.ppm"
+[ "$(pixel "$WORK/after.ppm" 600 400)" = "0 0 0" ] && fail "Escape in the menu reached the game"
 open_menu "after Escape"
 click_client "$W" 400 300
 settle
 menu_is_open && fail "a click outside left the menu open"
 
+# The item under the mouse is highlighted.
+open_menu "for the highlight"
+read -r x0 y0 <<<"$(client_origin "$W")"
+read -r ax ay <<<"$ABOUT"
+xdotool mousemove --sync $((x0 + ax)) $((y0 + ay))
+settle
+shoot_client "$W" "$WORK/hover.ppm"
+expect_pixel "$WORK/hover.ppm" 90 "$ay" "$HOT" "About under the mouse"
+expect_pixel "$WORK/hover.ppm" 90 32 "248 248 248" "Reset away from the mouse"
+
 # About, and the keys that must not close it.
-open_menu "for About"
 click_client "$W" $ABOUT
 wait_for 20 about_is_open || fail "About did not open its box"
-press "$W" Escape
+hold_key "$W" Escape
 settle
 about_is_open || fail "Escape closed the About box"
 press "$W" alt+F4
@@ -72,7 +67,7 @@ about_is_open && fail "a click on OK did not close the About box"
 # Reset: from a game in play back to the title. The title frame is compared
 # with the one before the game started: Reset must come much closer to it.
 shoot_playfield "$W" "$WORK/title.ppm"
-press "$W" space
+hold_key "$W" space
 sleep 2.5
 shoot_playfield "$W" "$WORK/play.ppm"
 open_menu "for Reset"

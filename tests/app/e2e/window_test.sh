@@ -1,7 +1,13 @@
 #!/bin/bash
 # The window: its caption and client size, the start-up logo within the first
-# second, and the title once the logo's second is over.
+# second, and the title once the logo's second is over. The logo and the title
+# are compared with the pictures tobble-shots ($2) makes headless.
 . "$(dirname "$0")/lib.sh"
+SHOTS_TOOL=$(realpath "${2:?usage: $0 tobble tobble-shots}")
+mkdir "$WORK/shots"
+"$SHOTS_TOOL" "$WORK/shots" >/dev/null || fail "tobble-shots failed"
+# Pixels of two playfield pictures that differ by more than a little.
+differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 start_desktop
 start_game
 W=$(game_window) || fail "no window captioned '$CAPTION'"
@@ -29,6 +35,7 @@ expect_pixel "$WORK/logo.ppm" 10 10 "0 0 0" "black around the logo"
 expect_pixel "$WORK/logo.ppm" 600 400 "0 0 0" "black around the logo"
 colours=$(identify -format %k "$WORK/logo.ppm")
 [ "$colours" = 3 ] || fail "the logo frame has $colours colours, expected black, grey and blue"
+[ "$(differing "$WORK/logo.ppm" "$WORK/shots/logo.bmp")" = 0 ] || fail "the logo differs"
 
 # Our menu bar above the playfield, with its one title.
 shoot_client "$W" "$WORK/bar.ppm"
@@ -36,10 +43,11 @@ expect_pixel "$WORK/bar.ppm" 300 8 "240 240 240" "the menu bar"
 expect_pixel "$WORK/bar.ppm" 300 19 "160 160 160" "the menu bar's lower edge"
 expect_pixel "$WORK/bar.ppm" 9 6 "0 0 0" "the M of 'Menu'"
 
-# After the logo's second and the loading, the title is up: a full picture.
+# After the logo's second and the loading, the title is up. Only the frame
+# counter and the blinking and swaying parts may differ from the headless one.
 sleep 2.5
 shoot_playfield "$W" "$WORK/title.ppm"
-colours=$(identify -format %k "$WORK/title.ppm")
-[ "$colours" -ge 6 ] || fail "the title frame has only $colours colours"
+off=$(differing "$WORK/title.ppm" "$WORK/shots/title.bmp")
+[ "$off" -lt 6000 ] || fail "the title differs from the headless title in $off pixels"
 kill -0 "$GAME_PID" || fail "the game ended by itself"
 exit 0
