@@ -18,6 +18,7 @@ struct DisplayState {
     std::string bitmapFolder;
 };
 DisplayState display{false, nullptr, nullptr, 0, 0, 0, 0, 1, {}};
+void (*presentObserver)() = nullptr;
 
 void ReleaseBackBuffer() {
     ReleaseServiceSurface(display.backBuffer);
@@ -74,7 +75,12 @@ int PresentFrame() {
     if (!display.open || !display.window) return 0;
     PresentServiceFrame(display.backBuffer, display.clientX, display.clientY);
     RestoreLostSurfaces();
+    if (presentObserver) presentObserver();
     return 1;
+}
+
+void SetPresentObserver(void (*observer)()) {
+    presentObserver = observer;
 }
 
 void SetMenuBarPicture(const uint32_t* pixels, int width, int height) {

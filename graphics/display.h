@@ -18,6 +18,9 @@ void SetClientOffset(int x, int y);
 // Copies the back buffer into the window. 1 when a presentation was attempted,
 // 0 without a display or window.
 int PresentFrame();
+// Called at the end of every presentation PresentFrame makes (null: none), so
+// benchmarks can time the frames and see what each one showed.
+void SetPresentObserver(void (*observer)());
 void ReleaseDisplay(WindowHandle window);
 
 // The window's chrome, drawn by app/ as 0x00RRGGBB pixels. The menu bar
