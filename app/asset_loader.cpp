@@ -30,12 +30,17 @@ constexpr AssetSlot kSounds[] = {
 };
 }  // namespace
 
+const char* LoadGameBitmaps(bool keepCharacters) {
+    for (const AssetSlot& bitmap : kBitmaps) {
+        if (bitmap.slot == SurfaceCharacters && keepCharacters) continue;
+        if (!LoadSurfaceBitmap(bitmap.name, bitmap.slot, 0)) return bitmap.name;
+    }
+    return nullptr;
+}
+
 int LoadGameAssets() {
     const bool looseSheet = LoadSurfaceBitmap("charactor.bmp", SurfaceCharacters, 1) != 0;
-    for (const AssetSlot& bitmap : kBitmaps) {
-        if (bitmap.slot == SurfaceCharacters && looseSheet) continue;
-        if (!LoadSurfaceBitmap(bitmap.name, bitmap.slot, 0)) return 0;
-    }
+    if (LoadGameBitmaps(looseSheet)) return 0;
     for (const AssetSlot& sound : kSounds)
         if (!LoadSound(sound.name, sound.slot)) return 0;
     return 1;

@@ -5,3 +5,9 @@
 // and sounds in a fixed order. 1 when all loaded; 0 at the first that failed,
 // with the ones before it left in their slots.
 int LoadGameAssets();
+
+// Loads the built-in bitmaps into their slots in the same fixed order,
+// leaving the character sheet's slot alone when keepCharacters is set.
+// Null when all loaded; else the resource name of the first that failed,
+// with the ones before it left in their slots.
+const char* LoadGameBitmaps(bool keepCharacters);

@@ -6,6 +6,7 @@
 #include "graphics/drawing.h"
 #include "graphics/rect.h"
 #include "input/buttons.h"
+#include "platform/log.h"
 
 namespace {
 int32_t resetRequest = 0;
@@ -32,6 +33,7 @@ int IsResetRequested() {
 int RunGame(WindowHandle) {
     if (!LoadGameAssets()) return 0;
     ResetGame();
+    DebugLog("first game frame\n");  // start-up time is measured to this line
     while (RunFrames()) {
     }
     return 1;

@@ -28,7 +28,7 @@ bool DecodeBmpPicture(const unsigned char* data, size_t size, RgbPicture& image)
     BmpInfo info;
     if (!ReadBmpInfo(data, size, info) || info.compression != 0) return false;
     const int bpp = info.bitCount;
-    if (bpp != 4 && bpp != 8 && bpp != 24) return false;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
     if (info.width <= 0 || info.height == 0 || info.width > 16384) return false;
     const bool bottomUp = info.height > 0;
     const int h = bottomUp ? info.height : -info.height;
@@ -46,18 +46,18 @@ bool DecodeBmpPicture(const unsigned char* data, size_t size, RgbPicture& image)
     for (int y = 0; y < h; ++y) {
         const unsigned char* row = data + offset + stride * (bottomUp ? h - 1 - y : y);
         for (int x = 0; x < info.width; ++x) {
-            uint32_t rgb = 0;
-            if (bpp == 24) {
-                rgb = (row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x];
+            const unsigned char* bgr;
+            if (bpp <= 8) {
+                // Indices are packed from the high bits of each byte down.
+                const uint32_t bit = static_cast<uint32_t>(x) * bpp;
+                const uint32_t index = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                if (index >= info.paletteEntries) return false;
+                bgr = data + paletteAt + 4 * index;
             } else {
-                uint32_t index =
-                    bpp == 8 ? row[x] : ((x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 15);
-                if (index < info.paletteEntries) {
-                    const unsigned char* q = data + paletteAt + 4 * index;
-                    rgb = (q[2] << 16) | (q[1] << 8) | q[0];
-                }
+                bgr = row + static_cast<size_t>(x) * (bpp / 8);
             }
-            image.pixels[static_cast<size_t>(y) * info.width + x] = rgb;
+            image.pixels[static_cast<size_t>(y) * info.width + x] =
+                (bgr[2] << 16) | (bgr[1] << 8) | bgr[0];
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the BMP files the build embeds: the header fields and the pixels
-// as RGB, for listing, the contact sheet and the picture tests.
+// as RGB, for listing, the contact sheet, the desktop icon and the picture
+// tests.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,8 +25,9 @@ struct RgbPicture {
 
 // Parses the file and info headers; false when they are not a BMP we read.
 bool ReadBmpInfo(const unsigned char* data, size_t size, BmpInfo& info);
-// Decodes an uncompressed 4-, 8- or 24-bit BMP; false on anything else or
-// when the pixel data would run past the end.
+// Decodes an uncompressed BMP of 1, 4, 8, 24 or 32 bits a pixel; false on
+// anything else, when the pixel data would run past the end, or when a pixel
+// names a colour past the palette.
 bool DecodeBmpPicture(const unsigned char* data, size_t size, RgbPicture& image);
 // Writes a 24-bit BMP.
 bool WriteBmp24(const std::string& path, const RgbPicture& image);

@@ -1,23 +1,31 @@
 // tobble-res: lists and extracts the resources this build embeds in the
-// game, and lays every picture out on a contact sheet.
+// game, turns a picture into a PNG, and lays every picture out on a contact
+// sheet.
 //
 //   tobble-res list
 //   tobble-res extract <type> <name> <file>
+//   tobble-res extract-png <type> <name> <file.png>
 //   tobble-res contact-sheet <file.bmp>
+//
+// The build runs "tobble-res extract-png ICON 0 tobble.png" for the icon the
+// desktop shows.
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 #include "tools/res/bmp_image.h"
 #include "tools/res/contact_sheet.h"
+#include "tools/res/png_image.h"
 
 namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: tobble-res list\n"
                  "       tobble-res extract <type> <name> <file>\n"
+                 "       tobble-res extract-png <type> <name> <file.png>\n"
                  "       tobble-res contact-sheet <file.bmp>\n");
     return 2;
 }
@@ -37,23 +45,38 @@ int List() {
     return 0;
 }
 
+int WriteFile(const char* path, const unsigned char* data, size_t size) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) {
+        std::fprintf(stderr, "tobble-res: cannot write %s\n", path);
+        return 1;
+    }
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !ok) {
+        std::fprintf(stderr, "tobble-res: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 int Extract(const char* type, const char* name, const char* path) {
     ResourceSpan span = FindResource(type, name);
     if (!span.data) {
         std::fprintf(stderr, "tobble-res: no resource %s %s\n", type, name);
         return 1;
     }
-    FILE* f = std::fopen(path, "wb");
-    if (!f) {
-        std::fprintf(stderr, "tobble-res: cannot write %s\n", path);
+    return WriteFile(path, span.data, span.size);
+}
+
+int ExtractPng(const char* type, const char* name, const char* path) {
+    ResourceSpan span = FindResource(type, name);
+    RgbPicture image;
+    if (!span.data || !DecodeBmpPicture(span.data, span.size, image)) {
+        std::fprintf(stderr, "tobble-res: %s %s is missing or not a plain BMP\n", type, name);
         return 1;
     }
-    bool ok = std::fwrite(span.data, 1, span.size, f) == span.size;
-    if (std::fclose(f) != 0 || !ok) {
-        std::fprintf(stderr, "tobble-res: cannot write %s\n", path);
-        return 1;
-    }
-    return 0;
+    const std::vector<uint8_t> png = EncodePng(image);
+    return WriteFile(path, png.data(), png.size());
 }
 
 int ContactSheet(const char* path) {
@@ -76,6 +99,8 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "list") == 0) return List();
     if (argc == 5 && std::strcmp(argv[1], "extract") == 0)
         return Extract(argv[2], argv[3], argv[4]);
+    if (argc == 5 && std::strcmp(argv[1], "extract-png") == 0)
+        return ExtractPng(argv[2], argv[3], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "contact-sheet") == 0) return ContactSheet(argv[2]);
     return Usage();
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/asset_loader.h"
 #include "app/startup_logo.h"
 #include "game/asset_slots.h"
 #include "game/game_random.h"
@@ -61,23 +62,13 @@ void OpenIris() {
     Frames(26);
 }
 
+// The game's bitmaps, the built-in character sheet included: a loose one in
+// the current folder is never read.
 bool LoadPictures() {
-    const struct {
-        const char* name;
-        SurfaceId slot;
-    } pictures[] = {
-        {"BMP_ESCAPE", SurfaceEscape},   {"BMP_CHARACTOR", SurfaceCharacters},
-        {"BMP_TITLE", SurfaceTitle},     {"BMP_BACK1", SurfaceBackground},
-        {"BMP_CHAINE", SurfaceChain},    {"BMP_TOBBLE", SurfaceSeal},
-        {"BMP_AME", SurfaceGuest},       {"BMP_DART", SurfaceDart},
-        {"BMP_TEXT", TextSheet},         {"BMP_ROGO", SurfaceMakerLogo},
-        {"BMP_BLOOD1", SurfaceRedDrops}, {"BMP_BLOOD2", SurfaceBlueDrops},
-    };
-    for (const auto& p : pictures)
-        if (!LoadSurfaceBitmap(p.name, p.slot, 0)) {
-            std::fprintf(stderr, "tobble-shots: cannot load %s\n", p.name);
-            return false;
-        }
+    if (const char* failed = LoadGameBitmaps(false)) {
+        std::fprintf(stderr, "tobble-shots: cannot load %s\n", failed);
+        return false;
+    }
     return true;
 }
 

@@ -1,8 +1,11 @@
-#include "app/icon_png.h"
-
+// The resource tool's BMP decoder and PNG encoder, which make the desktop icon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "tools/res/bmp_image.h"
+#include "tools/res/png_image.h"
 
 namespace {
 void Put(std::vector<uint8_t>* b, size_t at, uint32_t value, int bytes) {
@@ -30,18 +33,54 @@ std::vector<uint8_t> FourBitBmp() {
     return b;
 }
 
-TEST(IconPngTest, FourBitBmpDecodesTopRowFirst) {
+TEST(ResImagesTest, FourBitBmpDecodesTopRowFirst) {
     std::vector<uint8_t> bmp = FourBitBmp();
-    RgbImage image;
-    ASSERT_TRUE(DecodeBmp(bmp.data(), bmp.size(), &image));
+    RgbPicture image;
+    ASSERT_TRUE(DecodeBmpPicture(bmp.data(), bmp.size(), image));
     ASSERT_EQ(image.width, 3);
     ASSERT_EQ(image.height, 2);
-    const std::vector<uint8_t> expected = {0,   0, 255, 0, 0,   0, 0, 0, 0,
-                                           255, 0, 0,   0, 255, 0, 0, 0, 0};
-    EXPECT_EQ(image.rgb, expected);
+    const std::vector<uint32_t> expected = {0x0000FF, 0, 0, 0xFF0000, 0x00FF00, 0};
+    EXPECT_EQ(image.pixels, expected);
 }
 
-TEST(IconPngTest, BrokenOrUnsupportedBmpsAreRefused) {
+// A BMP of the given size and depth with palette and pixel bytes as given;
+// a negative height stores the top row first.
+std::vector<uint8_t> Bmp(int32_t width, int32_t height, int bits,
+                         const std::vector<uint32_t>& palette, const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> b(54 + 4 * palette.size(), 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put(&b, 10, uint32_t(b.size()), 4);
+    Put(&b, 14, 40, 4);
+    Put(&b, 18, uint32_t(width), 4);
+    Put(&b, 22, uint32_t(height), 4);
+    Put(&b, 26, 1, 2);
+    Put(&b, 28, uint32_t(bits), 2);
+    Put(&b, 46, uint32_t(palette.size()), 4);
+    for (size_t i = 0; i < palette.size(); ++i) Put(&b, 54 + 4 * i, palette[i], 4);
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    Put(&b, 2, uint32_t(b.size()), 4);
+    return b;
+}
+
+TEST(ResImagesTest, OneBitAndThirtyTwoBitBmpsDecode) {
+    // Nine pixels of one bit: the row spills into a second byte.
+    std::vector<uint8_t> oneBit = Bmp(9, 1, 1, {0x000000, 0xFFFFFF}, {0xC0, 0x80, 0, 0});
+    RgbPicture image;
+    ASSERT_TRUE(DecodeBmpPicture(oneBit.data(), oneBit.size(), image));
+    const std::vector<uint32_t> dots = {0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0, 0, 0, 0xFFFFFF};
+    EXPECT_EQ(image.pixels, dots);
+
+    // Two rows of two, top row first, blue-green-red-alpha; alpha is dropped.
+    std::vector<uint8_t> deep =
+        Bmp(2, -2, 32, {}, {3, 2, 1, 0xFF, 6, 5, 4, 0, 9, 8, 7, 0x80, 0xC, 0xB, 0xA, 0});
+    ASSERT_TRUE(DecodeBmpPicture(deep.data(), deep.size(), image));
+    ASSERT_EQ(image.height, 2);
+    const std::vector<uint32_t> colours = {0x010203, 0x040506, 0x070809, 0x0A0B0C};
+    EXPECT_EQ(image.pixels, colours);
+}
+
+TEST(ResImagesTest, BrokenOrUnsupportedBmpsAreRefused) {
     struct Case {
         const char* what;
         size_t at;
@@ -56,16 +95,16 @@ TEST(IconPngTest, BrokenOrUnsupportedBmpsAreRefused) {
     for (const Case& c : cases) {
         std::vector<uint8_t> bmp = FourBitBmp();
         Put(&bmp, c.at, c.value, c.bytes);
-        RgbImage image;
-        EXPECT_FALSE(DecodeBmp(bmp.data(), bmp.size(), &image)) << c.what;
+        RgbPicture image;
+        EXPECT_FALSE(DecodeBmpPicture(bmp.data(), bmp.size(), image)) << c.what;
     }
     std::vector<uint8_t> bmp = FourBitBmp();
-    RgbImage image;
-    EXPECT_FALSE(DecodeBmp(bmp.data(), bmp.size() - 1, &image)) << "cut short";
+    RgbPicture image;
+    EXPECT_FALSE(DecodeBmpPicture(bmp.data(), bmp.size() - 1, image)) << "cut short";
 }
 
-TEST(IconPngTest, PngHasItsChunksWithTheirChecksums) {
-    RgbImage image{2, 1, {1, 2, 3, 4, 5, 6}};
+TEST(ResImagesTest, PngHasItsChunksWithTheirChecksums) {
+    RgbPicture image{2, 1, {0x010203, 0x040506}};
     std::vector<uint8_t> png = EncodePng(image);
     const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     ASSERT_GT(png.size(), 8u + 25 + 12);
