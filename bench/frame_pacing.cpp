@@ -51,7 +51,8 @@ int main() {
     std::printf("pacing_frames %d\n", intervals);
     std::printf("pacing_within_pct %.1f\n", intervals ? 100.0 * within / intervals : 0.0);
     std::printf("pacing_max_gap_ms %.1f\n", maxGap);
-    std::printf("first_game_frame_ns %lld\n",
-                static_cast<long long>(firstGameFrame.tv_sec) * 1000000000LL + firstGameFrame.tv_nsec);
+    std::printf(
+        "first_game_frame_ns %lld\n",
+        static_cast<long long>(firstGameFrame.tv_sec) * 1000000000LL + firstGameFrame.tv_nsec);
     return status == ExitOk && intervals > 0 ? 0 : 1;
 }

@@ -41,8 +41,8 @@ struct Probe {
     uint32_t rng = 99;
 
     long presentations = 0;
-    int lane = -1;             // the lane of the trial under way
-    long pumpedAt = -1;        // presentations when its key was pumped
+    int lane = -1;       // the lane of the trial under way
+    long pumpedAt = -1;  // presentations when its key was pumped
     int trials = 0, worstLatency = 0;
     long frames = 0, roundsDone = 0;
     int64_t lastAllocations = 0;
