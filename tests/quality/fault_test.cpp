@@ -139,6 +139,7 @@ TEST_F(FaultTest, WithoutAnyAudioDeviceTheGameRunsSilent) {
 // "device" fail, and SDL reports the device removed, as when a USB headset
 // is pulled out.
 TEST_F(FaultTest, AudioDeviceThatGoesAwayLeavesTheGameRunningSilent) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail the writes";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
     ASSERT_EQ(InitSound(nullptr), 1);
