@@ -20,7 +20,7 @@ void ShowBox(bool pressed) {
     Canvas box{boxPixels, AboutWidth, AboutHeight};
     FillCanvas(box, 0, 0, AboutWidth, AboutHeight, Border);
     FillCanvas(box, 1, 1, AboutWidth - 2, AboutHeight - 2, ChromeFace);
-    CentreText(box, 16, AboutTitle, 2);
+    CentreText(box, 16, GameTitle, 2);
     CentreText(box, 54, AboutReleaseDate, 1);
     CentreText(box, 82, AboutMaker, 1);
     // OK is the default button: a blue edge shows it has the focus.
