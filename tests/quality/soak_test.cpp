@@ -123,7 +123,8 @@ void CheckLanes() {
                              (was == LaneFalling && (is == LaneSafe || is == LaneOut));
         if (!forward && !(fresh && is == LaneHanging)) Fail("lane moved backwards", i);
         soak.laneSeen[i] = is;
-        if (lanes[i].guest && soak.bestSeen < kGuestFromBest) Fail("guest below 1400", soak.bestSeen);
+        if (lanes[i].guest && soak.bestSeen < kGuestFromBest)
+            Fail("guest below 1400", soak.bestSeen);
     }
 }
 
@@ -356,9 +357,10 @@ TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
     EXPECT_GT(soak.pauses, 5);
     EXPECT_GT(soak.resets, 3);
     EXPECT_GT(soak.maxDrops, 0);
-    std::printf("soak: %ld frames, %ld games (%ld with tears), %ld resets, %ld pauses, "
-                "%ld stalls, best %d, %ld first copies (the last in frame %ld)\n",
-                soak.frames, soak.games, soak.loveGames, soak.resets, soak.pauses, soak.stalls,
-                soak.bestSeen, soak.firstCopyFrames, soak.lastFirstCopy);
+    std::printf(
+        "soak: %ld frames, %ld games (%ld with tears), %ld resets, %ld pauses, "
+        "%ld stalls, best %d, %ld first copies (the last in frame %ld)\n",
+        soak.frames, soak.games, soak.loveGames, soak.resets, soak.pauses, soak.stalls,
+        soak.bestSeen, soak.firstCopyFrames, soak.lastFirstCopy);
 }
 }  // namespace
