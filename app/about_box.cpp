@@ -5,30 +5,27 @@
 #include "graphics/display.h"
 
 namespace {
-constexpr uint32_t Face = 0xF0F0F0;
 constexpr uint32_t Border = 0x404040;
-constexpr uint32_t TextColour = 0x000000;
 constexpr uint32_t ButtonFace = 0xE1E1E1;
 constexpr uint32_t ButtonPressed = 0xC8C8C8;
-constexpr uint32_t FocusColour = 0x3078D0;
 
 uint32_t boxPixels[AboutWidth * AboutHeight];
 
 void CentreText(Canvas box, int y, const char* text, int scale) {
-    DrawCanvasText(box, (AboutWidth - CanvasTextWidth(text, scale)) / 2, y, text, TextColour,
+    DrawCanvasText(box, (AboutWidth - CanvasTextWidth(text, scale)) / 2, y, text, ChromeText,
                    scale);
 }
 
 void ShowBox(bool pressed) {
     Canvas box{boxPixels, AboutWidth, AboutHeight};
     FillCanvas(box, 0, 0, AboutWidth, AboutHeight, Border);
-    FillCanvas(box, 1, 1, AboutWidth - 2, AboutHeight - 2, Face);
-    CentreText(box, 16, AboutTitle, 2);
+    FillCanvas(box, 1, 1, AboutWidth - 2, AboutHeight - 2, ChromeFace);
+    CentreText(box, 16, GameTitle, 2);
     CentreText(box, 54, AboutReleaseDate, 1);
     CentreText(box, 82, AboutMaker, 1);
     // OK is the default button: a blue edge shows it has the focus.
     int x = AboutOkLeft - AboutLeft, y = AboutOkTop - AboutTop;
-    FillCanvas(box, x, y, AboutOkWidth, AboutOkHeight, FocusColour);
+    FillCanvas(box, x, y, AboutOkWidth, AboutOkHeight, ChromeHighlight);
     FillCanvas(box, x + 2, y + 2, AboutOkWidth - 4, AboutOkHeight - 4,
                pressed ? ButtonPressed : ButtonFace);
     CentreText(box, y + (AboutOkHeight - GlyphHeight) / 2 + (pressed ? 1 : 0), "OK", 1);

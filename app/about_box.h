@@ -1,8 +1,8 @@
 #pragma once
 // The modal About box: the game title, a release date, the maker and OK.
+#include "app/startup.h"  // GameTitle, shown at the top of the box
 #include "platform/window_handle.h"
 
-inline constexpr const char* AboutTitle = "Tobble";
 inline constexpr const char* AboutReleaseDate = "2026-12";
 inline constexpr const char* AboutMaker = "Quorvel";
 

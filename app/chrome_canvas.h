@@ -9,6 +9,11 @@ struct Canvas {
     int height;
 };
 
+// The colours the menu bar and the About box share.
+inline constexpr uint32_t ChromeFace = 0xF0F0F0;  // the bar and the box behind the text
+inline constexpr uint32_t ChromeText = 0x000000;
+inline constexpr uint32_t ChromeHighlight = 0x3078D0;  // the open menu, the focused button
+
 // Glyphs are 5 x 7 pixels on a 6-pixel advance, times the scale.
 inline constexpr int GlyphWidth = 5;
 inline constexpr int GlyphHeight = 7;

@@ -5,10 +5,7 @@
 #include "graphics/display.h"
 
 namespace {
-constexpr uint32_t BarColour = 0xF0F0F0;
 constexpr uint32_t BarEdge = 0xA0A0A0;
-constexpr uint32_t TextColour = 0x000000;
-constexpr uint32_t HotColour = 0x3078D0;
 constexpr uint32_t HotText = 0xFFFFFF;
 constexpr uint32_t PopupColour = 0xF8F8F8;
 constexpr uint32_t PopupBorder = 0x808080;
@@ -46,10 +43,10 @@ MenuPictures pictures;
 
 void ShowBar(bool open) {
     Canvas bar{pictures.bar, PlayfieldWidth, MenuBarHeight};
-    FillCanvas(bar, 0, 0, PlayfieldWidth, MenuBarHeight - 1, BarColour);
+    FillCanvas(bar, 0, 0, PlayfieldWidth, MenuBarHeight - 1, ChromeFace);
     FillCanvas(bar, 0, MenuBarHeight - 1, PlayfieldWidth, 1, BarEdge);
-    if (open) FillCanvas(bar, TitleLeft, 1, TitleWidth, MenuBarHeight - 3, HotColour);
-    DrawCanvasText(bar, TitleLeft + 7, 6, "Menu", open ? HotText : TextColour, 1);
+    if (open) FillCanvas(bar, TitleLeft, 1, TitleWidth, MenuBarHeight - 3, ChromeHighlight);
+    DrawCanvasText(bar, TitleLeft + 7, 6, "Menu", open ? HotText : ChromeText, 1);
     SetMenuBarPicture(pictures.bar, PlayfieldWidth, MenuBarHeight);
 }
 
@@ -65,9 +62,9 @@ void ShowPopup(int hot) {
         }
         if (i == hot)
             FillCanvas(popup, PopupPad, item.top, PopupWidth - 2 * PopupPad, item.height,
-                       HotColour);
+                       ChromeHighlight);
         DrawCanvasText(popup, 14, item.top + (item.height - GlyphHeight) / 2, item.text,
-                       i == hot ? HotText : TextColour, 1);
+                       i == hot ? HotText : ChromeText, 1);
     }
     PresentOverlay(pictures.popup, PopupLeft, 0, PopupWidth, PopupHeight);
 }

@@ -4,31 +4,24 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/music_fuzz.h"
 #include "music/sequencer.h"
 #include "music/song.h"
-#include "platform/resources.h"
 #include "sound/mixer.h"
-#include "sound/sound_effects.h"
 
 namespace {
-int8_t waves[100 * 256];
-ResourceEntry entries[2] = {
-    {kResourceWave, "WAVE100", reinterpret_cast<const unsigned char*>(waves), sizeof waves},
-    {kResourceSong, "FUZZ", nullptr, 0},
-};
-
+// Waves with some shape to them, so that notes reach the mixer as sound.
 bool SetUp() {
-    for (size_t i = 0; i < sizeof waves; ++i) waves[i] = static_cast<int8_t>(i * 37);
-    SetResourceTable({entries, 2});
-    return InitMusic(OpenOfflineSoundDevice(22050)) == 1;
+    for (size_t i = 0; i < sizeof musicFuzz.waves; ++i)
+        musicFuzz.waves[i] = static_cast<int8_t>(i * 37);
+    return StartMusicFuzz(kResourceSong, "FUZZ");
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = SetUp();
     if (!ready) return 0;
-    entries[1].data = data;
-    entries[1].size = size;
+    SetMusicFuzzInput(data, size);
     LoadSongResource("FUZZ");
     // Check the lists that a parse leaves: at most a pool per track, all inside it.
     for (const TrackInfo& track : songInfo.tracks) {

@@ -88,6 +88,16 @@ void SetServiceRunLengthKeys(bool on) {
     runLengthKeys = on;
 }
 
+void PrepareServiceCopies(DisplaySurface* source, DisplaySurface* target) {
+    if (!source || !target || source->pixels->w < 1 || source->pixels->h < 1) return;
+    const uint32_t kept = ServiceReadPixel(target, 0, 0);
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_Rect at{0, 0, 1, 1};
+    SDL_LowerBlit(source->pixels, &one, target->pixels, &at);
+    const Rect corner{0, 0, 1, 1};
+    ServiceColourFill(target, corner, kept);
+}
+
 bool ServiceSurfaceIsLost(const DisplaySurface*) {
     return false;
 }

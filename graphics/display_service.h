@@ -24,6 +24,11 @@ int ServiceSurfaceHeight(const DisplaySurface* surface);
 // mostly transparent sprite copies several times faster).
 void SetServiceRunLengthKeys(bool on);
 
+// Does now, at load, what the first copy from source onto target would do
+// inside a frame: build the copy's mapping and, for a keyed surface, its
+// run-length encoding. target's pixels are left as they were.
+void PrepareServiceCopies(DisplaySurface* source, DisplaySurface* target);
+
 // Lost-surface queries; memory is never taken away from an SDL surface.
 bool ServiceSurfaceIsLost(const DisplaySurface* surface);
 int RestoreServiceSurface(DisplaySurface* surface);

@@ -25,6 +25,13 @@ char* CopyName(const char* name) {
     return copy;
 }
 
+// Every table surface is copied onto the back buffer only; its first copy's
+// set-up (and run-length encoding, after every write) is done here at load
+// rather than in the first frame that draws it.
+void PrepareCopies(DisplaySurface* surface) {
+    PrepareServiceCopies(surface, BackBuffer());
+}
+
 DisplaySurface* NewTableSurface(int width, int height) {
     const int m = DisplayMagnification();
     return CreateServiceSurface(width * m, height * m, true);
@@ -51,6 +58,7 @@ int LoadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
         return 0;
     }
     SurfaceTable[id] = SurfaceRecord{fromFile ? 1 : 0, copy, surface, width, height};
+    PrepareCopies(surface);
     return 1;
 }
 
@@ -70,6 +78,7 @@ int ReloadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
     delete[] record.name;
     record.name = copy;
     record.fromFile = fromFile ? 1 : 0;
+    PrepareCopies(record.surface);
     return 1;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 TEST(ChromeTest, EveryTextOfTheMenuAndTheAboutBoxHasItsGlyphs) {
-    for (const char* text : {"Menu", "Reset", "Volume", "About", "Close", "OK", AboutTitle,
+    for (const char* text : {"Menu", "Reset", "Volume", "About", "Close", "OK", GameTitle,
                              AboutReleaseDate, AboutMaker})
         for (const char* c = text; *c; ++c) EXPECT_TRUE(HasGlyph(*c)) << text << ": " << *c;
 }

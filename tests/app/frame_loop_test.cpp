@@ -13,18 +13,13 @@
 #include "platform/resources.h"
 
 namespace {
-class FrameLoopTest : public ::testing::Test {
+class FrameLoopTest : public FakeQueueTest {
   protected:
-    FakeQueue queue;
     void SetUp() override {
-        InitKeys();
-        InitFrameLoop();
-        AppActive = 1;
-        queue.Install();
+        FakeQueueTest::SetUp();
         queue.now = 1000;
         frameClock.slotStart = 1000;  // pause and game frames end at 1013, 1026, ...
     }
-    void TearDown() override { FakeQueue::Uninstall(); }
     static void HoldEscape() { HandleInputMessage(nullptr, MsgKeyDown, VkEscape); }
 };
 

@@ -7,17 +7,7 @@
 #include "input/messages.h"
 
 namespace {
-class FramePacingTest : public ::testing::Test {
-  protected:
-    FakeQueue queue;
-    void SetUp() override {
-        InitKeys();
-        InitFrameLoop();
-        AppActive = 1;
-        queue.Install();
-    }
-    void TearDown() override { FakeQueue::Uninstall(); }
-};
+using FramePacingTest = FakeQueueTest;
 
 TEST_F(FramePacingTest, SlotArithmetic) {
     struct Case {

@@ -12,16 +12,9 @@
 #include "input/messages.h"
 
 namespace {
-class WindowProcTest : public ::testing::Test {
+class WindowProcTest : public FakeQueueTest {
   protected:
-    FakeQueue queue;
-    void SetUp() override {
-        InitKeys();
-        InitFrameLoop();
-        AppActive = 0;
-        queue.Install();
-    }
-    void TearDown() override { FakeQueue::Uninstall(); }
+    WindowProcTest() : FakeQueueTest(0) {}
 
     static intptr_t Send(uint32_t message, uint32_t wParam = 0) {
         return MainWindowProc(nullptr, message, wParam, 0);

@@ -59,9 +59,9 @@ TEST_F(FrameAllocation, ComposingAThousandPlayFramesAllocatesNothing) {
     const long beforeSetUp = allocations.load();
     ASSERT_TRUE(SetUpPlayFrame());
     ASSERT_GT(allocations.load(), beforeSetUp) << "the counter must see the surfaces being made";
-    ComposePlayFrame(0);  // the first copy of each sprite encodes its runs
+    // Loading and filling encode every sprite's runs, so even the first frame allocates nothing.
     const long start = allocations.load();
-    for (int frame = 1; frame <= 1000; ++frame) ComposePlayFrame(frame);
+    for (int frame = 0; frame <= 1000; ++frame) ComposePlayFrame(frame);
     EXPECT_EQ(allocations.load() - start, 0);
     // The frames were drawn: the background leaves no pixel black.
     for (int x = 0; x < 640; x += 7) ASSERT_NE(BackBufferPixel(x, 250), 0u) << x;
