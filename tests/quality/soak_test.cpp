@@ -79,8 +79,7 @@ struct Soak {
     bool firstGameOver = false;
     int64_t liveAfterFirstGame = 0;
     int64_t lastAllocations = 0;
-    long firstCopyFrames = 0;  // frames that allocated outside the two above
-    long lastFirstCopy = 0;
+    long allocatingFrames = 0;  // frames that allocated outside the two above
     long checkedFrames = 0;
     long resets = 0, pauses = 0, games = 0, loveGames = 0, guestFrames = 0, stalls = 0;
     int maxDrops = 0;
@@ -155,9 +154,7 @@ void CheckRecords() {
 // The first frame after ResetGame, and the frame whose closed iris ended a
 // round (the best-score file may be written, the next background loaded),
 // open files and build their names: they may allocate, as long as they give
-// it back. Any other frame that allocates must be the first copy of a
-// picture onto the back buffer (SDL maps a source surface for a destination
-// at its first copy), so there are few of them and none late in the run.
+// it back. No other frame allocates at all.
 bool FrameMayAllocate() {
     const bool afterReset =
         sceneFlow.scene == SceneTitle && sceneFlow.fadeState == FadeIn && sceneFlow.fadeStep == 1;
@@ -174,8 +171,8 @@ void CheckAllocations() {
     const int64_t live = allocCounter.live.load();
     if (live > soak.liveAfterFirstGame) Fail("the heap grew", static_cast<long>(live));
     if (made != 0 && !FrameMayAllocate()) {
-        ++soak.firstCopyFrames;
-        soak.lastFirstCopy = soak.frames;
+        ++soak.allocatingFrames;
+        Fail("a frame allocated", static_cast<long>(made));
     }
 }
 
@@ -345,8 +342,7 @@ TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
     EXPECT_EQ(soak.failures, 0) << soak.firstFailure;
     EXPECT_GE(soak.frames, soak.target);
     EXPECT_GT(soak.checkedFrames, soak.target / 2) << "the first game took too long";
-    EXPECT_LE(soak.firstCopyFrames, 12) << "frames keep allocating";
-    EXPECT_LT(soak.lastFirstCopy, soak.target / 2) << "a frame allocated late in the run";
+    EXPECT_EQ(soak.allocatingFrames, 0);
     EXPECT_EQ(bestOnDisk, soak.bestSeen);
     // The player did all there is to do.
     EXPECT_GE(soak.bestSeen, kGuestFromBest);
@@ -359,8 +355,8 @@ TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
     EXPECT_GT(soak.maxDrops, 0);
     std::printf(
         "soak: %ld frames, %ld games (%ld with tears), %ld resets, %ld pauses, "
-        "%ld stalls, best %d, %ld first copies (the last in frame %ld)\n",
+        "%ld stalls, best %d\n",
         soak.frames, soak.games, soak.loveGames, soak.resets, soak.pauses, soak.stalls,
-        soak.bestSeen, soak.firstCopyFrames, soak.lastFirstCopy);
+        soak.bestSeen);
 }
 }  // namespace
