@@ -146,6 +146,10 @@ WindowMessage Translate(const SDL_Event& event) {
         case SDL_TEXTINPUT:
         case SDL_TEXTEDITING:
             return {MsgImeNotify, ImeSetOpenStatus, 0};
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED:
+            if (event.adevice.iscapture) break;
+            return {MsgAudioDeviceChange, 0, 0};
         default:
             break;
     }

@@ -8,6 +8,7 @@
 #include "input/messages.h"
 #include "platform/launch.h"
 #include "platform/log.h"
+#include "sound/audio_device.h"
 
 int32_t AppActive = 0;
 
@@ -112,6 +113,10 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
         }
         case MsgWake:
             BringWindowForward(window);
+            return 0;
+        case MsgAudioDeviceChange:
+            // A headset pulled out leaves the game silent; plugged in, sound comes back.
+            RecheckAudioDevice();
             return 0;
         default:
             return DefaultWindowProc(window, message, wParam, lParam);

@@ -10,11 +10,13 @@
 // dropping what we mix: the game and the music's clock carry on, silent.
 // Should a driver stop calling back instead, nothing waits on the callback:
 // every buffer operation still returns, only the music's click stops coming.
-// Nothing needs doing on the event; CloseAudioDevice closes a dead device too.
+// RecheckAudioDevice, run by the window layer on the device events, closes
+// the dead device and opens the default output again once there is one.
 
 namespace {
 struct AudioDevice {
     SDL_AudioDeviceID id = 0;
+    bool wanted = false;  // opened once and not closed on purpose: sound should come back
 };
 AudioDevice audioDevice;
 
@@ -24,11 +26,8 @@ void SDLCALL FillBlock(void*, Uint8* stream, int len) {
     FlushDenormalsOnThisThread();
     MixFrames(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
 }
-}  // namespace
 
-int OpenAudioDevice() {
-    if (audioDevice.id) return 1;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+SDL_AudioDeviceID OpenDefaultOutput(int* rate) {
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
@@ -39,21 +38,48 @@ int OpenAudioDevice() {
     // Only the rate may differ (SDL converts anything else to what we asked).
     SDL_AudioDeviceID id =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    *rate = have.freq;
+    return id;
+}
+}  // namespace
+
+int OpenAudioDevice() {
+    if (audioDevice.id) return 1;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    int rate = 0;
+    SDL_AudioDeviceID id = OpenDefaultOutput(&rate);
     if (id == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
-    InitMixer(have.freq);  // the device opens paused: no block is mixed yet
+    InitMixer(rate);  // the device opens paused: no block is mixed yet
     audioDevice.id = id;
+    audioDevice.wanted = true;
     SDL_PauseAudioDevice(id, 0);
     return 1;
 }
 
+void RecheckAudioDevice() {
+    if (!audioDevice.wanted) return;
+    if (audioDevice.id && SDL_GetAudioDeviceStatus(audioDevice.id) == SDL_AUDIO_STOPPED) {
+        SDL_CloseAudioDevice(audioDevice.id);  // waits out a running callback
+        audioDevice.id = 0;
+    }
+    if (audioDevice.id) return;
+    int rate = 0;
+    SDL_AudioDeviceID id = OpenDefaultOutput(&rate);
+    if (id == 0) return;  // still none: the game stays silent until the next device event
+    ChangeMixerRate(rate);
+    audioDevice.id = id;
+    SDL_PauseAudioDevice(id, 0);
+}
+
 void CloseAudioDevice() {
-    if (!audioDevice.id) return;
-    SDL_CloseAudioDevice(audioDevice.id);  // waits out a running callback
+    const bool hadSubsystem = audioDevice.id != 0 || audioDevice.wanted;
+    audioDevice.wanted = false;
+    if (audioDevice.id) SDL_CloseAudioDevice(audioDevice.id);  // waits out a running callback
     audioDevice.id = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (hadSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioDeviceOpen() {

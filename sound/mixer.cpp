@@ -71,6 +71,20 @@ void InitMixer(int outputRate) {
     // The old samples are freed here, outside the lock.
 }
 
+void ChangeMixerRate(int outputRate) {
+    Lock hold(mixer.lock);
+    const int rate = std::clamp(outputRate, MinRate, MaxRate);
+    if (rate == mixer.rate) return;
+    mixer.rate = rate;
+    for (MixerVoice& voice : mixer.voices)
+        if (voice.inUse) voice.step = StepFor(voice.frequency, rate);
+    if (mixer.click) {
+        mixer.clickArmedAt = mixer.framesMixed;
+        mixer.clicksRun = 0;
+        mixer.nextClickAt = mixer.framesMixed + mixer.clickPeriodMs * static_cast<uint64_t>(rate) / 1000;
+    }
+}
+
 void LockMixer() {
     mixer.lock.lock();
 }

@@ -23,6 +23,10 @@ inline constexpr SoundBuffer NoSoundBuffer = -1;
 // pool; the device calls it when it opens.
 void InitMixer(int outputRate);
 int MixerRate();
+// Changes the output rate keeping every buffer and its place (a device opened
+// again may be granted another rate): steps are worked out anew and the click
+// counts its period from here.
+void ChangeMixerRate(int outputRate);
 // Output frames mixed since InitMixer; inside the click, the frame it runs at.
 uint64_t MixerFrameCount();
 

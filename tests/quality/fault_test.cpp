@@ -19,7 +19,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "sound/audio_device.h"
 #include "sound/mixer.h"
 #include "sound/sound_effects.h"
 #include "tests/app/fake_queue.h"
@@ -135,10 +138,19 @@ TEST_F(FaultTest, WithoutAnyAudioDeviceTheGameRunsSilent) {
     EXPECT_EQ(Thrown(), 3) << "the round went on without sound";
 }
 
+// True when the disk driver's raw float output holds more than silence.
+bool FileHoldsSound(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    float sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        if (std::fabs(sample) > 0.01f) return true;
+    return false;
+}
+
 // The disk driver writing into /dev/full: the first blocks that reach the
 // "device" fail, and SDL reports the device removed, as when a USB headset
 // is pulled out.
-TEST_F(FaultTest, AudioDeviceThatGoesAwayLeavesTheGameRunningSilent) {
+TEST_F(FaultTest, AudioDeviceThatGoesAwayLeavesTheGameSilentUntilOneIsBack) {
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail the writes";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
@@ -169,6 +181,20 @@ TEST_F(FaultTest, AudioDeviceThatGoesAwayLeavesTheGameRunningSilent) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_GT(MixerFrameCount(), before + 2 * 512) << "mixing stopped with the device";
+
+    // A device there again: the dead one is closed and the default output
+    // opened anew with every buffer kept, so the sounds play into it.
+    const std::string comeBack = folder + "/come-back.raw";
+    setenv("SDL_DISKAUDIOFILE", comeBack.c_str(), 1);
+    RecheckAudioDevice();
+    EXPECT_TRUE(AudioDeviceOpen());
+    PlaySound(0);
+    bool heard = false;
+    for (int i = 0; i < 200 && !heard; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        heard = FileHoldsSound(comeBack);
+    }
+    EXPECT_TRUE(heard) << "no sound reached the device that came back";
     StopMusic();
     EndMusic();
     ReleaseSound();  // closes the dead device without waiting forever

@@ -282,4 +282,16 @@ TEST_F(MixerTest, FrequencyZeroMeansTheBuffersOwnRate) {
     PlaySoundBuffer(b, true);
     EXPECT_NEAR(MeasureFrequency(Render(Rate), 0, Rate), 440, 0.5);
 }
+// A device opened again at another rate: the buffers play on, in tune.
+TEST_F(MixerTest, ChangingTheRateKeepsBuffersPlayingAtTheirPitch) {
+    std::vector<unsigned char> cycle = Sine8(128);
+    SoundBuffer b = CreateSoundBuffer({1, 8, 22050}, cycle.data(), cycle.size());
+    SetSoundBufferFrequency(b, 56320);
+    PlaySoundBuffer(b, true);
+    Render(Rate / 10);
+    ChangeMixerRate(44100);
+    EXPECT_EQ(MixerRate(), 44100);
+    EXPECT_TRUE(GetSoundBufferStatus(b).playing);
+    EXPECT_NEAR(MeasureFrequency(Render(44100), 0, 44100), 440, 0.5);
+}
 }  // namespace
