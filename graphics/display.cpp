@@ -59,9 +59,14 @@ int CreateDisplaySurfaces(WindowHandle window, int width, int height, int magnif
     if (!display.open || window != display.window || magnification < 1) return 0;
     const int displayWidth = width * magnification, displayHeight = height * magnification;
     ReleaseBackBuffer();
-    display.backBuffer = CreateServiceSurface(displayWidth, displayHeight, false);
+    // With a window the frame is composed straight into the presentation texture.
+    if (display.window) {
+        if (!CreatePresenterTextures(displayWidth, displayHeight)) return 0;
+        display.backBuffer = CreatePresenterBackBuffer();
+    } else {
+        display.backBuffer = CreateServiceSurface(displayWidth, displayHeight, false);
+    }
     if (!display.backBuffer) return 0;
-    if (display.window && !CreatePresenterTextures(displayWidth, displayHeight)) return 0;
     FillBackBuffer(Rect{0, 0, width, height}, 0);
     return 1;
 }
@@ -97,8 +102,8 @@ int PresentOverlay(const uint32_t* pixels, int x, int y, int width, int height) 
 
 void ReleaseDisplay(WindowHandle) {
     ReleaseAllSurfaces();
+    ReleaseBackBuffer();  // before the texture whose memory it may be
     ClosePresenter();
-    ReleaseBackBuffer();
     display.open = false;
     display.window = nullptr;
 }

@@ -21,6 +21,7 @@ struct Presenter {
     SDL_Texture* frame;
     SDL_Texture* overlay;
     SDL_Texture* menuBar;
+    DisplaySurface* frameBuffer;  // the back buffer when it lives in the locked frame texture
     int width, height;
     int menuWidth, menuHeight;
 };
@@ -199,6 +200,7 @@ int CreatePresenterTextures(int width, int height) {
     if (!presenter.renderer) return 0;
     if (presenter.frame) SDL_DestroyTexture(presenter.frame);
     if (presenter.overlay) SDL_DestroyTexture(presenter.overlay);
+    presenter.frameBuffer = nullptr;
     presenter.frame =
         SDL_CreateTexture(presenter.renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     presenter.overlay = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -210,6 +212,21 @@ int CreatePresenterTextures(int width, int height) {
     presenter.width = width;
     presenter.height = height;
     return 1;
+}
+
+DisplaySurface* CreatePresenterBackBuffer() {
+    if (!presenter.frame) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(presenter.frame, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, presenter.width,
+                                                              presenter.height, 32, pitch, kFormat);
+    if (!surface) {
+        SDL_UnlockTexture(presenter.frame);
+        return nullptr;
+    }
+    presenter.frameBuffer = Wrap(surface);
+    return presenter.frameBuffer;
 }
 
 void ClosePresenter() {
@@ -247,7 +264,10 @@ namespace {
 // Uploads the back buffer and copies the menu bar and the frame; no present yet.
 void ComposeWindow(const DisplaySurface* backBuffer, int x, int y) {
     SDL_Surface* back = backBuffer->pixels;
-    SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
+    if (backBuffer == presenter.frameBuffer)
+        SDL_UnlockTexture(presenter.frame);  // the frame is already in the texture
+    else
+        SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
     if (presenter.menuBar) {
         SDL_Rect bar{0, 0, presenter.menuWidth, presenter.menuHeight};
         SDL_RenderCopy(presenter.renderer, presenter.menuBar, nullptr, &bar);
@@ -280,12 +300,24 @@ SDL_Rect UploadOverlay(const uint32_t* pixels, int x, int y, int width, int heig
     SDL_UnlockTexture(presenter.overlay);
     return area;
 }
+
+// Takes the frame texture's memory back for composing the next frame. SDL may
+// hand out other memory at a new lock; the back buffer then follows it.
+void RelockFrame(const DisplaySurface* backBuffer) {
+    if (backBuffer != presenter.frameBuffer) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(presenter.frame, nullptr, &pixels, &pitch) != 0) return;
+    SDL_Surface* back = backBuffer->pixels;
+    if (pitch == back->pitch) back->pixels = pixels;
+}
 }  // namespace
 
 void PresentServiceFrame(const DisplaySurface* backBuffer, int x, int y) {
     if (!PresenterIsOpen() || !backBuffer) return;
     ComposeWindow(backBuffer, x, y);
     SDL_RenderPresent(presenter.renderer);
+    RelockFrame(backBuffer);
 }
 
 void PresentServiceOverlay(const DisplaySurface* backBuffer, int x, int y, const uint32_t* pixels,
@@ -298,4 +330,5 @@ void PresentServiceOverlay(const DisplaySurface* backBuffer, int x, int y, const
         SDL_RenderCopy(presenter.renderer, presenter.overlay, &area, &onWindow);
     }
     SDL_RenderPresent(presenter.renderer);
+    RelockFrame(backBuffer);
 }

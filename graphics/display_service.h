@@ -57,6 +57,10 @@ int OpenPresenter(WindowHandle window);
 // The textures the back buffer and the overlays are uploaded into, width x
 // height display pixels each; 0 on failure.
 int CreatePresenterTextures(int width, int height);
+// The back buffer in the frame texture's own memory, which stays locked
+// between presentations: a frame is composed where the renderer reads it, so
+// presenting uploads nothing. Null when the texture cannot be locked.
+DisplaySurface* CreatePresenterBackBuffer();
 void ClosePresenter();
 bool PresenterIsOpen();
 // A 0x00RRGGBB picture shown at the window's top-left on every presentation.
