@@ -3,6 +3,8 @@
 // for some seconds and end it with SIGTERM; it prints, as "name value" lines:
 //
 //   pacing_frames        game frames looked at (the first 20 are left out)
+//   pacing_slot_pct      share of frames presented within 1 ms after their slot's
+//                        deadline (13 ms after the slot before), on the game's tick
 //   pacing_within_pct    share of frame intervals within 13 +- 1 ms
 //   pacing_max_gap_ms    the longest interval between two presentations
 //   first_game_frame_ns  CLOCK_REALTIME of the first game frame's presentation,
@@ -15,6 +17,7 @@
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "graphics/display.h"
+#include "platform/clock.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 
@@ -24,12 +27,22 @@ constexpr int kStartUp = 20;
 Uint64 times[kCapacity];
 int count = 0;
 timespec firstGameFrame{};
+uint32_t lastSlot = 0;
+int slotted = 0, onTime = 0;
 
 // The start-up logo is presented before the frame loop has set its clock.
 void Presented() {
     if (frameClock.slotStart == 0) return;
     if (count == 0) clock_gettime(CLOCK_REALTIME, &firstGameFrame);
     if (count < kCapacity) times[count++] = SDL_GetPerformanceCounter();
+    // The slot this frame waited for began 13 ms after the one before; catch-up
+    // frames after a late one are late too, and a resynchronised frame counts late.
+    const uint32_t now = GetTick();
+    if (count > kStartUp + 1) {
+        ++slotted;
+        onTime += now - (lastSlot + FrameMs) <= 1;
+    }
+    lastSlot = frameClock.slotStart;
 }
 }  // namespace
 
@@ -50,6 +63,7 @@ int main() {
     }
     std::printf("pacing_frames %d\n", intervals);
     std::printf("pacing_within_pct %.1f\n", intervals ? 100.0 * within / intervals : 0.0);
+    std::printf("pacing_slot_pct %.1f\n", slotted ? 100.0 * onTime / slotted : 0.0);
     std::printf("pacing_max_gap_ms %.1f\n", maxGap);
     std::printf(
         "first_game_frame_ns %lld\n",
