@@ -18,6 +18,6 @@ inline constexpr int ExitFailed = 1;
 // Runs the whole program; the exit status. The resource table must be set.
 int RunProgram();
 
-// Sleeps in steps of 1 ms until at least ms have passed since the tick
-// start (differences taken modulo 2^32, so a wrapping tick is fine).
+// Sleeps until at least ms have passed since the tick start, in one sleep
+// (differences taken modulo 2^32, so a wrapping tick is fine).
 void WaitSinceTick(uint32_t start, uint32_t ms);
