@@ -30,6 +30,13 @@ const Counter& TheCounter() {
     return counter;
 }
 
+// The counter's reading now; the origin is taken first, so no reading ever
+// comes before it.
+uint64_t Now() {
+    TheCounter();
+    return SDL_GetPerformanceCounter();
+}
+
 // Whole milliseconds since the origin, 64 bits wide (no wrap for ages).
 uint64_t MsAt(uint64_t count) {
     const Counter& c = TheCounter();
@@ -59,7 +66,7 @@ constexpr uint64_t kSpinNs = 50000;
 void SleepUntilCount(uint64_t target) {
     const uint64_t rate = TheCounter().rate;
     for (;;) {
-        const uint64_t now = SDL_GetPerformanceCounter();
+        const uint64_t now = Now();
         if (now >= target) return;
         const uint64_t left = target - now;
         const uint64_t ns = left / rate * 1000000000 + left % rate * 1000000000 / rate;
@@ -69,8 +76,7 @@ void SleepUntilCount(uint64_t target) {
 }  // namespace
 
 uint32_t GetTick() {
-    return activeHooks.tick ? activeHooks.tick()
-                            : static_cast<uint32_t>(MsAt(SDL_GetPerformanceCounter()));
+    return activeHooks.tick ? activeHooks.tick() : static_cast<uint32_t>(MsAt(Now()));
 }
 
 void SleepMs(uint32_t ms) {
@@ -89,7 +95,7 @@ uint32_t MicrosUntilTick(uint32_t from, uint32_t ms) {
         const uint32_t elapsed = activeHooks.tick() - from;
         return elapsed < ms ? (ms - elapsed) * 1000 : 0;
     }
-    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t now = Now();
     const uint64_t target = DeadlineCount(now, from, ms);
     if (now >= target) return 0;
     const uint64_t rate = TheCounter().rate;
@@ -103,11 +109,11 @@ void SleepUntilTick(uint32_t from, uint32_t ms) {
         if (elapsed < ms) SleepMs(ms - elapsed);
         return;
     }
-    SleepUntilCount(DeadlineCount(SDL_GetPerformanceCounter(), from, ms));
+    SleepUntilCount(DeadlineCount(Now(), from, ms));
 }
 
 uint64_t GetPreciseCounter() {
-    return activeHooks.tick ? uint64_t{activeHooks.tick()} * 1000 : SDL_GetPerformanceCounter();
+    return activeHooks.tick ? uint64_t{activeHooks.tick()} * 1000 : Now();
 }
 
 uint64_t PreciseCounterRate() {
@@ -116,7 +122,7 @@ uint64_t PreciseCounterRate() {
 
 uint64_t CounterAtTick(uint32_t from, uint32_t ms) {
     if (activeHooks.tick) return uint64_t{from + ms} * 1000;
-    return DeadlineCount(SDL_GetPerformanceCounter(), from, ms);
+    return DeadlineCount(Now(), from, ms);
 }
 
 void SetClockHooks(const ClockHooks* hooks) {

@@ -57,6 +57,7 @@ TEST(ClockTest, RealClockMovesForwardAndSecondsAreInRange) {
     uint32_t before = GetTick();
     SleepMs(2);
     EXPECT_GE(GetTick() - before, 2u);
+    EXPECT_LT(GetTick() - before, 10000u) << "the first tick read is as good as any";
     int seconds = GetLocalTimeSeconds();
     EXPECT_GE(seconds, 0);
     EXPECT_LE(seconds, 59);
