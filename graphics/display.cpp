@@ -21,6 +21,7 @@ DisplayState display{false, nullptr, nullptr, 0, 0, 0, 0, 1, {}};
 void (*presentObserver)() = nullptr;
 
 void ReleaseBackBuffer() {
+    ForgetPendingFills();
     ReleaseServiceSurface(display.backBuffer);
     display.backBuffer = nullptr;
 }
@@ -78,6 +79,7 @@ void SetClientOffset(int x, int y) {
 
 int PresentFrame() {
     if (!display.open || !display.window) return 0;
+    SettleBackBuffer();
     PresentServiceFrame(display.backBuffer, display.clientX, display.clientY);
     RestoreLostSurfaces();
     if (presentObserver) presentObserver();
@@ -95,6 +97,7 @@ void SetMenuBarPicture(const uint32_t* pixels, int width, int height) {
 int PresentOverlay(const uint32_t* pixels, int x, int y, int width, int height) {
     if (!display.open || !display.window) return 0;
     const int m = display.magnification;
+    SettleBackBuffer();
     PresentServiceOverlay(display.backBuffer, display.clientX, display.clientY, pixels, x * m,
                           y * m, width, height);
     return 1;

@@ -3,12 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 // Every surface is SDL_PIXELFORMAT_RGB888: 0x00RRGGBB in a 32-bit word, so
 // black is pixel value 0 and that value is the colour key of every keyed surface.
 struct DisplaySurface {
     SDL_Surface* pixels;
+    // A keyed surface's pixels once more, without the key: a copy onto black
+    // comes out the same either way, and the plain one is a straight copy.
+    SDL_Surface* plain;
+    void* memory;  // the pixels' allocation, when the service made it
 };
 
 namespace {
@@ -50,32 +56,49 @@ SDL_Rect ToSdl(Rect r) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-SDL_Surface* NewSurface(int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
-    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
-}
-
 DisplaySurface* Wrap(SDL_Surface* pixels) {
     if (!pixels) return nullptr;
-    return new DisplaySurface{pixels};
+    return new DisplaySurface{pixels, nullptr, nullptr};
+}
+
+// Pixels start on a page boundary, so a copy between two surfaces never has
+// its loads wait on stores 4 KB away (the processor's address aliasing),
+// whatever their rows' offsets. They are the service's own, so SDL keeps them
+// beside a keyed surface's run-length encoding rather than freeing them.
+constexpr size_t kPage = 4096;
+
+SDL_Surface* PixelsOn(void* memory, int width, int height) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, width * 4, kFormat);
 }
 }  // namespace
 
 DisplaySurface* CreateServiceSurface(int width, int height, bool keyed) {
-    SDL_Surface* pixels = NewSurface(width, height);
-    if (!pixels) return nullptr;
-    if (keyed) {
-        SDL_SetColorKey(pixels, SDL_TRUE, 0);
+    if (width <= 0 || height <= 0 || width > INT_MAX / 4 / height) return nullptr;
+    const size_t bytes = static_cast<size_t>(width) * 4 * static_cast<size_t>(height);
+    void* memory = std::calloc(bytes + kPage, 1);
+    if (!memory) return nullptr;
+    const uintptr_t at = (reinterpret_cast<uintptr_t>(memory) + kPage - 1) & ~uintptr_t{kPage - 1};
+    void* aligned = reinterpret_cast<void*>(at);
+    DisplaySurface* surface = new DisplaySurface{PixelsOn(aligned, width, height), nullptr, memory};
+    if (keyed && surface->pixels) {
+        surface->plain = PixelsOn(aligned, width, height);
+        SDL_SetColorKey(surface->pixels, SDL_TRUE, 0);
         // Run-length encoded at the first copy and again after any write: a
         // play frame of sprites then composes in half the time.
-        if (runLengthKeys) SDL_SetSurfaceRLE(pixels, 1);
+        if (runLengthKeys) SDL_SetSurfaceRLE(surface->pixels, 1);
     }
-    return Wrap(pixels);
+    if (!surface->pixels || (keyed && !surface->plain)) {
+        ReleaseServiceSurface(surface);
+        return nullptr;
+    }
+    return surface;
 }
 
 void ReleaseServiceSurface(DisplaySurface* surface) {
     if (!surface) return;
+    SDL_FreeSurface(surface->plain);
     SDL_FreeSurface(surface->pixels);
+    std::free(surface->memory);
     delete surface;
 }
 
@@ -95,6 +118,7 @@ void PrepareServiceCopies(DisplaySurface* source, DisplaySurface* target) {
     SDL_Rect one{0, 0, 1, 1};
     SDL_Rect at{0, 0, 1, 1};
     SDL_LowerBlit(source->pixels, &one, target->pixels, &at);
+    if (source->plain) SDL_LowerBlit(source->plain, &one, target->pixels, &at);
     const Rect corner{0, 0, 1, 1};
     ServiceColourFill(target, corner, kept);
 }
@@ -106,16 +130,27 @@ int RestoreServiceSurface(DisplaySurface*) {
     return 0;
 }
 
-int ServiceCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area) {
-    if (!target || !source) return -1;
-    if (!FitsInside(source->pixels, area) || !FitsInside(target->pixels, destination)) return -1;
+namespace {
+int CopyFrom(SDL_Surface* from, DisplaySurface* target, Rect destination, Rect area) {
+    if (!FitsInside(from, area) || !FitsInside(target->pixels, destination)) return -1;
     if (destination.right - destination.left != area.right - area.left ||
         destination.bottom - destination.top != area.bottom - area.top)
         return -1;
-    SDL_Rect from = ToSdl(area);
+    SDL_Rect source = ToSdl(area);
     SDL_Rect to = ToSdl(destination);
     // Both rectangles are checked whole, so SDL's own clipping has nothing to do.
-    return SDL_LowerBlit(source->pixels, &from, target->pixels, &to);
+    return SDL_LowerBlit(from, &source, target->pixels, &to);
+}
+}  // namespace
+
+int ServiceCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area) {
+    if (!target || !source) return -1;
+    return CopyFrom(source->pixels, target, destination, area);
+}
+
+int ServicePlainCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area) {
+    if (!target || !source) return -1;
+    return CopyFrom(source->plain ? source->plain : source->pixels, target, destination, area);
 }
 
 // Filled row by row with ordinary stores rather than SDL_FillRect, whose

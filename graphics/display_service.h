@@ -36,6 +36,8 @@ int RestoreServiceSurface(DisplaySurface* surface);
 // Blits: 0 on success, non-zero when refused. A copy has destination and
 // area of the same size and is keyed exactly when the source surface is.
 int ServiceCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area);
+// The same copy with every pixel taken, the key left out; refuses what ServiceCopy refuses.
+int ServicePlainCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area);
 int ServiceColourFill(DisplaySurface* target, Rect area, uint32_t value);
 
 // The surface's pixel value for an RGB colour (exact; black is 0).
