@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 // Every surface is SDL_PIXELFORMAT_RGB888: 0x00RRGGBB in a 32-bit word, so
 // black is pixel value 0 and that value is the colour key of every keyed surface.
@@ -21,6 +22,12 @@ namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGB888;
 
 bool runLengthKeys = true;
+bool throughRenderer = false;
+void (*shownObserver)() = nullptr;
+
+void Shown() {
+    if (shownObserver) shownObserver();
+}
 
 struct Presenter {
     SDL_Renderer* renderer;
@@ -30,6 +37,12 @@ struct Presenter {
     DisplaySurface* frameBuffer;  // the back buffer when it lives in the locked frame texture
     int width, height;
     int menuWidth, menuHeight;
+    // Without a renderer the back buffer is a part of the window's own surface.
+    SDL_Window* window;
+    SDL_Surface* windowSurface;
+    int originX, originY;              // where the back buffer lies in it
+    std::vector<uint32_t> menuPixels;  // the menu bar, drawn again into a new surface
+    std::vector<uint32_t> kept;        // pixels put aside while an overlay or a move covers them
 };
 Presenter presenter{};
 
@@ -221,17 +234,138 @@ int SaveServiceSurface(const DisplaySurface* surface, const char* path) {
 // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
 // win. No vsync: the frame pacing sets the rate.
 
+//
+// Unscaled, the renderer is not needed at all: the back buffer is the part of
+// the window's own surface below the menu bar, so a frame is composed where
+// the window system reads it and presenting is that system's copy alone
+// (the renderer's copy of the frame into the window surface, some 150 us a
+// frame, goes). Where the window's surface has another pixel format, or a
+// scaled presentation asks for the renderer, the renderer path is taken.
+
+void SetServicePresentThroughRenderer(bool on) {
+    throughRenderer = on;
+}
+
+void SetServiceShownObserver(void (*observer)()) {
+    shownObserver = observer;
+}
+
+namespace {
+uint32_t* PixelAt(SDL_Surface* surface, int x, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                       y * surface->pitch) +
+           x;
+}
+
+// Copies rows of width pixels between two pitched pictures.
+void CopyRows(void* to, int toPitch, const void* from, int fromPitch, int width, int rows) {
+    for (int row = 0; row < rows; ++row)
+        std::memcpy(static_cast<uint8_t*>(to) + row * toPitch,
+                    static_cast<const uint8_t*>(from) + row * fromPitch,
+                    static_cast<size_t>(width) * 4);
+}
+
+// The menu bar into the window's surface, above the back buffer only.
+void DrawMenuBarInWindow() {
+    SDL_Surface* surface = presenter.windowSurface;
+    const int rows = std::min(presenter.originY, surface->h);
+    if (presenter.menuPixels.empty()) {
+        for (int row = 0; row < rows; ++row)
+            std::memset(PixelAt(surface, 0, row), 0, static_cast<size_t>(surface->w) * 4);
+        return;
+    }
+    CopyRows(surface->pixels, surface->pitch, presenter.menuPixels.data(), presenter.menuWidth * 4,
+             std::min(presenter.menuWidth, surface->w), std::min(presenter.menuHeight, rows));
+}
+
+// Makes sure the back buffer lies at (x, y) of the window's current surface,
+// which the window replaces when its size changes; the frame moves with it.
+// False when the surface cannot hold it there.
+bool KeepInWindow(const DisplaySurface* backBuffer, int x, int y) {
+    SDL_Surface* view = backBuffer->pixels;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(presenter.window, &w, &h);
+    SDL_Surface* surface = presenter.windowSurface;
+    const bool resized = w != surface->w || h != surface->h;
+    if (!resized && x == presenter.originX && y == presenter.originY) return true;
+    const int pitch = presenter.width * 4;
+    CopyRows(presenter.kept.data(), pitch, view->pixels, view->pitch, presenter.width,
+             presenter.height);
+    if (resized) {
+        surface = SDL_GetWindowSurface(presenter.window);
+        if (!surface || surface->format->format != kFormat) return false;
+        presenter.windowSurface = surface;
+    }
+    if (x < 0 || y < 0 || x > surface->w - presenter.width || y > surface->h - presenter.height)
+        return false;
+    presenter.originX = x;
+    presenter.originY = y;
+    view->pixels = PixelAt(surface, x, y);
+    view->pitch = surface->pitch;
+    CopyRows(view->pixels, view->pitch, presenter.kept.data(), pitch, presenter.width,
+             presenter.height);
+    DrawMenuBarInWindow();
+    return true;
+}
+
+// Shows the window's surface, with a picture (clipped to the back buffer,
+// values of 0xFF000000 and above left out) on top for this once.
+void PresentInWindow(const DisplaySurface* backBuffer, int x, int y, const uint32_t* pixels,
+                     int overlayX, int overlayY, int width, int height) {
+    if (!KeepInWindow(backBuffer, x, y)) return;
+    SDL_Surface* view = backBuffer->pixels;
+    const int left = std::max(overlayX, 0), top = std::max(overlayY, 0);
+    const int right = std::min(overlayX + width, presenter.width);
+    const int bottom = std::min(overlayY + height, presenter.height);
+    const bool covered = pixels && left < right && top < bottom;
+    uint32_t* corner = PixelAt(view, covered ? left : 0, covered ? top : 0);
+    const int pitch = (right - left) * 4;
+    if (covered) {
+        CopyRows(presenter.kept.data(), pitch, corner, view->pitch, right - left, bottom - top);
+        for (int row = top; row < bottom; ++row) {
+            const uint32_t* from = pixels + (row - overlayY) * width + (left - overlayX);
+            uint32_t* to = PixelAt(view, left, row);
+            for (int column = 0; column < right - left; ++column)
+                if (from[column] < 0xFF000000u) to[column] = from[column] & 0xFFFFFFu;
+        }
+    }
+    SDL_UpdateWindowSurface(presenter.window);
+    Shown();
+    if (covered)
+        CopyRows(corner, view->pitch, presenter.kept.data(), pitch, right - left, bottom - top);
+}
+}  // namespace
+
 int OpenPresenter(WindowHandle window) {
     ClosePresenter();
     if (!window) return 0;
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_DEFAULT);
-    presenter.renderer = SDL_CreateRenderer(static_cast<SDL_Window*>(window), -1, 0);
+    presenter.window = static_cast<SDL_Window*>(window);
+    if (!throughRenderer) {
+        SDL_Surface* surface = SDL_GetWindowSurface(presenter.window);
+        if (surface && surface->format->format == kFormat) {
+            presenter.windowSurface = surface;
+            return 1;
+        }
+    }
+    presenter.renderer = SDL_CreateRenderer(presenter.window, -1, 0);
     return presenter.renderer ? 1 : 0;
 }
 
 int CreatePresenterTextures(int width, int height) {
+    if (presenter.windowSurface) {
+        SDL_Surface* surface = presenter.windowSurface;
+        if (width <= 0 || height <= 0 || width > surface->w || height > surface->h) return 0;
+        presenter.frameBuffer = nullptr;
+        presenter.width = width;
+        presenter.height = height;
+        presenter.originX = 0;
+        presenter.originY = surface->h - height;  // below the menu bar
+        presenter.kept.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        return 1;
+    }
     if (!presenter.renderer) return 0;
     if (presenter.frame) SDL_DestroyTexture(presenter.frame);
     if (presenter.overlay) SDL_DestroyTexture(presenter.overlay);
@@ -250,6 +384,14 @@ int CreatePresenterTextures(int width, int height) {
 }
 
 DisplaySurface* CreatePresenterBackBuffer() {
+    if (presenter.windowSurface) {
+        if (presenter.width <= 0) return nullptr;
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+            PixelAt(presenter.windowSurface, presenter.originX, presenter.originY), presenter.width,
+            presenter.height, 32, presenter.windowSurface->pitch, kFormat);
+        presenter.frameBuffer = Wrap(view);
+        return presenter.frameBuffer;
+    }
     if (!presenter.frame) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
@@ -273,10 +415,21 @@ void ClosePresenter() {
 }
 
 bool PresenterIsOpen() {
-    return presenter.renderer && presenter.frame;
+    return (presenter.renderer && presenter.frame) || (presenter.windowSurface && presenter.width);
 }
 
 void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
+    if (presenter.windowSurface) {
+        const bool shown = pixels && width > 0 && height > 0;
+        presenter.menuWidth = shown ? width : 0;
+        presenter.menuHeight = shown ? height : 0;
+        if (shown)
+            presenter.menuPixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
+        else
+            presenter.menuPixels.clear();
+        DrawMenuBarInWindow();
+        return;
+    }
     if (!presenter.renderer) return;
     bool sameSize = width == presenter.menuWidth && height == presenter.menuHeight;
     if (presenter.menuBar && (!pixels || !sameSize)) {
@@ -350,14 +503,18 @@ void RelockFrame(const DisplaySurface* backBuffer) {
 
 void PresentServiceFrame(const DisplaySurface* backBuffer, int x, int y) {
     if (!PresenterIsOpen() || !backBuffer) return;
+    if (presenter.windowSurface) return PresentInWindow(backBuffer, x, y, nullptr, 0, 0, 0, 0);
     ComposeWindow(backBuffer, x, y);
     SDL_RenderPresent(presenter.renderer);
+    Shown();
     RelockFrame(backBuffer);
 }
 
 void PresentServiceOverlay(const DisplaySurface* backBuffer, int x, int y, const uint32_t* pixels,
                            int overlayX, int overlayY, int width, int height) {
     if (!PresenterIsOpen() || !backBuffer) return;
+    if (presenter.windowSurface)
+        return PresentInWindow(backBuffer, x, y, pixels, overlayX, overlayY, width, height);
     ComposeWindow(backBuffer, x, y);
     SDL_Rect area = UploadOverlay(pixels, overlayX, overlayY, width, height);
     if (area.w > 0 && area.h > 0) {
@@ -365,5 +522,6 @@ void PresentServiceOverlay(const DisplaySurface* backBuffer, int x, int y, const
         SDL_RenderCopy(presenter.renderer, presenter.overlay, &area, &onWindow);
     }
     SDL_RenderPresent(presenter.renderer);
+    Shown();
     RelockFrame(backBuffer);
 }

@@ -54,14 +54,21 @@ void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnifi
 // Writes the surface as a 24-bit BMP; 0 on success.
 int SaveServiceSurface(const DisplaySurface* surface, const char* path);
 
-// Presentation. OpenPresenter makes the renderer for the window; 0 on failure.
+// Presentation. OpenPresenter takes the window's own surface to compose in
+// or, where that cannot be, makes a renderer for the window; 0 on failure.
 int OpenPresenter(WindowHandle window);
+// Presenters opened from now on go through the renderer (the way a scaled
+// presentation takes); off by default. For tests and measuring.
+void SetServicePresentThroughRenderer(bool on);
+// Called as each presentation reaches the window, while the window's surface
+// holds exactly what is shown (null: none). For tests.
+void SetServiceShownObserver(void (*observer)());
 // The textures the back buffer and the overlays are uploaded into, width x
 // height display pixels each; 0 on failure.
 int CreatePresenterTextures(int width, int height);
-// The back buffer in the frame texture's own memory, which stays locked
-// between presentations: a frame is composed where the renderer reads it, so
-// presenting uploads nothing. Null when the texture cannot be locked.
+// The back buffer in the window's own surface, or in the frame texture's own
+// memory, which stays locked between presentations: a frame is composed where
+// it is read, so presenting uploads nothing. Null when neither can be had.
 DisplaySurface* CreatePresenterBackBuffer();
 void ClosePresenter();
 bool PresenterIsOpen();
