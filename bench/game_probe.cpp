@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,8 @@
 #include "resources/builtin_resources.h"
 #include "sound/mixer.h"
 #include "sound/sound_effects.h"
-#include "tests/quality/alloc_counter.h"
+#include "testing/alloc_counter.h"
+#include "testing/temp_folder.h"
 
 namespace {
 struct Probe {
@@ -177,10 +177,8 @@ void MeasureAudio(double* perClick, double* perBlock) {
 int main() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char pattern[] = "/tmp/tobble-probe-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string folder = pattern;
-    std::filesystem::current_path(folder);
+    const TempFolder temp;  // the current folder, for Best.dat, until the probe ends
+    const std::string folder = temp.path().string();
     SetProgramFolderForTesting(folder);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     SetResourceTable(BuiltinResources());
@@ -198,7 +196,6 @@ int main() {
 
     double perClick = 0, perBlock = 0;
     MeasureAudio(&perClick, &perBlock);
-    std::filesystem::remove_all(folder);
 
     std::printf("key_latency_frames %d\n", probe.worstLatency);
     std::printf("key_latency_trials %d\n", probe.trials);

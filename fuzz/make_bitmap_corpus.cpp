@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/graphics/bmp_writer.h"
+#include "testing/bmp_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/window_proc.h"
-#include "fake_queue.h"
+#include "testing/fake_queue_fixture.h"
 #include "game/scene.h"
 #include "input/keys.h"
 #include "input/messages.h"

@@ -2,7 +2,7 @@
 
 #include "app/frame_loop.h"
 #include "app/window_proc.h"
-#include "fake_queue.h"
+#include "testing/fake_queue_fixture.h"
 #include "input/keys.h"
 #include "input/messages.h"
 

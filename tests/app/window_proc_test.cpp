@@ -7,7 +7,7 @@
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
 #include "app/window.h"
-#include "fake_queue.h"
+#include "testing/fake_queue_fixture.h"
 #include "input/keys.h"
 #include "input/messages.h"
 

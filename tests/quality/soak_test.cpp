@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include "alloc_counter.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "app/window.h"
@@ -33,6 +33,8 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "testing/alloc_counter.h"
+#include "testing/temp_folder.h"
 
 namespace {
 constexpr long kDefaultFrames = 100000;
@@ -310,12 +312,8 @@ long FramesToPlay() {
 }
 
 TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
-    namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    char pattern[] = "/tmp/tobble-soak-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    fs::current_path(folder);  // Best.dat goes here
+    std::optional<TempFolder> temp(std::in_place);  // Best.dat goes here
+    const std::string folder = temp->path().string();
     SetProgramFolderForTesting(folder);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);  // the instance guard's files too
     std::snprintf(soak.lovePath, sizeof soak.lovePath, "%s/LOVE", folder.c_str());
@@ -335,8 +333,7 @@ TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
     SetClockHooks(nullptr);
     SetProgramFolderForTesting("");
     const int32_t bestOnDisk = ReadBestScore();
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    temp.reset();
 
     EXPECT_EQ(status, ExitOk);
     EXPECT_EQ(soak.failures, 0) << soak.firstFailure;
