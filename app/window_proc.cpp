@@ -5,7 +5,7 @@
 #include "app/menu_bar.h"
 #include "app/window.h"
 #include "input/keys.h"
-#include "input/messages.h"
+#include "app/window_messages.h"
 #include "platform/launch.h"
 #include "platform/log.h"
 #include "sound/audio_device.h"

@@ -21,7 +21,7 @@
 #include "game/lanes.h"
 #include "game/scene.h"
 #include "graphics/display.h"
-#include "input/messages.h"
+#include "app/window_messages.h"
 #include "music/music.h"
 #include "platform/clock.h"
 #include "platform/paths.h"

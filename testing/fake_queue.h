@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/window.h"
-#include "input/messages.h"
+#include "app/window_messages.h"
 
 struct TimedMessage {
     uint32_t at;

@@ -9,7 +9,7 @@
 #include "testing/fake_queue_fixture.h"
 #include "game/scene.h"
 #include "input/keys.h"
-#include "input/messages.h"
+#include "app/window_messages.h"
 #include "platform/resources.h"
 
 namespace {

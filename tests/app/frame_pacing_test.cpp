@@ -4,7 +4,7 @@
 #include "app/window_proc.h"
 #include "testing/fake_queue_fixture.h"
 #include "input/keys.h"
-#include "input/messages.h"
+#include "app/window_messages.h"
 
 namespace {
 using FramePacingTest = FakeQueueTest;

@@ -9,7 +9,7 @@
 #include "app/window.h"
 #include "testing/fake_queue_fixture.h"
 #include "input/keys.h"
-#include "input/messages.h"
+#include "app/window_messages.h"
 
 namespace {
 class WindowProcTest : public FakeQueueTest {

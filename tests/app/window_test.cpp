@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window_proc.h"
-#include "input/messages.h"
+#include "app/window_messages.h"
 
 namespace {
 class WindowTest : public ::testing::Test {

@@ -28,7 +28,7 @@
 #include "game/particles.h"
 #include "game/scene.h"
 #include "game/scores.h"
-#include "input/messages.h"
+#include "app/window_messages.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
