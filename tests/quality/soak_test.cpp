@@ -38,7 +38,6 @@
 
 namespace {
 constexpr long kDefaultFrames = 100000;
-constexpr int32_t kGuestFromBest = 1400;
 
 // xorshift32: the player's dice, the same every run.
 struct Dice {
@@ -124,7 +123,7 @@ void CheckLanes() {
                              (was == LaneFalling && (is == LaneSafe || is == LaneOut));
         if (!forward && !(fresh && is == LaneHanging)) Fail("lane moved backwards", i);
         soak.laneSeen[i] = is;
-        if (lanes[i].guest && soak.bestSeen < kGuestFromBest)
+        if (lanes[i].guest && soak.bestSeen < GuestFromBest)
             Fail("guest below 1400", soak.bestSeen);
     }
 }
@@ -342,7 +341,7 @@ TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
     EXPECT_EQ(soak.allocatingFrames, 0);
     EXPECT_EQ(bestOnDisk, soak.bestSeen);
     // The player did all there is to do.
-    EXPECT_GE(soak.bestSeen, kGuestFromBest);
+    EXPECT_GE(soak.bestSeen, GuestFromBest);
     EXPECT_GT(soak.guestFrames, 0);
     EXPECT_GT(soak.games, 5);
     EXPECT_GT(soak.loveGames, 0);
