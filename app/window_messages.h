@@ -9,17 +9,27 @@
 #include "input/messages.h"
 
 inline constexpr uint32_t MsgCreate = 1;
-inline constexpr uint32_t MsgSize = 2;      // wParam: SizeRestored, SizeMinimized or SizeMaximized
-inline constexpr uint32_t MsgActivate = 3;  // wParam low word: ActivateInactive, ActivateActive, ActivateClick
+// wParam: SizeRestored, SizeMinimized or SizeMaximized.
+inline constexpr uint32_t MsgSize = 2;
+// wParam low word: ActivateInactive, ActivateActive or ActivateClick.
+inline constexpr uint32_t MsgActivate = 3;
 inline constexpr uint32_t MsgClose = 4;
-inline constexpr uint32_t MsgQuit = 5;  // never dispatched: GetWindowMessage reports it by returning false
-inline constexpr uint32_t MsgMouseMove = 14;  // lParam: x | y << 16 in playfield pixels (y < 0 over the menu bar)
-inline constexpr uint32_t MsgCommand = 15;     // wParam low word: command id
-inline constexpr uint32_t MsgSysCommand = 16;  // wParam: SysCommandKeyMenu, SysCommandScreenSave, ...
-inline constexpr uint32_t MsgImeNotify = 17;   // wParam: ImeSetOpenStatus, ...
-inline constexpr uint32_t MsgWake = 18;        // another start asked this instance to come forward
-inline constexpr uint32_t MsgMenuBarClick = 19;       // a left click on the menu bar; wParam: x in client pixels
-inline constexpr uint32_t MsgAudioDeviceChange = 20;  // an audio output was added or removed
+// Never dispatched: GetWindowMessage reports it by returning false.
+inline constexpr uint32_t MsgQuit = 5;
+// lParam: x | y << 16 in playfield pixels (y < 0 over the menu bar).
+inline constexpr uint32_t MsgMouseMove = 14;
+// wParam low word: the command id.
+inline constexpr uint32_t MsgCommand = 15;
+// wParam: SysCommandKeyMenu, SysCommandScreenSave, SysCommandMonitorPower, ...
+inline constexpr uint32_t MsgSysCommand = 16;
+// wParam: ImeSetOpenStatus, ...
+inline constexpr uint32_t MsgImeNotify = 17;
+// Another start asked this instance to come forward.
+inline constexpr uint32_t MsgWake = 18;
+// A left click on the menu bar; wParam: x in client pixels.
+inline constexpr uint32_t MsgMenuBarClick = 19;
+// An audio output was added or removed.
+inline constexpr uint32_t MsgAudioDeviceChange = 20;
 
 inline constexpr uint32_t SizeRestored = 0;
 inline constexpr uint32_t SizeMinimized = 1;
