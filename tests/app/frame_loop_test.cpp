@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/window_messages.h"
 #include "app/window_proc.h"
-#include "testing/fake_queue_fixture.h"
 #include "game/scene.h"
 #include "input/keys.h"
-#include "app/window_messages.h"
 #include "platform/resources.h"
+#include "testing/fake_queue_fixture.h"
 
 namespace {
 class FrameLoopTest : public FakeQueueTest {

@@ -7,9 +7,9 @@
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
 #include "app/window.h"
-#include "testing/fake_queue_fixture.h"
-#include "input/keys.h"
 #include "app/window_messages.h"
+#include "input/keys.h"
+#include "testing/fake_queue_fixture.h"
 
 namespace {
 class WindowProcTest : public FakeQueueTest {

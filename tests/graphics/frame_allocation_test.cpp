@@ -12,16 +12,15 @@ namespace {
 // SDL's own allocations are counted too, for the length of each test.
 class FrameAllocation : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(CountSdlAllocations(), 1);
-    }
+    void SetUp() override { ASSERT_EQ(CountSdlAllocations(), 1); }
     void TearDown() override { StopCountingSdlAllocations(); }
 };
 
 TEST_F(FrameAllocation, ComposingAThousandPlayFramesAllocatesNothing) {
     const long beforeSetUp = allocCounter.allocations.load();
     ASSERT_TRUE(SetUpPlayFrame());
-    ASSERT_GT(allocCounter.allocations.load(), beforeSetUp) << "the counter must see the surfaces being made";
+    ASSERT_GT(allocCounter.allocations.load(), beforeSetUp)
+        << "the counter must see the surfaces being made";
     // Loading and filling encode every sprite's runs, so even the first frame allocates nothing.
     const long start = allocCounter.allocations.load();
     for (int frame = 0; frame <= 1000; ++frame) ComposePlayFrame(frame);
@@ -42,7 +41,8 @@ TEST_F(FrameAllocation, PresentingAThousandFramesAllocatesNothing) {
     SetMenuBarPicture(bar, 640, 20);
     SetClientOffset(0, 20);
     ASSERT_EQ(PresentFrame(), 1);  // the renderer's command pool grows once
-    ASSERT_GT(allocCounter.allocations.load(), beforeSetUp) << "the counter must see the renderer being made";
+    ASSERT_GT(allocCounter.allocations.load(), beforeSetUp)
+        << "the counter must see the renderer being made";
     const long start = allocCounter.allocations.load();
     for (int frame = 0; frame < 1000; ++frame) PresentFrame();
     EXPECT_EQ(allocCounter.allocations.load() - start, 0);
