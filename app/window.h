@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input/messages.h"
+#include "app/window_messages.h"
 #include "platform/window_handle.h"
 
 struct WindowMessage {
