@@ -49,6 +49,7 @@ int WaitForNextFrame() {
         SleepUntilTick(frameClock.slotStart, FrameMs);
         break;
     }
+    ObserveFrame(FrameMoment::Presenting);
     const uint32_t now = GetTick();
     if (now - frameClock.slotStart >= kResyncMs)
         frameClock.slotStart = now;

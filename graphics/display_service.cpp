@@ -161,9 +161,28 @@ int ServiceCopy(DisplaySurface* target, Rect destination, DisplaySurface* source
     return CopyFrom(source->pixels, target, destination, area);
 }
 
+// Row by row with ordinary copies rather than SDL's blit, whose copy between
+// aligned surfaces streams its stores past the cache: the frame's sprites
+// then find the back buffer gone from it and cost twice as much.
 int ServicePlainCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area) {
     if (!target || !source) return -1;
-    return CopyFrom(source->plain ? source->plain : source->pixels, target, destination, area);
+    SDL_Surface* from = source->plain ? source->plain : source->pixels;
+    SDL_Surface* to = target->pixels;
+    if (from->format->format != to->format->format || SDL_MUSTLOCK(from) || SDL_MUSTLOCK(to))
+        return CopyFrom(from, target, destination, area);
+    if (!FitsInside(from, area) || !FitsInside(to, destination)) return -1;
+    const int width = area.right - area.left, rows = area.bottom - area.top;
+    if (destination.right - destination.left != width ||
+        destination.bottom - destination.top != rows)
+        return -1;
+    const int bytes = from->format->BytesPerPixel;
+    const auto* in =
+        static_cast<const uint8_t*>(from->pixels) + area.top * from->pitch + area.left * bytes;
+    auto* out =
+        static_cast<uint8_t*>(to->pixels) + destination.top * to->pitch + destination.left * bytes;
+    for (int row = 0; row < rows; ++row, in += from->pitch, out += to->pitch)
+        std::memcpy(out, in, static_cast<size_t>(width) * bytes);
+    return 0;
 }
 
 // Filled row by row with ordinary stores rather than SDL_FillRect, whose
