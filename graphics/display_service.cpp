@@ -12,10 +12,15 @@
 // black is pixel value 0 and that value is the colour key of every keyed surface.
 struct DisplaySurface {
     SDL_Surface* pixels;
-    // A keyed surface's pixels once more, without the key: a copy onto black
-    // comes out the same either way, and the plain one is a straight copy.
-    SDL_Surface* plain;
     void* memory;  // the pixels' allocation, when the service made it
+    bool keyed;
+    // A keyed surface's runs of pixels other than 0, row by row: a copy of any
+    // part of it reads only the runs of the rows it covers. Made again after
+    // every write (PrepareServiceCopies); until then copies go through SDL.
+    bool runs;  // kept for this surface at all
+    bool runsCurrent;
+    std::vector<uint32_t> rowStart;  // height + 1 indices into runEdges
+    std::vector<uint16_t> runEdges;  // first x and x past the end of each run
 };
 
 namespace {
@@ -71,14 +76,56 @@ SDL_Rect ToSdl(Rect r) {
 
 DisplaySurface* Wrap(SDL_Surface* pixels) {
     if (!pixels) return nullptr;
-    return new DisplaySurface{pixels, nullptr, nullptr};
+    return new DisplaySurface{pixels, nullptr, false, false, false, {}, {}};
 }
 
 // Pixels start on a page boundary, so a copy between two surfaces never has
 // its loads wait on stores 4 KB away (the processor's address aliasing),
-// whatever their rows' offsets. They are the service's own, so SDL keeps them
-// beside a keyed surface's run-length encoding rather than freeing them.
+// whatever their rows' offsets.
 constexpr size_t kPage = 4096;
+
+// Finds the runs of a keyed surface anew from its pixels.
+void FindRuns(DisplaySurface* surface) {
+    SDL_Surface* s = surface->pixels;
+    surface->rowStart.assign(static_cast<size_t>(s->h) + 1, 0);
+    surface->runEdges.clear();
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            y * s->pitch);
+        for (int x = 0; x < s->w;) {
+            while (x < s->w && row[x] == 0) ++x;
+            if (x == s->w) break;
+            const int first = x;
+            while (x < s->w && row[x] != 0) ++x;
+            surface->runEdges.push_back(static_cast<uint16_t>(first));
+            surface->runEdges.push_back(static_cast<uint16_t>(x));
+        }
+        surface->rowStart[y + 1] = static_cast<uint32_t>(surface->runEdges.size() / 2);
+    }
+    surface->runsCurrent = true;
+}
+
+// A keyed copy through the runs: each row's runs clipped to the area.
+void CopyRuns(const DisplaySurface* source, SDL_Surface* to, Rect destination, Rect area) {
+    SDL_Surface* from = source->pixels;
+    const int shift = destination.left - area.left;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(from->pixels) + y * from->pitch);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to->pixels) +
+                                                (destination.top + y - area.top) * to->pitch) +
+                    shift;
+        const uint16_t* edge = source->runEdges.data() + 2 * source->rowStart[y];
+        const uint16_t* end = source->runEdges.data() + 2 * source->rowStart[y + 1];
+        for (; edge < end; edge += 2) {
+            if (edge[1] <= area.left) continue;
+            if (edge[0] >= area.right) break;
+            const int first = std::max<int>(edge[0], area.left);
+            const int last = std::min<int>(edge[1], area.right);
+            std::memcpy(out + first, in + first, static_cast<size_t>(last - first) * 4);
+        }
+    }
+}
 
 SDL_Surface* PixelsOn(void* memory, int width, int height) {
     return SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, width * 4, kFormat);
@@ -92,24 +139,24 @@ DisplaySurface* CreateServiceSurface(int width, int height, bool keyed) {
     if (!memory) return nullptr;
     const uintptr_t at = (reinterpret_cast<uintptr_t>(memory) + kPage - 1) & ~uintptr_t{kPage - 1};
     void* aligned = reinterpret_cast<void*>(at);
-    DisplaySurface* surface = new DisplaySurface{PixelsOn(aligned, width, height), nullptr, memory};
-    if (keyed && surface->pixels) {
-        surface->plain = PixelsOn(aligned, width, height);
-        SDL_SetColorKey(surface->pixels, SDL_TRUE, 0);
-        // Run-length encoded at the first copy and again after any write: a
-        // play frame of sprites then composes in half the time.
-        if (runLengthKeys) SDL_SetSurfaceRLE(surface->pixels, 1);
-    }
-    if (!surface->pixels || (keyed && !surface->plain)) {
+    DisplaySurface* surface = new DisplaySurface{PixelsOn(aligned, width, height),
+                                                 memory,
+                                                 keyed,
+                                                 keyed && runLengthKeys && width <= 65535,
+                                                 false,
+                                                 {},
+                                                 {}};
+    if (!surface->pixels) {
         ReleaseServiceSurface(surface);
         return nullptr;
     }
+    if (keyed) SDL_SetColorKey(surface->pixels, SDL_TRUE, 0);
+    if (surface->runs) FindRuns(surface);  // all black: no runs
     return surface;
 }
 
 void ReleaseServiceSurface(DisplaySurface* surface) {
     if (!surface) return;
-    SDL_FreeSurface(surface->plain);
     SDL_FreeSurface(surface->pixels);
     std::free(surface->memory);
     delete surface;
@@ -131,9 +178,9 @@ void PrepareServiceCopies(DisplaySurface* source, DisplaySurface* target) {
     SDL_Rect one{0, 0, 1, 1};
     SDL_Rect at{0, 0, 1, 1};
     SDL_LowerBlit(source->pixels, &one, target->pixels, &at);
-    if (source->plain) SDL_LowerBlit(source->plain, &one, target->pixels, &at);
     const Rect corner{0, 0, 1, 1};
     ServiceColourFill(target, corner, kept);
+    if (source->runs && !source->runsCurrent) FindRuns(source);
 }
 
 bool ServiceSurfaceIsLost(const DisplaySurface*) {
@@ -158,7 +205,14 @@ int CopyFrom(SDL_Surface* from, DisplaySurface* target, Rect destination, Rect a
 
 int ServiceCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area) {
     if (!target || !source) return -1;
-    return CopyFrom(source->pixels, target, destination, area);
+    if (!source->runsCurrent || source == target || SDL_MUSTLOCK(target->pixels))
+        return CopyFrom(source->pixels, target, destination, area);
+    if (!FitsInside(source->pixels, area) || !FitsInside(target->pixels, destination)) return -1;
+    if (destination.right - destination.left != area.right - area.left ||
+        destination.bottom - destination.top != area.bottom - area.top)
+        return -1;
+    CopyRuns(source, target->pixels, destination, area);
+    return 0;
 }
 
 // Row by row with ordinary copies rather than SDL's blit, whose copy between
@@ -166,10 +220,12 @@ int ServiceCopy(DisplaySurface* target, Rect destination, DisplaySurface* source
 // then find the back buffer gone from it and cost twice as much.
 int ServicePlainCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area) {
     if (!target || !source) return -1;
-    SDL_Surface* from = source->plain ? source->plain : source->pixels;
+    SDL_Surface* from = source->pixels;
     SDL_Surface* to = target->pixels;
-    if (from->format->format != to->format->format || SDL_MUSTLOCK(from) || SDL_MUSTLOCK(to))
-        return CopyFrom(from, target, destination, area);
+    if (from->format->format != to->format->format || SDL_MUSTLOCK(from) || SDL_MUSTLOCK(to)) {
+        if (!source->keyed) return CopyFrom(from, target, destination, area);
+        return -1;  // never: every keyed surface is the service's own, in the one format
+    }
     if (!FitsInside(from, area) || !FitsInside(to, destination)) return -1;
     const int width = area.right - area.left, rows = area.bottom - area.top;
     if (destination.right - destination.left != width ||
@@ -191,6 +247,7 @@ int ServicePlainCopy(DisplaySurface* target, Rect destination, DisplaySurface* s
 // four to five times as much as after an ordinary fill.
 int ServiceColourFill(DisplaySurface* target, Rect area, uint32_t value) {
     if (!target || !FitsInside(target->pixels, area)) return -1;
+    target->runsCurrent = false;
     SDL_Surface* s = target->pixels;
     // A run-length encoded surface is decoded for the fill and encoded again after.
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return -1;
@@ -231,6 +288,7 @@ DisplaySurface* DecodeServiceBitmap(const unsigned char* data, size_t size) {
 
 void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnification) {
     if (!target || !picture) return;
+    target->runsCurrent = false;
     SDL_Rect to{0, 0, picture->pixels->w * magnification, picture->pixels->h * magnification};
     if (magnification == 1)
         SDL_BlitSurface(picture->pixels, nullptr, target->pixels, &to);

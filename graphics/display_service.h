@@ -20,13 +20,16 @@ DisplaySurface* CreateServiceSurface(int width, int height, bool keyed);
 void ReleaseServiceSurface(DisplaySurface* surface);
 int ServiceSurfaceWidth(const DisplaySurface* surface);
 int ServiceSurfaceHeight(const DisplaySurface* surface);
-// Run-length encoding of keyed surfaces made from now on (on by default: a
-// mostly transparent sprite copies several times faster).
+// Keyed surfaces made from now on keep their runs of pixels other than 0,
+// row by row (on by default): a copy of a mostly transparent sprite, or of
+// one part of a sheet, reads and writes only those runs. Off, keyed copies
+// test every pixel.
 void SetServiceRunLengthKeys(bool on);
 
 // Does now, at load, what the first copy from source onto target would do
-// inside a frame: build the copy's mapping and, for a keyed surface, its
-// run-length encoding. target's pixels are left as they were.
+// inside a frame: build the copy's mapping and, for a keyed surface, find its
+// runs again. Every write to a surface calls for it before the surface is
+// copied again. target's pixels are left as they were.
 void PrepareServiceCopies(DisplaySurface* source, DisplaySurface* target);
 
 // Lost-surface queries; memory is never taken away from an SDL surface.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/display.h"
+#include "graphics/display_service.h"
 #include "graphics/frame_capture.h"
 
 namespace {
@@ -217,8 +218,9 @@ namespace {
 // them, opaque pictures, whole and clipped, in and out of bounds; the hash of
 // every pixel after each frame. Whether black fills wait or not, the frames
 // must come out the same.
-std::vector<uint64_t> RandomFrames(int magnification, bool deferred) {
+std::vector<uint64_t> RandomFrames(int magnification, bool deferred, bool runs) {
     std::vector<uint64_t> hashes;
+    SetServiceRunLengthKeys(runs);
     EXPECT_EQ(InitDisplay(nullptr, ""), 1);
     EXPECT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, magnification), 1);
     SetDeferredFills(deferred);
@@ -281,16 +283,23 @@ std::vector<uint64_t> RandomFrames(int magnification, bool deferred) {
     }
     SetDeferredFills(true);
     ReleaseDisplay(nullptr);
+    SetServiceRunLengthKeys(true);
     return hashes;
 }
 
-TEST(DeferredFillTest, FramesComeOutTheSameWhetherBlackFillsWaitOrNot) {
+// The reference: every fill at once, every keyed copy testing each pixel.
+TEST(DeferredFillTest, FramesComeOutTheSameWhetherBlackFillsWaitAndKeyedCopiesGoByRuns) {
     for (int m : {1, 2}) {
-        const std::vector<uint64_t> atOnce = RandomFrames(m, false);
-        const std::vector<uint64_t> waiting = RandomFrames(m, true);
-        ASSERT_EQ(atOnce.size(), waiting.size());
-        for (size_t i = 0; i < atOnce.size(); ++i)
-            EXPECT_EQ(atOnce[i], waiting[i]) << "frame " << i << ", magnification " << m;
+        const std::vector<uint64_t> plain = RandomFrames(m, false, false);
+        for (int way = 1; way < 4; ++way) {
+            const bool deferred = way & 1, runs = way & 2;
+            const std::vector<uint64_t> quick = RandomFrames(m, deferred, runs);
+            ASSERT_EQ(plain.size(), quick.size());
+            for (size_t i = 0; i < plain.size(); ++i)
+                EXPECT_EQ(plain[i], quick[i])
+                    << "frame " << i << ", magnification " << m
+                    << (deferred ? ", fills waiting" : "") << (runs ? ", copies by runs" : "");
+        }
     }
 }
 }  // namespace

@@ -1,8 +1,9 @@
 // Whole games played twice by the same scripted player on the same fake
-// clock: once drawn the plain way (every clear made at once, every frame
-// copied through the renderer into the window) and once the quick way (clears
-// only where the frame leaves them showing, pictures copied plainly onto
-// black, frames composed in the window's own surface). What the window shows
+// clock: once drawn the plain way (every clear made at once, every keyed copy
+// testing each pixel, every frame copied through the renderer into the
+// window) and once the quick way (clears only where the frame leaves them
+// showing, pictures copied plainly onto black, keyed copies by their runs,
+// frames composed in the window's own surface). What the window shows
 // at every presentation, menu and About box included, must be the same.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -208,6 +209,7 @@ std::vector<uint64_t> PlayOnce(bool quickWay) {
     InitGameRandom();
     SetDeferredFills(quickWay);
     SetServicePresentThroughRenderer(!quickWay);
+    SetServiceRunLengthKeys(quickWay);
     static const ClockHooks clock{Tick, Sleep, LocalSeconds};
     static const MessageSourceHooks source{Peek, Get, Wait};
     SetClockHooks(&clock);
@@ -223,6 +225,7 @@ std::vector<uint64_t> PlayOnce(bool quickWay) {
     SetMessageSourceHooks(nullptr);
     SetClockHooks(nullptr);
     SetServicePresentThroughRenderer(false);
+    SetServiceRunLengthKeys(true);
     SetDeferredFills(true);
     SetProgramFolderForTesting("");
     setenv("SDL_AUDIODRIVER", audio.c_str(), 1);
