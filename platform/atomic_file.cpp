@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/storage.h"
+
 #if defined(_WIN32)
 
 bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
@@ -16,6 +18,7 @@ bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
         written = std::rename(temporary.c_str(), path) == 0;
     }
     if (!written) std::remove(temporary.c_str());
+    if (written) PersistFiles();
     return written;
 }
 
@@ -74,6 +77,7 @@ bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
         return false;
     }
     SyncFolderOf(path);
+    PersistFiles();
     return true;
 }
 
