@@ -6,11 +6,15 @@
 #   make tsan      the mixer, music and single-instance tests under ThreadSanitizer
 #   make fuzz      every fuzz target for a fixed number of runs
 #   make bench     every benchmark, and the performance table
+# The browser version (docs/web.md):
+#   make web        builds the page into dist/web/
+#   make serve-web  serves it on 127.0.0.1 and prints the address
+#   make web-test   plays it in headless Chromium
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: play test build deps sanitize tsan fuzz bench clean
+.PHONY: play test build deps sanitize tsan fuzz bench clean web serve-web web-test
 
 deps:
 	@scripts/install-deps
@@ -64,5 +68,14 @@ fuzz: deps
 bench: build
 	scripts/perf-report $(BUILD)
 
+web:
+	scripts/build-web $(BUILD) build-web
+
+serve-web: web
+	scripts/serve-web dist/web
+
+web-test: web
+	scripts/web-test $(BUILD)
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web dist

@@ -132,6 +132,19 @@
     return {readings, refreshes, seconds: (performance.now() - start) / 1000, missed};
   };
 
+  // Every value the frame counter shows over a stretch of time, in order,
+  // each repeat at the following refresh left out.
+  probe.counterTrace = async function (ms) {
+    const start = performance.now();
+    const values = [];
+    while (performance.now() - start < ms) {
+      await nextRefresh();
+      const value = probe.counter();
+      if (values[values.length - 1] !== value) values.push(value);
+    }
+    return values;
+  };
+
   // Whether the dart picture lies anywhere on the playfield between columns
   // x0 and x1, all of its opaque pixels exactly.
   probe.findDart = function (x0, x1) {

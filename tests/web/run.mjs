@@ -202,6 +202,18 @@ test('game time runs at 77 frames a second while the page shows 60', async () =>
   figures.watchedRefreshes = watch.refreshes;
 });
 
+test('after a stall the clock restarts: the lost time is not run as a burst', async () => {
+  // The page does nothing else for 800 ms, as a busy or hidden tab would.
+  await page.evaluate(() => {
+    const end = performance.now() + 800;
+    while (performance.now() < end) {}
+  });
+  const trace = await page.evaluate(() => window.__probe.counterTrace(3500));
+  const lowest = Math.min(...trace), highest = Math.max(...trace);
+  assert.ok(lowest <= FRAMES_PER_SECOND - 40, `no second lost its frames: ${trace}`);
+  assert.ok(highest <= FRAMES_PER_SECOND + 3, `a burst of frames: ${trace}`);
+});
+
 test('a tap in a lane throws a dart there; the pause button and its choices', async () => {
   const touch = await openPage({touch: true});
   assert.ok(await waitForTitle(touch, [COUNTER, BEST_DIGITS]) > 0, 'no title');
