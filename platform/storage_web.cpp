@@ -14,7 +14,8 @@ EM_ASYNC_JS(void, MountPersistentFolder, (), {
     }
     await new Promise(function(done) {
         try {
-            FS.syncfs(true, function() { done(); });
+            FS.syncfs(
+                true, function() { done(); });
         } catch (e) {
             done();
         }
@@ -23,7 +24,7 @@ EM_ASYNC_JS(void, MountPersistentFolder, (), {
 
 // One write to IndexedDB at a time; a write asked for while one runs follows it.
 EM_JS(void, SyncPersistentFolder, (), {
-    var store = Module.tobbleStore || (Module.tobbleStore = {busy: false, again: false});
+    var store = Module.tobbleStore || (Module.tobbleStore = {busy : false, again : false});
     var run = function() {
         store.busy = true;
         var finished = function() {
