@@ -71,7 +71,7 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz
 
-bench: build
+bench: build web
 	scripts/perf-report $(BUILD)
 
 # clang-format 14 with the project's .clang-format, over the files git tracks.
