@@ -56,7 +56,8 @@
     if (context && context.state === 'suspended') context.resume();
     // Without a context yet, SDL makes one after this gesture, which may start.
     soundStarted = true;
-    soundHint.hidden = true;
+    // Out of sight but still in its place, so nothing moves under the pointer.
+    soundHint.style.visibility = 'hidden';
   }
   function focusGame() {
     if (document.activeElement !== canvas) canvas.focus({preventScroll: true});

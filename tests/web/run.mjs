@@ -124,13 +124,15 @@ test('the page is served as a host would: icon, caption, the WebAssembly type', 
   assert.equal(href, 'icon.png');
   const wasm = await fetch(server.url + 'tobble.wasm');
   assert.equal(wasm.headers.get('content-type'), 'application/wasm');
-  assert.equal(await page.$eval('#sound-hint', (e) => e.hidden ? '' : e.textContent),
-               'click or press a key for sound');
+  const hint = await page.$eval('#sound-hint',
+                                (e) => e.style.visibility === 'hidden' ? '' : e.textContent);
+  assert.equal(hint, 'click or press a key for sound');
 });
 
 test('keys start a game, throw a dart into each dropping seal and end the round', async () => {
   await page.click('#canvas', {offset: {x: 320, y: 300}});  // focus, and the first gesture
-  assert.equal(await page.$eval('#sound-hint', (e) => e.hidden), true, 'the sound hint stays');
+  assert.equal(await page.$eval('#sound-hint', (e) => e.style.visibility), 'hidden',
+               'the sound hint stays');
   assert.equal(await page.evaluate(() => window.__probe.storedBest()), null);
   await press(page, 'Space');
   await sleep(1200);  // the iris closes on the title and opens on round 1
@@ -154,7 +156,65 @@ test('keys start a game, throw a dart into each dropping seal and end the round'
   figures.roundScore = best;
 });
 
+test('sound starts at the first gesture, and the page says so until then', async () => {
+  // Looked at without a gesture of the test's own: the protocol's evaluations
+  // through puppeteer count as one.
+  const quiet = await chrome.browser.newPage();
+  try {
+    await hearFirstGesture(quiet);
+  } finally {
+    await quiet.close();
+  }
+});
+
+async function hearFirstGesture(quiet) {
+  await quiet.goto(server.url);
+  const cdp = await quiet.createCDPSession();
+  const look = async (expression) =>
+    (await cdp.send('Runtime.evaluate', {expression, userGesture: false, returnByValue: true}))
+      .result.value;
+  const state = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : ""';
+  let before = '';
+  for (let i = 0; i < 50 && !before; ++i) {
+    await sleep(100);
+    before = await look(state);
+  }
+  assert.equal(before, 'suspended', 'sound before any gesture');
+  const hint = 'document.getElementById("sound-hint").style.visibility';
+  assert.equal(await look(hint), '');
+  await quiet.keyboard.press('KeyA');  // a key the game has no use for
+  let after = '';
+  for (let i = 0; i < 30 && after !== 'running'; ++i) {
+    await sleep(100);
+    after = await look(state);
+  }
+  assert.equal(after, 'running', 'no sound after the first key');
+  assert.equal(await look(hint), 'hidden');
+}
+
+test('the playfield takes the largest whole scale that fits; full screen', async () => {
+  await page.bringToFront();  // a page in the background gets no refreshes
+  const width = (expected, why) =>
+    page.waitForFunction((w) => document.getElementById('canvas').getBoundingClientRect().width === w,
+                         {timeout: 3000}, expected).catch(() => assert.fail(why));
+  await width(640, '1280 x 1024 leaves no room for twice 640 x 500');
+  await page.setViewport({width: 1400, height: 1100});
+  await width(1280, 'twice 640 x 500 fits 1400 x 1100');
+  await page.setViewport({width: 600, height: 400});
+  await width(640, 'smaller than the window, but never below 1x');
+  await page.setViewport({width: 1280, height: 1024});
+  await width(640, 'back to 1x');
+  const fullScreen = (on, why) =>
+    page.waitForFunction((f) => (document.fullscreenElement !== null) === f, {timeout: 3000}, on)
+      .catch(() => assert.fail(why));
+  await page.click('#fullscreen');
+  await fullScreen(true, 'no full screen');
+  await page.click('#fullscreen');
+  await fullScreen(false, 'still full screen');
+});
+
 test('the best score survives a reload', async () => {
+  await page.bringToFront();  // a page in the background gets no refreshes
   const stored = await page.evaluate(() => window.__probe.storedBest());
   // Back to the title through the pause screen: Escape, then F2.
   await page.keyboard.down('Escape');
@@ -173,6 +233,7 @@ test('the best score survives a reload', async () => {
 });
 
 test('a best kept from an earlier visit shows exactly as in the headless title', async () => {
+  await page.bringToFront();  // a page in the background gets no refreshes
   await page.evaluate(() => window.__probe.storeBest(1234, 613));
   await reload(page);
   assert.ok(await waitForTitle(page, [COUNTER]) > 0, 'the title differs from the headless one');
@@ -182,6 +243,7 @@ test('a best kept from an earlier visit shows exactly as in the headless title',
 });
 
 test('game time runs at 77 frames a second while the page shows 60', async () => {
+  await page.bringToFront();  // a page in the background gets no refreshes
   const watch = await page.evaluate(() => window.__probe.watchCounter(8000));
   const rate = watch.refreshes / watch.seconds;
   assert.ok(rate > 50 && rate < 70, `the page refreshed ${rate.toFixed(1)} times a second`);
@@ -203,6 +265,7 @@ test('game time runs at 77 frames a second while the page shows 60', async () =>
 });
 
 test('after a stall the clock restarts: the lost time is not run as a burst', async () => {
+  await page.bringToFront();  // a page in the background gets no refreshes
   // The page does nothing else for 800 ms, as a busy or hidden tab would.
   await page.evaluate(() => {
     const end = performance.now() + 800;
@@ -216,6 +279,14 @@ test('after a stall the clock restarts: the lost time is not run as a burst', as
 
 test('a tap in a lane throws a dart there; the pause button and its choices', async () => {
   const touch = await openPage({touch: true});
+  try {
+    await tapAndPause(touch);
+  } finally {
+    await touch.close();
+  }
+});
+
+async function tapAndPause(touch) {
   assert.ok(await waitForTitle(touch, [COUNTER, BEST_DIGITS]) > 0, 'no title');
   const box = await touch.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
   const scale = box.width / 640;
@@ -240,11 +311,18 @@ test('a tap in a lane throws a dart there; the pause button and its choices', as
   assert.ok(paused > 0, 'the pause button did not open the pause screen');
   await touch.tap('#pause-menu [data-key=F2]');
   assert.ok(await waitForTitle(touch, [COUNTER, BEST_DIGITS]) > 0, '"title" did not go to the title');
-  await touch.close();
-});
+}
 
 test('Close in the menu ends the game with a way to play again', async () => {
   const closing = await openPage({query: '?love'});
+  try {
+    await closeFromTheMenu(closing);
+  } finally {
+    await closing.close();
+  }
+});
+
+async function closeFromTheMenu(closing) {
   assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'no title');
   const box = await closing.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
   await closing.mouse.click(box.x + 15, box.y + 10);  // "Menu"
@@ -255,8 +333,7 @@ test('Close in the menu ends the game with a way to play again', async () => {
   assert.equal(await closing.$eval('#closed p', (p) => p.textContent), 'thanks for playing');
   const again = await closing.$eval('#play-again', (a) => a.href);
   assert.equal(again, server.url + '?love');
-  await closing.close();
-});
+}
 
 test('nothing went wrong on the way', () => {
   assert.deepEqual(errors, []);
