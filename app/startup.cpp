@@ -13,6 +13,7 @@
 #include "input/keys.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "sound/sound_effects.h"
@@ -81,6 +82,7 @@ void WaitSinceTick(uint32_t start, uint32_t ms) {
 }
 
 int RunProgram() {
+    InitDebugLog();
     InstanceGuard guard;
     if (!CheckFirstInstance(&guard, InstanceName)) {
         ReleaseGuard(&guard);
