@@ -71,6 +71,9 @@ int RunAboutBox(WindowHandle) {
                 DispatchWindowMessage(m);
                 ShowBox(pressed);
                 break;
+            case MsgPaint:
+                ShowBox(pressed);
+                break;
             default:
                 break;
         }

@@ -168,6 +168,9 @@ uint32_t RunMenuLoop(WindowHandle, int x) {
             case MsgImeNotify:
                 DispatchWindowMessage(m);
                 break;
+            case MsgPaint:
+                was = -2;  // uncovered: the popup is drawn again below
+                break;
             default:
                 break;  // other keys and buttons belong to the menu while it is open
         }

@@ -84,6 +84,12 @@ int PresentFrame() {
     return 1;
 }
 
+int RepaintFrame() {
+    if (!display.open || !display.window) return 0;
+    PresentServiceFrame(display.backBuffer, display.clientX, display.clientY);
+    return 1;
+}
+
 void SetPresentObserver(void (*observer)()) {
     presentObserver = observer;
 }

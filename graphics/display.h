@@ -18,6 +18,10 @@ void SetClientOffset(int x, int y);
 // Copies the back buffer into the window. 1 when a presentation was attempted,
 // 0 without a display or window.
 int PresentFrame();
+// Shows the frame composed last again, as it stands, where the window was
+// uncovered. Not a game frame: the present observer is not told. 1 when a
+// presentation was attempted, 0 without a display or window.
+int RepaintFrame();
 // Called at the end of every presentation PresentFrame makes (null: none), so
 // benchmarks can time the frames and see what each one showed.
 void SetPresentObserver(void (*observer)());

@@ -27,6 +27,7 @@ enum MessageId : uint32_t {
     MsgWake,          // another start asked this instance to come forward
     MsgMenuBarClick,  // a left click on the menu bar; wParam: x in client pixels
     MsgAudioDeviceChange,  // an audio output was added or removed
+    MsgPaint,              // part of the window was uncovered and must be drawn again
 };
 
 inline constexpr uint32_t SizeRestored = 0;

@@ -14,4 +14,6 @@ bool InitDebugLog() {
     return on;
 }
 
-void DebugLog(const char* text) { SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", text); }
+void DebugLog(const char* text) {
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", text);
+}

@@ -80,6 +80,10 @@ TEST_F(ChromeLoopTest, MenuChoosesByClickKeysOrNothing) {
         {"keys down to Volume", {Key(VkDown), Key(VkDown), Key(VkReturn)}, CommandVolume, 3},
         {"keys up to Close", {Key(VkUp), Key(VkReturn)}, CommandClose, 2},
         {"other keys are the menu's", {Key(VkSpace), Key(VkA + 1), Key(VkEscape)}, 0, 3},
+        {"uncovered, it stays open",
+         {release, {MsgPaint, 0, 0}, At(MsgLButtonDown, 30, 12), At(MsgLButtonUp, 30, 12)},
+         CommandReset,
+         4},
     };
     for (const Case& c : cases) {
         LoopRun run = RunScript(c.script, [] { return RunMenuLoop(nullptr, 20); });
@@ -119,6 +123,7 @@ TEST_F(ChromeLoopTest, AboutBoxClosesOnlyWithEnterSpaceOrOk) {
          {Key(VkEscape), {MsgClose, 0, 0}, {MsgSysKeyDown, VkF1 + 3, 0}, Key(VkReturn)},
          4},
         {"a click on OK", {At(MsgLButtonDown, okX, okY), At(MsgLButtonUp, okX, okY)}, 2},
+        {"uncovered, it stays open", {{MsgPaint, 0, 0}, Key(VkReturn)}, 2},
         {"pressed on OK, released off it",
          {At(MsgLButtonDown, okX, okY), At(MsgLButtonUp, 10, 10), Key(VkSpace)},
          3},

@@ -156,7 +156,8 @@ TEST_F(WindowTest, MouseAndWindowEvents) {
         {windowEvent(SDL_WINDOWEVENT_RESTORED), {MsgSize, SizeRestored, 0}},
         {windowEvent(SDL_WINDOWEVENT_MAXIMIZED), {MsgSize, SizeMaximized, 0}},
         {windowEvent(SDL_WINDOWEVENT_CLOSE), {MsgClose, 0, 0}},
-        {windowEvent(SDL_WINDOWEVENT_EXPOSED), {MsgNone, 0, 0}},
+        {windowEvent(SDL_WINDOWEVENT_EXPOSED), {MsgPaint, 0, 0}},
+        {windowEvent(SDL_WINDOWEVENT_MOVED), {MsgNone, 0, 0}},
     };
     for (const Case& c : cases) {
         const WindowMessage message = Through(c.event);

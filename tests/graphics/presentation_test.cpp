@@ -78,12 +78,33 @@ TEST_F(PresentationTest, AnOverlayLeavesOutItsMarkedPixelsAndIsCutAtTheEdges) {
     EXPECT_EQ(WindowPixel(638, kBar), 0x101010u);
 }
 
+int presentations = 0;
+
+TEST_F(PresentationTest, ARepaintShowsTheComposedFrameAndIsNoGameFrame) {
+    presentations = 0;
+    SetPresentObserver([] { ++presentations; });
+    FillBackBuffer(Rect{10, 10, 11, 11}, MakeDisplayColour(0x00FF00));
+    ASSERT_EQ(PresentFrame(), 1);
+    EXPECT_EQ(presentations, 1);
+    // Something else painted over the window.
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    SDL_SetRenderDrawColor(renderer, 255, 0, 255, 255);
+    SDL_RenderClear(renderer);
+    EXPECT_EQ(WindowPixel(10, kBar + 10), 0xFF00FFu);
+    ASSERT_EQ(RepaintFrame(), 1);
+    EXPECT_EQ(WindowPixel(10, kBar + 10), 0x00FF00u);
+    EXPECT_EQ(WindowPixel(11, kBar + 10), 0u);
+    EXPECT_EQ(presentations, 1) << "a repaint is not a frame";
+    SetPresentObserver(nullptr);
+}
+
 TEST(PresentationWithoutWindow, NothingIsPresentedWithoutAWindowOrADisplay) {
     ASSERT_EQ(InitDisplay(nullptr, ""), 1);
     ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);
     EXPECT_EQ(PresentFrame(), 0);
     const uint32_t pixel = 0xFFFFFF;
     EXPECT_EQ(PresentOverlay(&pixel, 0, 0, 1, 1), 0);
+    EXPECT_EQ(RepaintFrame(), 0);
     ReleaseDisplay(nullptr);
     EXPECT_EQ(PresentFrame(), 0);
     EXPECT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 0);
