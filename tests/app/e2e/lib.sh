@@ -46,7 +46,7 @@ cleanup() {
 trap cleanup EXIT
 
 need_tools() {
-    for tool in Xvfb openbox xdotool xwininfo xprop xmessage import identify compare setsid; do
+    for tool in Xvfb openbox xdotool xwininfo xprop xmessage import identify compare convert setsid; do
         if ! command -v "$tool" >/dev/null; then
             echo "SKIP: $tool is not installed" >&2
             exit $SKIP
@@ -227,4 +227,12 @@ cover_over() {
 uncover() {
     xdotool windowmove --sync "$COVER" 0 0
     sleep 0.3
+}
+
+# How many pixels of the left lane (x 0 to 212 of the playfield) of window $1
+# have the red of a dart's flights and a struck seal's drops.
+lane_red() {
+    shoot_playfield "$1" "$WORK/lane.ppm"
+    convert "$WORK/lane.ppm" -crop 213x480+0+0 -fill black +opaque "rgb(214,40,52)" \
+        -fill white -opaque "rgb(214,40,52)" -format "%[fx:round(mean*w*h)]" info:
 }
