@@ -179,6 +179,7 @@ hold_key() {
 # hangs below it at x 2, the About box is in the middle of the playfield.
 TITLE="20 10"
 RESET="30 32"
+VOLUME="30 52"
 ABOUT="30 72"
 CLOSE="30 101"
 HOT="48 120 208"
