@@ -36,10 +36,14 @@ WindowHandle OpenWindow(InstanceGuard* guard) {
         return nullptr;
     }
     const char* failure = nullptr;
-    if (!InitDisplay(window, ProgramFolder().c_str()))
+    if (!InitDisplay(window, ProgramFolder().c_str())) {
         failure = "dxdraw";
-    else if (!CreateDisplaySurfaces(window, PlayfieldWidth, PlayfieldHeight, WindowMagnification))
+        std::fprintf(stderr, "tobble: cannot open the display: %s\n", DisplayFailureReason());
+    } else if (!CreateDisplaySurfaces(window, PlayfieldWidth, PlayfieldHeight,
+                                      WindowMagnification)) {
         failure = "main surface";
+        std::fprintf(stderr, "tobble: cannot make the main surface: %s\n", DisplayFailureReason());
+    }
     if (failure) {
         ShowErrorBox(failure);
         ReleaseDisplay(window);

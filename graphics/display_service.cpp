@@ -176,6 +176,10 @@ int SaveServiceSurface(const DisplaySurface* surface, const char* path) {
     return SDL_SaveBMP(surface->pixels, path);
 }
 
+const char* ServiceErrorText() {
+    return SDL_GetError();
+}
+
 // ---- Presentation -------------------------------------------------------
 //
 // SDL's software renderer with the window framebuffer unaccelerated: under an

@@ -52,6 +52,9 @@ void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnifi
 // Writes the surface as a 24-bit BMP; 0 on success.
 int SaveServiceSurface(const DisplaySurface* surface, const char* path);
 
+// Why the last SDL call that failed did, in SDL's words ("" when it gave none).
+const char* ServiceErrorText();
+
 // Presentation. OpenPresenter makes the renderer for the window; 0 on failure.
 int OpenPresenter(WindowHandle window);
 // The textures the back buffer and the overlays are uploaded into, width x

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "graphics/display.h"
@@ -96,6 +97,29 @@ TEST_F(PresentationTest, ARepaintShowsTheComposedFrameAndIsNoGameFrame) {
     EXPECT_EQ(WindowPixel(11, kBar + 10), 0u);
     EXPECT_EQ(presentations, 1) << "a repaint is not a frame";
     SetPresentObserver(nullptr);
+}
+
+TEST(PresentationFailure, TheReasonOfAFailedSetUpIsKept) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 640, 500, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    // Another renderer already draws into the window: SDL refuses a second one.
+    SDL_Renderer* other = SDL_CreateRenderer(window, -1, 0);
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    EXPECT_EQ(InitDisplay(window, ""), 0);
+    const std::string reason = DisplayFailureReason();
+    EXPECT_NE(reason, "");
+    EXPECT_NE(reason, "no reason given");
+    SDL_ClearError();
+    EXPECT_EQ(DisplayFailureReason(), reason) << "kept after SDL's own error changes";
+    SDL_DestroyRenderer(other);
+
+    ASSERT_EQ(InitDisplay(window, ""), 1);
+    EXPECT_EQ(CreateDisplaySurfaces(window, 640, 480, 0), 0);
+    EXPECT_STREQ(DisplayFailureReason(), "a magnification below 1");
+    ReleaseDisplay(window);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(PresentationWithoutWindow, NothingIsPresentedWithoutAWindowOrADisplay) {
