@@ -5,8 +5,10 @@
 #include "app/about_box.h"
 #include "app/menu_bar.h"
 #include "app/window.h"
+#include "app/window_messages.h"
 #include "app/window_proc.h"
-#include "fake_queue.h"
+#include "input/keys.h"
+#include "testing/fake_queue.h"
 
 namespace {
 int32_t Point(int x, int y) {
