@@ -1,9 +1,9 @@
 #pragma once
 // The window procedure's own messages and their codes: window life, activation,
 // menu commands, and what the window layer adds (a later start's wake-up, a
-// click on the menu bar, an audio output coming or going, a repaint). The key and button
-// messages live in input/messages.h; the ids here fill the rest of the one
-// numbering both share.
+// click on the menu bar, an audio output coming or going, an uncovered part of
+// the window). The key and button messages live in input/messages.h; the ids
+// here fill the rest of the one numbering both share.
 #include <cstdint>
 
 #include "input/messages.h"
