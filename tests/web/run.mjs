@@ -129,11 +129,9 @@ test('the page is served as a host would: icon, caption, the WebAssembly type', 
   assert.equal(hint, 'click or press a key for sound');
 });
 
-test('keys start a game, throw a dart into each dropping seal and end the round', async () => {
-  await page.click('#canvas', {offset: {x: 320, y: 300}});  // focus, and the first gesture
-  assert.equal(await page.$eval('#sound-hint', (e) => e.style.visibility), 'hidden',
-               'the sound hint stays');
-  assert.equal(await page.evaluate(() => window.__probe.storedBest()), null);
+// Space starts a game; a dart goes into each seal the moment its points start
+// counting down (it has dropped); then space until `ended` says the round is over.
+async function playRound(page, ended) {
   await press(page, 'Space');
   await sleep(1200);  // the iris closes on the title and opens on round 1
   const waiting = [0, 1, 2];
@@ -144,14 +142,31 @@ test('keys start a game, throw a dart into each dropping seal and end the round'
     const lane = waiting.splice(changed, 1)[0];
     await press(page, `Digit${lane + 1}`);
   }
-  // Space ends the round once the score has rolled up; the round's score is
-  // then the best, written to the page's storage.
-  let best = null;
-  for (let attempt = 0; attempt < 10 && !best; ++attempt) {
+  // Space ends the round once the score has rolled up.
+  for (let attempt = 0; attempt < 10; ++attempt) {
     await press(page, 'Space');
     await sleep(1000);
-    best = await page.evaluate(() => window.__probe.storedBest());
+    const result = await ended();
+    if (result) return result;
   }
+  return null;
+}
+
+// Escape, then F2 on the pause screen: back to the title.
+async function backToTitle(page) {
+  await press(page, 'Escape');
+  await sleep(200);
+  await press(page, 'F2');
+  assert.ok(await waitForTitle(page, [COUNTER, BEST_DIGITS]) > 0, 'F2 did not go to the title');
+}
+
+test('keys start a game, throw a dart into each dropping seal and end the round', async () => {
+  await page.click('#canvas', {offset: {x: 320, y: 300}});  // focus, and the first gesture
+  assert.equal(await page.$eval('#sound-hint', (e) => e.style.visibility), 'hidden',
+               'the sound hint stays');
+  assert.equal(await page.evaluate(() => window.__probe.storedBest()), null);
+  // The round's score is then the best, written to the page's storage.
+  const best = await playRound(page, () => page.evaluate(() => window.__probe.storedBest()));
   assert.ok(best > 0, `no best stored after the round (${best})`);
   figures.roundScore = best;
 });
@@ -216,13 +231,7 @@ test('the playfield takes the largest whole scale that fits; full screen', async
 test('the best score survives a reload', async () => {
   await page.bringToFront();  // a page in the background gets no refreshes
   const stored = await page.evaluate(() => window.__probe.storedBest());
-  // Back to the title through the pause screen: Escape, then F2.
-  await page.keyboard.down('Escape');
-  await sleep(60);
-  await page.keyboard.up('Escape');
-  await sleep(200);
-  await press(page, 'F2');
-  assert.ok(await waitForTitle(page, [COUNTER, BEST_DIGITS]) > 0, 'F2 did not go to the title');
+  await backToTitle(page);
   const before = await page.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
   assert.notDeepEqual(before, zeroBestDigits, 'the title shows no best after the round');
   await reload(page);
@@ -277,6 +286,51 @@ test('after a stall the clock restarts: the lost time is not run as a burst', as
   assert.ok(highest <= FRAMES_PER_SECOND + 3, `a burst of frames: ${trace}`);
 });
 
+test('where the browser refuses its storage, the best lasts for the visit', async () => {
+  const blocked = await chrome.browser.newPage();
+  try {
+    await blocked.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', {
+        get() {
+          throw new DOMException('storage is blocked', 'SecurityError');
+        },
+      });
+    });
+    await playWithoutStorage(blocked);
+  } finally {
+    await blocked.close();
+  }
+});
+
+async function playWithoutStorage(blocked) {
+  blocked.on('pageerror', (error) => errors.push(`page error (no storage): ${error.message}`));
+  blocked.on('console', (message) => {
+    if (message.type() === 'error') errors.push(`console (no storage): ${message.text()}`);
+  });
+  await blocked.setViewport({width: 1280, height: 1024});
+  await blocked.evaluateOnNewDocument(probeSource);
+  await blocked.goto(server.url);
+  await prepare(blocked);
+  assert.ok(await waitForTitle(blocked, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  await blocked.click('#canvas', {offset: {x: 320, y: 300}});
+  const inMemory = () => blocked.evaluate(() => {
+    try {
+      return new DataView(Module.FS.readFile('Best.dat').buffer).getInt32(8, true);
+    } catch (e) {
+      return null;
+    }
+  });
+  const best = await playRound(blocked, inMemory);
+  assert.ok(best > 0, `no best kept after the round (${best})`);
+  await backToTitle(blocked);
+  const shown = await blocked.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
+  assert.notDeepEqual(shown, zeroBestDigits, 'the title shows no best after the round');
+  await reload(blocked);
+  assert.ok(await waitForTitle(blocked, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
+  const after = await blocked.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
+  assert.deepEqual(after, zeroBestDigits, 'a best kept without storage outlived the visit');
+}
+
 test('a tap in a lane throws a dart there; the pause button and its choices', async () => {
   const touch = await openPage({touch: true});
   try {
@@ -325,7 +379,17 @@ test('Close in the menu ends the game with a way to play again', async () => {
 async function closeFromTheMenu(closing) {
   assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'no title');
   const box = await closing.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+  // About, drawn in the canvas over a still game; Enter closes it.
   await closing.mouse.click(box.x + 15, box.y + 10);  // "Menu"
+  await sleep(200);
+  await closing.mouse.click(box.x + 30, box.y + 20 + 2 + 20 + 10);  // the second item
+  await sleep(300);
+  const about = await closing.evaluate((b) => window.__probe.differences('title', b),
+                                       [COUNTER, BEST_DIGITS]);
+  assert.ok(about.count > 1000, 'no About box');
+  await press(closing, 'Enter');
+  assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'the About box stays');
+  await closing.mouse.click(box.x + 15, box.y + 10);
   await sleep(200);
   // Reset, About, the separator, Close: no Volume, the browser has its own.
   await closing.mouse.click(box.x + 30, box.y + 20 + 2 + 2 * 20 + 9 + 10);
