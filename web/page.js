@@ -66,6 +66,18 @@
     document.addEventListener(type, startSound, {capture: true, passive: true});
   }
   canvas.addEventListener('mousedown', focusGame);
+
+  // The browser's own keys (reload, full screen, its tools, anything with
+  // Ctrl or Cmd) never reach the game, which would keep them from the browser.
+  function browserKey(event) {
+    return event.key === 'F5' || event.key === 'F11' || event.key === 'F12' || event.ctrlKey ||
+           event.metaKey;
+  }
+  for (const type of ['keydown', 'keyup', 'keypress']) {
+    window.addEventListener(type, function (event) {
+      if (browserKey(event)) event.stopPropagation();
+    }, {capture: true});
+  }
   window.addEventListener('load', focusGame);
 
   document.getElementById('fullscreen').addEventListener('click', function () {

@@ -207,6 +207,20 @@ async function hearFirstGesture(quiet) {
   assert.equal(await look(hint), 'hidden');
 }
 
+test('the game keeps its keys from the browser, and leaves the browser its own', async () => {
+  const prevented = (init) => page.evaluate((i) => {
+    const event = new KeyboardEvent('keydown', {...i, bubbles: true, cancelable: true});
+    document.getElementById('canvas').dispatchEvent(event);
+    document.getElementById('canvas').dispatchEvent(new KeyboardEvent('keyup', i));
+    return event.defaultPrevented;
+  }, init);
+  assert.equal(await prevented({code: 'F1', key: 'F1'}), true, 'F1 would open the help');
+  assert.equal(await prevented({code: 'KeyA', key: 'a'}), true);
+  assert.equal(await prevented({code: 'F5', key: 'F5'}), false, 'F5 reloads');
+  assert.equal(await prevented({code: 'KeyR', key: 'r', ctrlKey: true}), false, 'Ctrl+R reloads');
+  assert.equal(await prevented({code: 'KeyW', key: 'w', metaKey: true}), false, 'Cmd+W closes');
+});
+
 test('the playfield takes the largest whole scale that fits; full screen', async () => {
   await page.bringToFront();  // a page in the background gets no refreshes
   const width = (expected, why) =>
