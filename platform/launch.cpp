@@ -18,12 +18,9 @@ struct VolumeControl {
     const char* argument;  // or null
 };
 constexpr VolumeControl kVolumeControls[] = {
-    {"pavucontrol", nullptr},
-    {"pavucontrol-qt", nullptr},
-    {"gnome-control-center", "sound"},
-    {"mate-volume-control", nullptr},
-    {"xfce4-mixer", nullptr},
-    {"kmix", nullptr},
+    {"pavucontrol", nullptr},          {"pavucontrol-qt", nullptr},
+    {"gnome-control-center", "sound"}, {"mate-volume-control", nullptr},
+    {"xfce4-mixer", nullptr},          {"kmix", nullptr},
 };
 
 bool OnPath(const char* program) {
@@ -54,5 +51,7 @@ int LaunchVolumeControl() {
 }
 #else
 // Other platforms: no volume control is launched; the command does nothing visible.
-int LaunchVolumeControl() { return 0; }
+int LaunchVolumeControl() {
+    return 0;
+}
 #endif
