@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,55 @@ class PicturesTest : public ::testing::Test {
         RgbPicture image;
         EXPECT_TRUE(span.data && DecodeBmpPicture(span.data, span.size, image)) << name;
         return image;
+    }
+    static RgbPicture Screen() { return {640, 480, std::vector<uint32_t>(640 * 480, 0)}; }
+    // A keyed copy as the game makes it: black is left out.
+    static void PutKeyed(RgbPicture& screen, const RgbPicture& from, Rect r, int x, int y) {
+        for (int sy = r.top; sy < r.bottom; ++sy)
+            for (int sx = r.left; sx < r.right; ++sx) {
+                const int dx = x + sx - r.left, dy = y + sy - r.top;
+                if (from.At(sx, sy) != 0 && dx >= 0 && dy >= 0 && dx < 640 && dy < 480)
+                    screen.pixels[dy * 640 + dx] = from.At(sx, sy);
+            }
+    }
+    // The pixels of r that see-through pixels do not link to its border: a
+    // drawn shape with whatever it encloses.
+    static std::vector<bool> Inside(const RgbPicture& image, Rect r) {
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        std::vector<bool> outside(w * h, false);
+        std::vector<int> todo;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) &&
+                    image.At(r.left + x, r.top + y) == 0) {
+                    outside[y * w + x] = true;
+                    todo.push_back(y * w + x);
+                }
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            const int x = at % w, y = at / w;
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                const int i = n[1] * w + n[0];
+                if (outside[i] || image.At(r.left + n[0], r.top + n[1]) != 0) continue;
+                outside[i] = true;
+                todo.push_back(i);
+            }
+        }
+        std::vector<bool> inside(w * h);
+        for (int i = 0; i < w * h; ++i) inside[i] = !outside[i];
+        return inside;
+    }
+    static int Luma(uint32_t p) {
+        return (299 * int(p >> 16) + 587 * int((p >> 8) & 255) + 114 * int(p & 255)) / 1000;
+    }
+    static double ColourDistance(uint32_t a, uint32_t b) {
+        const double dr = int(a >> 16) - int(b >> 16),
+                     dg = int((a >> 8) & 255) - int((b >> 8) & 255),
+                     db = int(a & 255) - int(b & 255);
+        return std::sqrt(dr * dr + dg * dg + db * db);
     }
     static bool HasInk(const RgbPicture& image, Rect r) {
         for (int y = r.top; y < r.bottom; ++y)
@@ -206,3 +256,72 @@ TEST_F(PicturesTest, TheStruckPupsEyesSitAboveWhereTearsStart) {
     }
 }
 }  // namespace
+
+// The rolling score's big digits are drawn over the middle lane's chain: at
+// (268, 84), pitch 26, on top of the chain from (296, y - 16). No chain pixel
+// may show inside a digit, whichever digit and wherever the chain hangs.
+TEST_F(PicturesTest, NoChainPixelShowsInsideABigDigitDrawnOverTheChain) {
+    const RgbPicture text = Decode("BITMAP", "BMP_TEXT");
+    const RgbPicture chain = Decode("BITMAP", "BMP_CHAINE");
+    int coveredBefore = 0;
+    for (int chainTop : {64, 76, 92, 110}) {
+        for (int d = 0; d < DigitCount; ++d) {
+            const Rect cell = BigDigitPicture(d);
+            const std::vector<bool> inside = Inside(text, cell);
+            RgbPicture screen = Screen();
+            PutKeyed(screen, chain, ChainPicture, 296, chainTop);
+            const RgbPicture underneath = screen;
+            for (int place = 0; place < 4; ++place)
+                PutKeyed(screen, text, cell, 268 + 26 * place, 84);
+            for (int place = 0; place < 4; ++place) {
+                const int x0 = 268 + 26 * place;
+                int shows = 0;
+                for (int y = 0; y < cell.bottom - cell.top; ++y)
+                    for (int x = 0; x < cell.right - cell.left; ++x) {
+                        if (!inside[y * (cell.right - cell.left) + x]) continue;
+                        const uint32_t under = underneath.At(x0 + x, 84 + y);
+                        coveredBefore += under != 0;
+                        shows += under != 0 && screen.At(x0 + x, 84 + y) == under &&
+                                 text.At(cell.left + x, cell.top + y) == 0;
+                    }
+                EXPECT_EQ(shows, 0)
+                    << "digit " << d << " at " << x0 << ", chain from y " << chainTop;
+            }
+        }
+    }
+    EXPECT_GT(coveredBefore, 1000) << "the chain does not run behind the digits: nothing tested";
+}
+
+// The results table's dashed rule at (260, 264) crosses the ice range:
+// each dash must stand apart from whatever lies behind it on every
+// background (its light core, the dark edge aside).
+TEST_F(PicturesTest, TheResultsRuleStandsApartFromEveryBackground) {
+    const RgbPicture text = Decode("BITMAP", "BMP_TEXT");
+    const Rect rule = RulePicture;
+    for (const char* name : {"BMP_BACK1", "BMP_BACK2", "BMP_BACK3"}) {
+        const RgbPicture back = Decode("BITMAP", name);
+        int dashes = 0;
+        double sum = 0;
+        int count = 0;
+        auto endDash = [&](int x) {
+            if (count == 0) return;
+            ++dashes;
+            EXPECT_GE(sum / count, 100.0) << name << ": the dash ending at x " << 260 + x;
+            sum = 0;
+            count = 0;
+        };
+        for (int x = 0; x < rule.right - rule.left; ++x) {
+            int core = 0;
+            for (int y = 0; y < rule.bottom - rule.top; ++y) {
+                const uint32_t p = text.At(rule.left + x, rule.top + y);
+                if (p == 0 || Luma(p) < 100) continue;
+                ++core;
+                sum += ColourDistance(p, back.At(260 + x, 264 + y));
+                ++count;
+            }
+            if (core == 0) endDash(x);
+        }
+        endDash(rule.right - rule.left);
+        EXPECT_GE(dashes, 6) << name;
+    }
+}
