@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "game/asset_slots.h"
+#include "game/game_random.h"
+#include "game/lanes.h"
+#include "game/particles.h"
 #include "game/picture_layout.h"
+#include "game/scene.h"
+#include "game/scores.h"
 #include "graphics/rect.h"
+#include "platform/clock.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 #include "tools/res/bmp_image.h"
@@ -324,4 +332,77 @@ TEST_F(PicturesTest, TheResultsRuleStandsApartFromEveryBackground) {
         endDash(rule.right - rule.left);
         EXPECT_GE(dashes, 6) << name;
     }
+}
+
+// A struck pup bleeds for as long as its round runs. Played by the game's
+// own lane and drop rules and put together as the play scene draws it, most
+// of each crossed-out eye still shows through the drops after three seconds,
+// and for a second after that.
+int fakeSeconds = 0;
+TEST_F(PicturesTest, AStruckPupsCrossedOutEyesShowThroughItsDropsAfterThreeSeconds) {
+    std::map<SurfaceId, RgbPicture> sheets;
+    sheets[SurfaceChain] = Decode("BITMAP", "BMP_CHAINE");
+    sheets[SurfaceSeal] = Decode("BITMAP", "BMP_TOBBLE");
+    sheets[SurfaceDart] = Decode("BITMAP", "BMP_DART");
+    sheets[TextSheet] = Decode("BITMAP", "BMP_TEXT");
+    sheets[SurfaceRedDrops] = Decode("BITMAP", "BMP_BLOOD1");
+    const RgbPicture& seal = sheets[SurfaceSeal];
+    const Rect struck = HeadPicture(HeadCount - 1);
+    // The crosses: the dark pixels around each eye of the struck head.
+    std::vector<std::pair<int, int>> eyes[2];
+    for (int e = 0; e < 2; ++e)
+        for (int y = 28; y < 50; ++y)
+            for (int x = e == 0 ? 10 : 55; x < (e == 0 ? 33 : 78); ++x) {
+                uint32_t p = seal.At(struck.left + x, struck.top + y);
+                if (p != 0 && (p >> 16) + ((p >> 8) & 255) + (p & 255) < 150)
+                    eyes[e].push_back({x, y});
+            }
+    ASSERT_GT(eyes[0].size(), 20u);
+    ASSERT_GT(eyes[1].size(), 20u);
+
+    static const ClockHooks clock{nullptr, nullptr, [] { return fakeSeconds; }};
+    SetClockHooks(&clock);
+    const int threeSeconds = 3000 / 13;
+    for (int seconds : {0, 23, 41}) {
+        fakeSeconds = seconds;
+        InitGameRandom();
+        InitLanes();
+        InitScores();
+        InitSceneFlow();
+        ClearParticles();
+        sceneFlow.IrisClip = ScreenRect;
+        SetUpRound();
+        for (Lane& lane : lanes) lane.dropTimer = 100000;
+        double worst[2] = {1, 1};
+        for (int frame = 0; frame < threeSeconds + 77; ++frame) {
+            const ButtonState buttons{frame == 0 ? 0x02u : 0u, frame == 0 ? 0x02u : 0u, 0};
+            HandleLaneInput(&buttons);
+            UpdateLanes();
+            UpdateParticles();
+            if (frame < threeSeconds) continue;
+            RgbPicture screen = Screen();
+            auto put = [&](const Sprite& sprite) {
+                PutKeyed(screen, sheets[sprite.surface], sprite.source, sprite.x, sprite.y);
+            };
+            Sprite pieces[LaneSpriteCount > DartSpriteCount ? LaneSpriteCount : DartSpriteCount];
+            const int count = LaneSprites(1, pieces);
+            ASSERT_EQ(count, 3);
+            const Sprite head = pieces[1];
+            ASSERT_EQ(head.source.left, struck.left) << "the middle pup is not struck";
+            for (int k = 0; k < count; ++k) put(pieces[k]);
+            for (const Particle& p : ParticlePool)
+                if (p.active) put(ParticleSprite(p, 0));
+            for (int k = 0, n = DartSprites(1, pieces); k < n; ++k) put(pieces[k]);
+            for (int e = 0; e < 2; ++e) {
+                int shown = 0;
+                for (auto [x, y] : eyes[e])
+                    shown += screen.At(head.x + x, head.y + y) ==
+                             seal.At(struck.left + x, struck.top + y);
+                worst[e] = std::min(worst[e], shown / double(eyes[e].size()));
+            }
+        }
+        EXPECT_GE(worst[0], 0.7) << "left eye, clock at " << seconds << " s";
+        EXPECT_GE(worst[1], 0.7) << "right eye, clock at " << seconds << " s";
+    }
+    SetClockHooks(nullptr);
 }
