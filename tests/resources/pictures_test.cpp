@@ -406,3 +406,32 @@ TEST_F(PicturesTest, AStruckPupsCrossedOutEyesShowThroughItsDropsAfterThreeSecon
     }
     SetClockHooks(nullptr);
 }
+
+// The morning sun: one calm round patch in its own warm colours, its halo
+// solid, small, and clear of every ring's column, where a chain hangs and
+// falls (from the ring's top at y 64 downwards), so it never sits behind one.
+TEST_F(PicturesTest, TheDaySunIsCalmSolidAndNeverBehindARing) {
+    const RgbPicture sky = Decode("BITMAP", "BMP_BACK1");
+    auto warmLight = [](uint32_t p) {
+        const int r = p >> 16, g = (p >> 8) & 255, b = p & 255;
+        return r >= 230 && g >= 200 && r - b >= 20;
+    };
+    int count = 0, left = 640, right = -1, top = 480, bottom = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (!warmLight(sky.At(x, y))) continue;
+            ++count;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            for (int lane = 0; lane < 3; ++lane) {
+                const int chainLeft = 120 + 200 * lane - 24;
+                EXPECT_FALSE(x >= chainLeft && x < chainLeft + ChainPicture.right && y >= 64)
+                    << "sun at " << x << ", " << y << " behind lane " << lane << "'s ring";
+            }
+        }
+    ASSERT_GT(count, 300) << "no sun";
+    const double w = right - left + 1, h = bottom - top + 1;
+    EXPECT_LE(std::max(w, h), 48) << "a tight halo";
+    EXPECT_NEAR(w, h, 2) << "round";
+    EXPECT_GE(count, 0.9 * 3.14159 * w * h / 4) << "solid, not dithered";
+}
