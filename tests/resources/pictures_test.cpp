@@ -435,3 +435,90 @@ TEST_F(PicturesTest, TheDaySunIsCalmSolidAndNeverBehindARing) {
     EXPECT_NEAR(w, h, 2) << "round";
     EXPECT_GE(count, 0.9 * 3.14159 * w * h / 4) << "solid, not dithered";
 }
+
+// The guest reads as a puffin: a tall beak striped across in yellow between
+// the red, grey cheeks on either side below the eyes, and with the beak open
+// a dark red gape between its halves, never a hole or a black spot.
+TEST_F(PicturesTest, TheGuestIsAPuffinWithATallStripedBeakGreyCheeksAndAGape) {
+    const RgbPicture sheet = Decode("BITMAP", "BMP_AME");
+    auto rgb = [&](int x, int y, int& r, int& g, int& b) {
+        const uint32_t p = sheet.At(x, y);
+        r = p >> 16, g = (p >> 8) & 255, b = p & 255;
+        return p != 0;
+    };
+    auto beakRed = [&](int x, int y) {
+        int r, g, b;
+        return rgb(x, y, r, g, b) && r >= 190 && g < 170 && r - b >= 120;
+    };
+    auto beakYellow = [&](int x, int y) {
+        int r, g, b;
+        return rgb(x, y, r, g, b) && r >= 230 && g >= 180 && b < 140;
+    };
+    auto gape = [&](int x, int y) {
+        int r, g, b;
+        return rgb(x, y, r, g, b) && r >= 80 && r < 180 && r > 2 * g && r > b + 40;
+    };
+    auto grey = [&](int x, int y) {
+        int r, g, b;
+        return rgb(x, y, r, g, b) && std::abs(r - g) <= 30 && std::abs(g - b) <= 30 &&
+               Luma(sheet.At(x, y)) >= 140 && Luma(sheet.At(x, y)) <= 232;
+    };
+    for (int k = 0; k < HeadCount; ++k) {
+        SCOPED_TRACE("head " + std::to_string(k));
+        const Rect head = HeadPicture(k);
+        // The beak: the red and yellow pixels joined to the middle of the
+        // face, through the gape when it is open.
+        auto warm = [&](int x, int y) {
+            return x >= 0 && x < 96 && y >= 0 && y < 88 &&
+                   (beakRed(head.left + x, y) || beakYellow(head.left + x, y) ||
+                    gape(head.left + x, y));
+        };
+        int left = 96, right = -1, top = 88, bottom = -1, gapeRow = 0;
+        std::vector<bool> seen(96 * 88, false);
+        std::vector<std::pair<int, int>> todo;
+        for (int y = 50; y < 88 && todo.empty(); ++y)
+            if (warm(45, y)) todo.push_back({45, y}), seen[y * 96 + 45] = true;
+        while (!todo.empty()) {
+            auto [x, y] = todo.back();
+            todo.pop_back();
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}})
+                if (warm(nx, ny) && !seen[ny * 96 + nx])
+                    seen[ny * 96 + nx] = true, todo.push_back({nx, ny});
+        }
+        for (int y = 0; y < 88; ++y) {
+            int gapeHere = 0;
+            for (int x = 0; x < 96; ++x) gapeHere += gape(head.left + x, y);
+            gapeRow = std::max(gapeRow, gapeHere);
+        }
+        ASSERT_GE(right, left) << "no beak";
+        EXPECT_GE(bottom - top + 1, 1.5 * (right - left + 1)) << "a tall beak";
+        int yellowBands = 0;
+        bool inYellow = false;
+        for (int y = top; y <= bottom; ++y) {
+            const bool yellow = beakYellow(head.left + 45, y) || beakYellow(head.left + 46, y);
+            yellowBands += yellow && !inYellow;
+            inYellow = yellow;
+        }
+        EXPECT_GE(yellowBands, 3) << "stripes across the beak";
+        const bool open = k >= 3;  // alarmed, squeezed, struck
+        if (open)
+            EXPECT_GE(gapeRow, 12) << "a gape across the open beak";
+        else
+            EXPECT_EQ(gapeRow, 0) << "a closed beak";
+        // Nothing see-through inside the head below its loop.
+        const std::vector<bool> inside = Inside(sheet, head);
+        for (int y = 14; y < 88; ++y)
+            for (int x = 0; x < 96; ++x)
+                EXPECT_FALSE(inside[y * 96 + x] && sheet.At(head.left + x, y) == 0)
+                    << "a hole at " << x << ", " << y;
+        for (int side = 0; side < 2; ++side) {
+            int greys = 0, all = 0;
+            for (int y = 56; y < 72; ++y)
+                for (int x = side == 0 ? 14 : 62; x < (side == 0 ? 30 : 78); ++x, ++all)
+                    greys += grey(head.left + x, y);
+            EXPECT_GE(greys, all / 2) << (side == 0 ? "left" : "right") << " cheek";
+        }
+    }
+}
