@@ -103,7 +103,9 @@
 
   // Touch: a tap on the playfield throws into the lane under it, a tap
   // anywhere else on the page is the space bar; the menu bar is the game's.
+  let ended = false;  // the game has closed: nothing is sent to it any more
   function onTouch(event) {
+    if (ended) return;
     document.body.classList.add('touch');
     const touch = event.changedTouches[0];
     if (event.target.closest('button, a')) return;
@@ -131,6 +133,7 @@
   });
 
   function showClosed() {
+    ended = true;
     document.getElementById('stage').hidden = true;
     document.getElementById('closed').hidden = false;
     document.getElementById('play-again').href = location.href;

@@ -411,6 +411,10 @@ async function closeFromTheMenu(closing) {
   assert.equal(await closing.$eval('#closed p', (p) => p.textContent), 'thanks for playing');
   const again = await closing.$eval('#play-again', (a) => a.href);
   assert.equal(again, server.url + '?love');
+  // Keys and clicks after the end reach nothing (no errors follow, see below).
+  await press(closing, 'Space');
+  await closing.mouse.click(box.x + 320, box.y + 300);
+  await sleep(200);
 }
 
 test('nothing went wrong on the way', () => {
