@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 // Every surface is SDL_PIXELFORMAT_RGB888: 0x00RRGGBB in a 32-bit word, so
 // black is pixel value 0 and that value is the colour key of every keyed surface.
@@ -57,7 +58,9 @@ SDL_Surface* NewSurface(int width, int height) {
 
 DisplaySurface* Wrap(SDL_Surface* pixels) {
     if (!pixels) return nullptr;
-    return new DisplaySurface{pixels};
+    auto* surface = new (std::nothrow) DisplaySurface{pixels};
+    if (!surface) SDL_FreeSurface(pixels);
+    return surface;
 }
 }  // namespace
 
