@@ -26,7 +26,7 @@ enum MessageId : uint32_t {
     MsgImeNotify,     // wParam: ImeSetOpenStatus, ...
     MsgWake,          // another start asked this instance to come forward
     MsgMenuBarClick,  // a left click on the menu bar; wParam: x in client pixels
-    MsgAudioDeviceChange,  // an audio output was added or removed
+    MsgAudioDeviceChange,  // an audio output was added (wParam 1) or removed (wParam 0)
 };
 
 inline constexpr uint32_t SizeRestored = 0;

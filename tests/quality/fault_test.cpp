@@ -209,7 +209,7 @@ TEST_F(FaultTest, AudioDeviceThatGoesAwayLeavesTheGameSilentUntilOneIsBack) {
     // opened anew with every buffer kept, so the sounds play into it.
     const std::string comeBack = folder + "/come-back.raw";
     setenv("SDL_DISKAUDIOFILE", comeBack.c_str(), 1);
-    RecheckAudioDevice();
+    RecheckAudioDevice(true);  // as the window layer does when a device is added
     EXPECT_TRUE(AudioDeviceOpen());
     PlaySound(0);
     bool heard = false;
@@ -222,6 +222,36 @@ TEST_F(FaultTest, AudioDeviceThatGoesAwayLeavesTheGameSilentUntilOneIsBack) {
     EndMusic();
     ReleaseSound();  // closes the dead device without waiting forever
     EXPECT_EQ(GetSoundDevice(), nullptr);
+}
+
+// A device that dies as soon as it opens (the disk driver writing into
+// /dev/full) reports its removal at once. Answering each report by opening
+// the default output again would open it over and over; after a removal the
+// game tries again at most once a second, and meanwhile the dead device
+// keeps clocking the mixer.
+TEST_F(FaultTest, ADeviceThatDiesAtOnceIsNotReopenedOverAndOver) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail the writes";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+    ASSERT_EQ(InitSound(nullptr), 1);
+    int removals = 0;
+    uint64_t mixedAtFirstRemoval = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3500)) {
+        SDL_PumpEvents();
+        SDL_Event event;
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEREMOVED,
+                           SDL_AUDIODEVICEREMOVED) == 1) {
+            if (event.adevice.iscapture) continue;
+            if (removals++ == 0) mixedAtFirstRemoval = MixerFrameCount();
+            RecheckAudioDevice(false);  // what the window layer does with each removal
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(removals, 1) << "SDL never reported the device gone";
+    EXPECT_LE(removals, 5) << "the dead device was opened again at every removal";
+    EXPECT_GT(MixerFrameCount(), mixedAtFirstRemoval + 10 * 512) << "nothing clocks the mixer";
+    ReleaseSound();
 }
 
 // In the child: a private mount namespace with a tmpfs on the folder,
@@ -559,7 +589,9 @@ int TemporaryCount() {
 TEST_F(FaultTest, TemporariesLeftByKillsGoAtTheNextSave) {
     Write(BestScoreFileName, BestFile(500));
     uint32_t seed = 777;
-    for (int round = 0; round < 400 && TemporaryCount() < 3; ++round) {
+    // Each save clears what the kill before it left, so the rounds stop at the
+    // first kill that leaves a temporary.
+    for (int round = 0; round < 400 && TemporaryCount() == 0; ++round) {
         pid_t pid = fork();
         if (pid == 0) _exit(SaveForever(nullptr));
         seed = seed * 1103515245u + 12345u;
