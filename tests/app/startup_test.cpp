@@ -74,7 +74,7 @@ TEST(StartupTest, SecondStartAsksTheFirstForwardAndEndsWithoutAWindow) {
     EXPECT_EQ(forwards.load(), 1);
 
     ReleaseGuard(&first);
-    unlink((dir + "/" + InstanceName + ".lock").c_str());
+    unlink(InstanceFilePath(InstanceName, ".lock").c_str());
     rmdir(dir.c_str());
     unsetenv("XDG_RUNTIME_DIR");
 }

@@ -408,6 +408,84 @@ TEST_F(FaultTest, InstanceThatWasKilledDoesNotBlockTheNextStart) {
     ReleaseGuard(&next);
 }
 
+// ---- Another user against the single-instance guard ----------------------
+
+// In the child: a /tmp of its own in a private mount namespace, so what is
+// planted there touches no other program of the machine.
+bool PrivateTemporaryFolder() {
+    if (unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = getuid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        char map[64];
+        int n = std::snprintf(map, sizeof map, "0 %u 1", uid);
+        int fd = open("/proc/self/uid_map", O_WRONLY);
+        if (fd < 0 || write(fd, map, static_cast<size_t>(n)) != n) return false;
+        close(fd);
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tobble", "/tmp", "tmpfs", 0, "size=1m,mode=1777") == 0;
+}
+
+int UnusedId();
+
+// Plants, as another user (root makes one up; anyone else stands in for one
+// himself), what once kept the game from starting: a /tmp/tobble-<uid> that
+// is a folder open to all, a file or a link. 0 when planted, and when the
+// other user cannot make the folder the guard now uses.
+int Plant(int kind, const std::string& home) {
+    const std::string planted = "/tmp/tobble-" + std::to_string(getuid());
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            const int id = UnusedId();
+            if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(1);
+            if (mkdir((home + "/.local").c_str(), 0777) == 0) _exit(2);  // our home is closed
+        }
+        if (kind == 0 && (mkdir(planted.c_str(), 0777) != 0 || chmod(planted.c_str(), 0777) != 0))
+            _exit(3);
+        if (kind == 1 && close(open(planted.c_str(), O_CREAT | O_WRONLY, 0666)) != 0) _exit(3);
+        if (kind == 2 &&
+            (mkdir("/tmp/elsewhere", 0700) != 0 || symlink("/tmp/elsewhere", planted.c_str()) != 0))
+            _exit(3);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+int GuardRunsPastWhatAnotherUserPlanted(const char* kind) {
+    if (!PrivateTemporaryFolder()) return kChildUnsupported;
+    const std::string home = "/tmp/home";
+    if (mkdir(home.c_str(), 0700) != 0) return 10;
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");  // a start without the session's runtime folder
+    unsetenv("XDG_STATE_HOME");
+    unsetenv("XDG_CACHE_HOME");
+    SetStandardRuntimeDirectoryForTesting("/tmp/no-runtime");
+    if (int planted = Plant(std::atoi(kind), home)) return 20 + planted;
+    InstanceGuard first, second;
+    first.forward = [] {};
+    if (CheckFirstInstance(&first, InstanceName) != 1) return 1;
+    if (PublishWindow(&first, InstanceName, nullptr) != 1) return 2;
+    if (CheckFirstInstance(&second, InstanceName) != 0 || !second.anotherRuns) return 3;
+    if (InstanceDirectory().rfind(home + "/", 0) != 0) return 4;
+    ReleaseGuard(&first);
+    return 0;
+}
+
+TEST_F(FaultTest, AnotherUserCannotKeepTheGameFromStarting) {
+    const char* kinds[] = {"0", "1", "2"};
+    const char* what[] = {"a folder open to all", "a file", "a link"};
+    for (int i = 0; i < 3; ++i) {
+        const int status = InChild(GuardRunsPastWhatAnotherUserPlanted, kinds[i], 10);
+        if (status == kChildUnsupported)
+            GTEST_SKIP() << "no mount namespace for a /tmp of the test's own; planting in "
+                            "the machine's /tmp could stop other programs";
+        EXPECT_EQ(status, 0) << what[i] << " planted where the guard once fell back";
+    }
+}
+
 // ---- Files that are not what their names promise --------------------------
 
 // Bytes of a small sound loose character sheet.
