@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/bitmap_check.h"
+#include "graphics/bitmap_decode.h"
 #include "graphics/display.h"
 #include "graphics/display_service.h"
 #include "platform/file_read.h"
@@ -12,6 +13,17 @@
 #include "platform/resources.h"
 
 namespace {
+// Decoded once, at load, straight into the display's format.
+DisplaySurface* Decode(const unsigned char* data, size_t size, const BitmapShape& shape) {
+    uint32_t* pixels = nullptr;
+    size_t pitch = 0;
+    DisplaySurface* picture = CreateServicePicture(shape.width, shape.height, &pixels, &pitch);
+    if (!picture) return nullptr;
+    if (DecodeBitmapPixels(data, size, shape, pixels, pitch)) return picture;
+    ReleaseServiceSurface(picture);
+    return nullptr;
+}
+
 DisplaySurface* LoadLooseBitmap(const char* name) {
     const std::string path =
         IsAbsolutePath(name) ? std::string(name) : JoinPath(BitmapFolder(), name);
@@ -20,13 +32,13 @@ DisplaySurface* LoadLooseBitmap(const char* name) {
     BitmapShape shape{};
     if (!BitmapLooksSound(bytes.data(), bytes.size(), &shape)) return nullptr;
     if (shape.width > MaxLooseBitmapWidth || shape.height > MaxLooseBitmapHeight) return nullptr;
-    return DecodeServiceBitmap(bytes.data(), bytes.size());
+    return Decode(bytes.data(), bytes.size(), shape);
 }
 }  // namespace
 
 DisplaySurface* DecodeBitmapBytes(const unsigned char* data, size_t size) {
-    if (!BitmapLooksSound(data, size, nullptr)) return nullptr;
-    return DecodeServiceBitmap(data, size);
+    BitmapShape shape{};
+    return BitmapLooksSound(data, size, &shape) ? Decode(data, size, shape) : nullptr;
 }
 
 DisplaySurface* LoadBitmapPicture(const char* name, int fromFile) {

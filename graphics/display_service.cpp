@@ -152,17 +152,14 @@ uint32_t ServiceReadPixel(const DisplaySurface* surface, int x, int y) {
     return value;
 }
 
-DisplaySurface* DecodeServiceBitmap(const unsigned char* data, size_t size) {
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!stream) return nullptr;
-    SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 1);
-    if (!decoded) return nullptr;
-    // The one conversion to the display's format, at load; drawing only copies.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, kFormat, 0);
-    SDL_FreeSurface(decoded);
-    if (!converted) return nullptr;
-    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
-    return Wrap(converted);
+DisplaySurface* CreateServicePicture(int width, int height, uint32_t** pixels, size_t* pitch) {
+    SDL_Surface* made = NewSurface(width, height);
+    if (!made) return nullptr;
+    // Copies from a picture replace what they cover, keyed or not.
+    SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_NONE);
+    *pixels = static_cast<uint32_t*>(made->pixels);  // never run-length encoded: no lock
+    *pitch = static_cast<size_t>(made->pitch) / sizeof(uint32_t);
+    return Wrap(made);
 }
 
 void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnification) {
