@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -305,5 +307,38 @@ TEST_F(InstanceGuardTest, OneCopyRunsOnEachDesktop) {
     EXPECT_EQ(forwards.load(), 1);
     ReleaseGuard(&other);
     ReleaseGuard(&wayland);
+}
+
+// Ten starts at the same moment: exactly one runs.
+TEST_F(InstanceGuardTest, OfTenSimultaneousStartsOneRuns) {
+    int go[2], answers[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(answers), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 10; ++i) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            char c;
+            close(go[1]);
+            if (read(go[0], &c, 1) != 0) _exit(2);  // all start when the pipe closes
+            InstanceGuard guard;
+            const char first = CheckFirstInstance(&guard, "test") ? '1' : '0';
+            (void)!write(answers[1], &first, 1);
+            usleep(300000);  // the first holds on while the others try
+            ReleaseGuard(&guard);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    close(answers[1]);
+    std::string got;
+    char c;
+    while (read(answers[0], &c, 1) == 1) got += c;
+    close(answers[0]);
+    for (pid_t pid : children) waitpid(pid, nullptr, 0);
+    ASSERT_EQ(got.size(), 10u);
+    EXPECT_EQ(std::count(got.begin(), got.end(), '1'), 1) << got;
 }
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,70 +16,6 @@
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-
-void Put16(Bytes& b, uint32_t v) {
-    b.push_back(v & 0xFF);
-    b.push_back((v >> 8) & 0xFF);
-}
-void Put32(Bytes& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// A BMP put together field by field: header of headerSize bytes (12, 40, 108
-// or 124), then the masks after a 40-byte header, the palette and the pixels.
-struct BmpParts {
-    uint32_t headerSize = 40;
-    int32_t width = 0, height = 0;  // height < 0: top-down
-    uint32_t bits = 8, coding = 0, coloursUsed = 0;
-    std::vector<uint32_t> palette;  // 0x00RRGGBB
-    std::vector<uint32_t> masks;    // red, green, blue (and alpha)
-    Bytes pixels;
-};
-
-Bytes Build(const BmpParts& p) {
-    Bytes header;
-    if (p.headerSize == 12) {
-        Put32(header, 12);
-        Put16(header, static_cast<uint32_t>(p.width));
-        Put16(header, static_cast<uint32_t>(p.height));
-        Put16(header, 1);
-        Put16(header, p.bits);
-    } else {
-        Put32(header, p.headerSize);
-        Put32(header, static_cast<uint32_t>(p.width));
-        Put32(header, static_cast<uint32_t>(p.height));
-        Put16(header, 1);
-        Put16(header, p.bits);
-        Put32(header, p.coding);
-        Put32(header, static_cast<uint32_t>(p.pixels.size()));
-        Put32(header, 2835);
-        Put32(header, 2835);
-        Put32(header, p.coloursUsed);
-        Put32(header, 0);
-        for (size_t i = 0; p.headerSize > 40 && i < 4; ++i)
-            Put32(header, i < p.masks.size() ? p.masks[i] : 0);
-        header.resize(p.headerSize, 0);
-    }
-    Bytes afterHeader;
-    if (p.headerSize == 40 && p.coding == 3)
-        for (size_t i = 0; i < 3; ++i) Put32(afterHeader, p.masks[i]);
-    for (uint32_t colour : p.palette) {
-        afterHeader.push_back(colour & 0xFF);
-        afterHeader.push_back((colour >> 8) & 0xFF);
-        afterHeader.push_back((colour >> 16) & 0xFF);
-        if (p.headerSize != 12) afterHeader.push_back(0);
-    }
-    const uint32_t offset = static_cast<uint32_t>(14 + header.size() + afterHeader.size());
-    Bytes file = {'B', 'M'};
-    Put32(file, static_cast<uint32_t>(offset + p.pixels.size()));
-    Put32(file, 0);
-    Put32(file, offset);
-    file.insert(file.end(), header.begin(), header.end());
-    file.insert(file.end(), afterHeader.begin(), afterHeader.end());
-    file.insert(file.end(), p.pixels.begin(), p.pixels.end());
-    return file;
-}
 
 // Rows of pixel bytes, each padded to 4 bytes.
 Bytes Rows(int height, int rowBytes, unsigned seed) {
@@ -163,7 +101,7 @@ std::vector<Case> EveryKind() {
         p.pixels = Rows(height < 0 ? -height : height, (11 * bits + 7) / 8, 99u + bits);
         if (bits <= 8)  // every index inside the palette
             for (unsigned char& b : p.pixels) b &= bits == 8 ? 0x0F : 0xFF;
-        return Build(p);
+        return BuildBmp(p);
     };
     cases.push_back({"16 bits, 5-5-5", plain(40, 16, 6, {})});
     // Not 5-6-5, whose blitter in SDL reads a few greens one lower (63 as
@@ -187,7 +125,7 @@ std::vector<Case> EveryKind() {
         p.palette = Palette(5);
         p.pixels = Rows(3, 9, 5);
         for (unsigned char& b : p.pixels) b %= 5;
-        cases.push_back({"8 bits, 5 colours used", Build(p)});
+        cases.push_back({"8 bits, 5 colours used", BuildBmp(p)});
     }
     {
         BmpParts p;  // runs, a literal run with its pad, end of row, a move, end of picture
@@ -201,7 +139,7 @@ std::vector<Case> EveryKind() {
                     0, 3, 5, 6, 7, 0,  // row 1: literal 5 6 7 and a pad byte
                     2, 3, 0, 2, 3, 1,  // two 3s, then three right and one up
                     3, 4, 0, 1};       // row 2 from column 7 to the row's end
-        cases.push_back({"8-bit run-length", Build(p)});
+        cases.push_back({"8-bit run-length", BuildBmp(p)});
         p.bits = 4;
         p.coding = 2;
         p.coloursUsed = 0;
@@ -211,7 +149,7 @@ std::vector<Case> EveryKind() {
                     3, 0xAB, 0,    2,    1,    1,  // A B A, then one right and one up
                     1, 0xCD, 0,    0,    0,    0,
                     0, 1};  // C; two ends of row, past the top; the end
-        cases.push_back({"4-bit run-length", Build(p)});
+        cases.push_back({"4-bit run-length", BuildBmp(p)});
     }
     return cases;
 }
@@ -243,7 +181,7 @@ TEST(BitmapDecodeTest, RunsPastARowsEndOrThePictureTopAreDropped) {
     p.pixels = {6, 1, 0, 0,  // bottom row: four 1s, two more dropped
                 0, 2, 1, 9,  // one right and nine up: past the top
                 4, 2, 0, 0, 3, 3, 0, 1};
-    const Decoded d = Ours(Build(p));
+    const Decoded d = Ours(BuildBmp(p));
     ASSERT_TRUE(d.ok);
     const uint32_t c0 = p.palette[0], c1 = p.palette[1];
     EXPECT_EQ(d.pixels, (std::vector<uint32_t>{c0, c0, c0, c0, c0, c0, c0, c0, c1, c1, c1, c1}));
@@ -265,8 +203,9 @@ TEST(BitmapDecodeTest, FieldsOfAnyWidthScaleTo255RoundedDown) {
         p.bits = 32;
         p.coding = 3;
         p.masks = {c.mask << 20, c.mask << 10, c.mask};
-        Put32(p.pixels, c.pixel | c.pixel << 10 | c.pixel << 20);
-        const Decoded d = Ours(Build(p));
+        const uint32_t pixel = c.pixel | c.pixel << 10 | c.pixel << 20;
+        for (int i = 0; i < 4; ++i) p.pixels.push_back((pixel >> (8 * i)) & 0xFF);
+        const Decoded d = Ours(BuildBmp(p));
         ASSERT_TRUE(d.ok) << std::hex << c.mask;
         EXPECT_EQ(d.pixels[0], c.expected * 0x010101u) << std::hex << c.mask << " " << c.pixel;
     }
@@ -327,14 +266,37 @@ TEST(BitmapDecodeTest, BrokenPixelsAndFieldsAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Bytes file = Build(c.parts);
+        const Bytes file = BuildBmp(c.parts);
         BitmapShape shape{};
         EXPECT_EQ(BitmapLooksSound(file.data(), file.size(), &shape), c.checked);
         EXPECT_FALSE(Ours(file).ok);
     }
     // A colour table cut short by the end of the file.
-    Bytes cut = Build(outside);
+    Bytes cut = BuildBmp(outside);
     cut.resize(14 + 40 + 4 * 3);
     EXPECT_FALSE(BitmapLooksSound(cut.data(), cut.size(), nullptr));
+}
+
+// The fuzzer starts from these seeds (written by fuzz/make_bitmap_corpus):
+// each must be a picture the reader decodes, as SDL does, or the fuzzer
+// starts its search outside the decoder.
+TEST(BitmapDecodeTest, EveryFuzzSeedDecodes) {
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(BITMAP_CORPUS)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes file((std::istreambuf_iterator<char>(in)), {});
+        const Decoded ours = Ours(file);
+        EXPECT_TRUE(ours.ok);
+        BitmapShape shape{};
+        BitmapLooksSound(file.data(), file.size(), &shape);
+        const bool fields16 = shape.coding == BitmapBitFields && shape.bitsPerPixel == 16;
+        const Decoded sdl = Sdl(file);
+        if (sdl.ok && !fields16) {  // SDL's 5-6-5 blitter aside
+            EXPECT_EQ(ours.pixels, sdl.pixels);
+        }
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0) << "no seeds in " << BITMAP_CORPUS;
 }
 }  // namespace
