@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/graphics/bmp_writer.h"
+#include "testing/bmp_writer.h"
 
 namespace {
 std::vector<uint32_t> Palette(int count) {

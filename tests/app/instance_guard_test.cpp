@@ -13,13 +13,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "testing/temp_folder.h"
+
 namespace {
-namespace fs = std::filesystem;
 
 std::atomic<int> forwards{0};
 void CountForward() {
@@ -71,16 +71,9 @@ class SavedEnvironment {
     std::vector<std::optional<std::string>> saved_;
 };
 
-std::string MakeTemporaryFolder(const char* prefix) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    return mkdtemp(pattern.data()) ? pattern : std::string{};
-}
-
 class InstanceGuardTest : public testing::Test {
   protected:
     void SetUp() override {
-        dir = MakeTemporaryFolder("tobble-guard-test-");
-        ASSERT_FALSE(dir.empty());
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
         // Nothing from the machine: no desktop, a home of the test's own, and
         // a standard runtime folder that is not there.
@@ -100,13 +93,13 @@ class InstanceGuardTest : public testing::Test {
         ReleaseGuard(&first);
         ReleaseGuard(&second);
         SetStandardRuntimeDirectoryForTesting("");
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        chmod(dir.c_str(), 0700);
     }
     std::string Socket() const { return InstanceFilePath("test", ".sock"); }
 
     SavedEnvironment environment;
-    std::string dir;
+    TempFolder temp{TempFolder::Stay};
+    const std::string dir = temp.path().string();
     std::string home;
     InstanceGuard first;
     InstanceGuard second;

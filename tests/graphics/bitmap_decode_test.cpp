@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graphics/bitmap_check.h"
-#include "tests/graphics/bmp_writer.h"
+#include "testing/bmp_writer.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;

@@ -1,11 +1,12 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "testing/temp_folder.h"
 
 namespace {
 TEST(PathsTest, ProgramFolderHasNoTrailingSeparator) {
@@ -25,8 +26,8 @@ TEST(PathsTest, JoinAndAbsolute) {
 }
 
 TEST(PathsTest, ProgramFileIsReadableLooksInTheProgramFolder) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tobble_paths_test_" + std::to_string(getpid()));
+    TempFolder temp(TempFolder::Stay);
+    const std::filesystem::path folder = temp.path();
     std::filesystem::create_directories(folder / "LOVE_dir");
     { std::ofstream(folder / "LOVE") << ""; }
     SetProgramFolderForTesting(folder.string());
@@ -35,7 +36,6 @@ TEST(PathsTest, ProgramFileIsReadableLooksInTheProgramFolder) {
     EXPECT_FALSE(ProgramFileIsReadable("missing"));
     SetProgramFolderForTesting("");
     EXPECT_FALSE(ProgramFileIsReadable("LOVE")) << "the real program folder has none";
-    std::filesystem::remove_all(folder);
 }
 
 TEST(PathsTest, TestingFolderOverridesAndRestores) {
