@@ -1,7 +1,7 @@
 #pragma once
 // Our own menu bar with its one popup "Menu": Reset, Volume, About, a
-// separator and Close (app/menu_items.h; the browser has no Volume). Opened with the mouse only; while it is open no frame
-// runs, as in a modal menu loop.
+// separator and Close (app/menu_items.h; the browser has no Volume). Opened
+// with the mouse only; while it is open no frame runs, as in a modal menu loop.
 #include <cstdint>
 
 #include "platform/window_handle.h"

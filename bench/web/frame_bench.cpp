@@ -23,7 +23,8 @@ int main() {
     constexpr int kFrames = 3000;
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kFrames; ++frame) ComposePlayFrame(frame);
-    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::micro> spent =
+        std::chrono::steady_clock::now() - start;
     std::printf("frame-bench " TOBBLE_BENCH_VARIANT " composed-play-frame-us %.2f\n",
                 spent.count() / kFrames);
     return 0;
