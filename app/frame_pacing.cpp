@@ -21,7 +21,14 @@ constexpr uint32_t kPreciseUs = 1000;
 
 int PumpMessages() {
     // While the window is inactive the whole game stands still in the blocking get.
+    bool shownBeforeBlocking = false;
     while (PeekWindowMessage() || AppActive == 0) {
+        // The frame composed for the coming slot is shown before the game stands
+        // still, so what the window repaints while inactive is what it shows.
+        if (AppActive == 0 && !shownBeforeBlocking && !PeekWindowMessage()) {
+            RepaintFrame();
+            shownBeforeBlocking = true;
+        }
         WindowMessage message;
         if (!GetWindowMessage(&message)) return 0;
         DispatchWindowMessage(message);

@@ -124,6 +124,8 @@ WindowMessage WindowEventMessage(const SDL_WindowEvent& event) {
             return {MsgSize, SizeMaximized, 0};
         case SDL_WINDOWEVENT_CLOSE:
             return {MsgClose, 0, 0};
+        case SDL_WINDOWEVENT_EXPOSED:
+            return {MsgPaint, 0, 0};
         default:
             return {MsgNone, 0, 0};
     }
@@ -149,7 +151,7 @@ WindowMessage Translate(const SDL_Event& event) {
         case SDL_AUDIODEVICEADDED:
         case SDL_AUDIODEVICEREMOVED:
             if (event.adevice.iscapture) break;
-            return {MsgAudioDeviceChange, 0, 0};
+            return {MsgAudioDeviceChange, event.type == SDL_AUDIODEVICEADDED ? 1u : 0u, 0};
         default:
             break;
     }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 // Every surface is SDL_PIXELFORMAT_RGB888: 0x00RRGGBB in a 32-bit word, so
@@ -50,6 +51,19 @@ struct Presenter {
     std::vector<uint32_t> kept;        // pixels put aside while an overlay or a move covers them
 };
 Presenter presenter{};
+const FrameTextureHooks* frameHooks = nullptr;
+
+int LockFrame(void** pixels, int* pitch) {
+    if (frameHooks) return frameHooks->lock(presenter.frame, pixels, pitch);
+    return SDL_LockTexture(presenter.frame, nullptr, pixels, pitch);
+}
+
+void UnlockFrame() {
+    if (frameHooks)
+        frameHooks->unlock(presenter.frame);
+    else
+        SDL_UnlockTexture(presenter.frame);
+}
 
 // What every blit insists on: a non-empty rectangle wholly inside its
 // surface. Anything else draws nothing; only PutSurfaceClipped trims.
@@ -76,7 +90,14 @@ SDL_Rect ToSdl(Rect r) {
 
 DisplaySurface* Wrap(SDL_Surface* pixels) {
     if (!pixels) return nullptr;
-    return new DisplaySurface{pixels, nullptr, false, false, false, {}, {}};
+    auto* surface = new (std::nothrow) DisplaySurface{pixels, nullptr, false, false, false, {}, {}};
+    if (!surface) SDL_FreeSurface(pixels);
+    return surface;
+}
+
+SDL_Surface* NewSurface(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
 }
 
 // Pixels start on a page boundary, so a copy between two surfaces never has
@@ -84,8 +105,9 @@ DisplaySurface* Wrap(SDL_Surface* pixels) {
 // whatever their rows' offsets.
 constexpr size_t kPage = 4096;
 
-// Finds the runs of a keyed surface anew from its pixels.
-void FindRuns(DisplaySurface* surface) {
+// Finds the runs of a keyed surface anew from its pixels. Without memory for
+// them its copies go on testing every pixel.
+void FindRunsOrNot(DisplaySurface* surface) {
     SDL_Surface* s = surface->pixels;
     surface->rowStart.assign(static_cast<size_t>(s->h) + 1, 0);
     surface->runEdges.clear();
@@ -103,6 +125,14 @@ void FindRuns(DisplaySurface* surface) {
         surface->rowStart[y + 1] = static_cast<uint32_t>(surface->runEdges.size() / 2);
     }
     surface->runsCurrent = true;
+}
+void FindRuns(DisplaySurface* surface) {
+    try {
+        FindRunsOrNot(surface);
+    } catch (const std::bad_alloc&) {
+        surface->runsCurrent = false;
+        surface->runs = false;
+    }
 }
 
 // A keyed copy through the runs: each row's runs clipped to the area.
@@ -138,19 +168,17 @@ DisplaySurface* CreateServiceSurface(int width, int height, bool keyed) {
     void* memory = std::calloc(bytes + kPage, 1);
     if (!memory) return nullptr;
     const uintptr_t at = (reinterpret_cast<uintptr_t>(memory) + kPage - 1) & ~uintptr_t{kPage - 1};
-    void* aligned = reinterpret_cast<void*>(at);
-    DisplaySurface* surface = new DisplaySurface{PixelsOn(aligned, width, height),
-                                                 memory,
-                                                 keyed,
-                                                 keyed && runLengthKeys && width <= 65535,
-                                                 false,
-                                                 {},
-                                                 {}};
-    if (!surface->pixels) {
-        ReleaseServiceSurface(surface);
+    SDL_Surface* pixels = PixelsOn(reinterpret_cast<void*>(at), width, height);
+    const bool runs = keyed && runLengthKeys && width <= 65535;
+    DisplaySurface* surface =
+        pixels ? new (std::nothrow) DisplaySurface{pixels, memory, keyed, runs, false, {}, {}}
+               : nullptr;
+    if (!surface) {
+        SDL_FreeSurface(pixels);
+        std::free(memory);
         return nullptr;
     }
-    if (keyed) SDL_SetColorKey(surface->pixels, SDL_TRUE, 0);
+    if (keyed) SDL_SetColorKey(pixels, SDL_TRUE, 0);
     if (surface->runs) FindRuns(surface);  // all black: no runs
     return surface;
 }
@@ -273,17 +301,14 @@ uint32_t ServiceReadPixel(const DisplaySurface* surface, int x, int y) {
     return value;
 }
 
-DisplaySurface* DecodeServiceBitmap(const unsigned char* data, size_t size) {
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!stream) return nullptr;
-    SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 1);
-    if (!decoded) return nullptr;
-    // The one conversion to the display's format, at load; drawing only copies.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, kFormat, 0);
-    SDL_FreeSurface(decoded);
-    if (!converted) return nullptr;
-    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
-    return Wrap(converted);
+DisplaySurface* CreateServicePicture(int width, int height, uint32_t** pixels, size_t* pitch) {
+    SDL_Surface* made = NewSurface(width, height);
+    if (!made) return nullptr;
+    // Copies from a picture replace what they cover, keyed or not.
+    SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_NONE);
+    *pixels = static_cast<uint32_t*>(made->pixels);  // never run-length encoded: no lock
+    *pitch = static_cast<size_t>(made->pitch) / sizeof(uint32_t);
+    return Wrap(made);
 }
 
 void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnification) {
@@ -299,6 +324,10 @@ void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnifi
 int SaveServiceSurface(const DisplaySurface* surface, const char* path) {
     if (!surface || !path) return -1;
     return SDL_SaveBMP(surface->pixels, path);
+}
+
+const char* ServiceErrorText() {
+    return SDL_GetError();
 }
 
 // ---- Presentation -------------------------------------------------------
@@ -420,7 +449,8 @@ int OpenPresenter(WindowHandle window) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_DEFAULT);
     presenter.window = static_cast<SDL_Window*>(window);
-    if (!throughRenderer) {
+    // A window that already has a renderer belongs to it.
+    if (!throughRenderer && !SDL_GetRenderer(presenter.window)) {
         SDL_Surface* surface = SDL_GetWindowSurface(presenter.window);
         if (surface && surface->format->format == kFormat) {
             presenter.windowSurface = surface;
@@ -460,6 +490,19 @@ int CreatePresenterTextures(int width, int height) {
     return 1;
 }
 
+namespace {
+// Renderers whose streaming textures keep one piece of memory for good, which
+// every lock hands out again with what was last written in it. Others (the
+// Direct3D and Metal ones) may hand out fresh staging memory at each lock.
+bool KeepsTextureMemory(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    for (const char* name : {"software", "opengl", "opengles2"})
+        if (std::strcmp(info.name, name) == 0) return true;
+    return false;
+}
+}  // namespace
+
 DisplaySurface* CreatePresenterBackBuffer() {
     if (presenter.windowSurface) {
         if (presenter.width <= 0) return nullptr;
@@ -472,15 +515,17 @@ DisplaySurface* CreatePresenterBackBuffer() {
     if (!presenter.frame) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(presenter.frame, nullptr, &pixels, &pitch) != 0) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, presenter.width,
-                                                              presenter.height, 32, pitch, kFormat);
-    if (!surface) {
-        SDL_UnlockTexture(presenter.frame);
-        return nullptr;
+    if (KeepsTextureMemory(presenter.renderer) && LockFrame(&pixels, &pitch) == 0) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            pixels, presenter.width, presenter.height, 32, pitch, kFormat);
+        if (surface) {
+            presenter.frameBuffer = Wrap(surface);
+            return presenter.frameBuffer;
+        }
+        UnlockFrame();
     }
-    presenter.frameBuffer = Wrap(surface);
-    return presenter.frameBuffer;
+    // Memory of its own, uploaded at each presentation.
+    return CreateServiceSurface(presenter.width, presenter.height, false);
 }
 
 void ClosePresenter() {
@@ -493,6 +538,14 @@ void ClosePresenter() {
 
 bool PresenterIsOpen() {
     return (presenter.renderer && presenter.frame) || (presenter.windowSurface && presenter.width);
+}
+
+bool PresenterComposesInTexture() {
+    return presenter.renderer && presenter.frameBuffer != nullptr;
+}
+
+void SetFrameTextureHooks(const FrameTextureHooks* hooks) {
+    frameHooks = hooks && hooks->lock && hooks->unlock ? hooks : nullptr;
 }
 
 void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
@@ -530,7 +583,7 @@ namespace {
 void ComposeWindow(const DisplaySurface* backBuffer, int x, int y) {
     SDL_Surface* back = backBuffer->pixels;
     if (backBuffer == presenter.frameBuffer)
-        SDL_UnlockTexture(presenter.frame);  // the frame is already in the texture
+        UnlockFrame();  // the frame is already in the texture
     else
         SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
     if (presenter.menuBar) {
@@ -566,15 +619,35 @@ SDL_Rect UploadOverlay(const uint32_t* pixels, int x, int y, int width, int heig
     return area;
 }
 
-// Takes the frame texture's memory back for composing the next frame. SDL may
-// hand out other memory at a new lock; the back buffer then follows it.
+// The back buffer leaves the texture for memory of its own, with the frame it
+// holds: the texture's memory still holds it, as the renderer keeps that
+// memory for good. From now on each presentation uploads the back buffer.
+void MoveBackBufferOut() {
+    SDL_Surface* inTexture = presenter.frameBuffer->pixels;
+    SDL_Surface* own = NewSurface(inTexture->w, inTexture->h);
+    if (!own) return;  // tried again after the next presentation
+    const uint8_t* from = static_cast<const uint8_t*>(inTexture->pixels);
+    uint8_t* to = static_cast<uint8_t*>(own->pixels);
+    for (int row = 0; row < own->h; ++row, from += inTexture->pitch, to += own->pitch)
+        std::memcpy(to, from, static_cast<size_t>(own->w) * 4);
+    presenter.frameBuffer->pixels = own;
+    SDL_FreeSurface(inTexture);  // leaves the texture's memory alone
+    presenter.frameBuffer = nullptr;
+}
+
+// Takes the frame texture's memory back for composing the next frame. A lock
+// that fails or hands out other memory than before would leave the back buffer
+// where the renderer no longer reads, so it moves out instead.
 void RelockFrame(const DisplaySurface* backBuffer) {
-    if (backBuffer != presenter.frameBuffer) return;
+    if (!backBuffer || backBuffer != presenter.frameBuffer) return;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(presenter.frame, nullptr, &pixels, &pitch) != 0) return;
-    SDL_Surface* back = backBuffer->pixels;
-    if (pitch == back->pitch) back->pixels = pixels;
+    if (LockFrame(&pixels, &pitch) == 0) {
+        const SDL_Surface* back = backBuffer->pixels;
+        if (pixels == back->pixels && pitch == back->pitch) return;
+        UnlockFrame();
+    }
+    MoveBackBufferOut();
 }
 }  // namespace
 

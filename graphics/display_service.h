@@ -48,14 +48,18 @@ uint32_t ServiceMapRgb(const DisplaySurface* surface, uint8_t red, uint8_t green
 // One pixel's value; 0 outside the surface.
 uint32_t ServiceReadPixel(const DisplaySurface* surface, int x, int y);
 
-// Decodes BMP bytes (already checked by the caller) into a surface of the
-// service's format; null when the bytes cannot be decoded.
-DisplaySurface* DecodeServiceBitmap(const unsigned char* data, size_t size);
+// A surface of width x height for a picture that the caller writes at once
+// into *pixels: rows of 0x00RRGGBB values, *pitch values apart. Unkeyed;
+// null when it cannot be made.
+DisplaySurface* CreateServicePicture(int width, int height, uint32_t** pixels, size_t* pitch);
 // Copies the whole of picture onto target's top-left corner, each pixel
 // magnification x magnification; what lies outside target is cut off.
 void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnification);
 // Writes the surface as a 24-bit BMP; 0 on success.
 int SaveServiceSurface(const DisplaySurface* surface, const char* path);
+
+// Why the last SDL call that failed did, in SDL's words ("" when it gave none).
+const char* ServiceErrorText();
 
 // Presentation. OpenPresenter takes the window's own surface to compose in
 // or, where that cannot be, makes a renderer for the window; 0 on failure.
@@ -71,10 +75,25 @@ void SetServiceShownObserver(void (*observer)());
 int CreatePresenterTextures(int width, int height);
 // The back buffer in the window's own surface, or in the frame texture's own
 // memory, which stays locked between presentations: a frame is composed where
-// it is read, so presenting uploads nothing. Null when neither can be had.
+// it is read, so presenting uploads nothing. Through the renderer, where it
+// may hand out other memory at a lock, or a lock fails or moves later, the
+// back buffer has memory of its own instead, uploaded at each presentation.
+// Null when none can be made.
 DisplaySurface* CreatePresenterBackBuffer();
 void ClosePresenter();
 bool PresenterIsOpen();
+// True while the back buffer is the frame texture's locked memory; false once
+// it has memory of its own that each presentation uploads.
+bool PresenterComposesInTexture();
+
+// For tests: stand-ins for locking and unlocking the frame texture (texture is
+// the SDL texture), to play a renderer whose locks fail or hand out other
+// memory. Null restores SDL's own.
+struct FrameTextureHooks {
+    int (*lock)(void* texture, void** pixels, int* pitch);  // 0 on success
+    void (*unlock)(void* texture);
+};
+void SetFrameTextureHooks(const FrameTextureHooks* hooks);
 // A 0x00RRGGBB picture shown at the window's top-left on every presentation.
 void SetPresenterMenuBar(const uint32_t* pixels, int width, int height);
 // Uploads the back buffer and shows it with its top-left at (x, y) of the window.
