@@ -34,6 +34,7 @@ void TimeFrameMoment(FrameMoment moment) {
             if (t.composeStart && t.composed < LoopTiming::Capacity)
                 t.composeUs[t.composed++] = MicrosBetween(t.composeStart, now);
             t.composeStart = 0;
+            t.composeEnd = now;
             break;
         case FrameMoment::Presenting: {
             t.presentStart = now;
@@ -46,6 +47,8 @@ void TimeFrameMoment(FrameMoment moment) {
             const int64_t late = static_cast<int64_t>(now - deadline);
             const int64_t us = late * 1000000 / static_cast<int64_t>(PreciseCounterRate());
             t.presenting = t.presented;
+            t.waited[t.presented] = t.composeEnd != 0 && t.composeEnd < deadline;
+            t.composeEnd = 0;
             t.latenessUs[t.presented++] =
                 static_cast<int32_t>(std::clamp<int64_t>(us, -1000000, 1000000000));
             break;
@@ -63,20 +66,30 @@ void TimePresentEnd() {
 void PrintLoopTiming(std::FILE* out, const char* prefix) {
     const LoopTiming& t = loopTiming;
     std::vector<uint32_t> compose, present;
-    std::vector<int32_t> late;
+    std::vector<int32_t> late, waitedLate;
     for (int i = t.skip; i < t.composed; ++i) compose.push_back(t.composeUs[i]);
     for (int i = t.skip; i < t.presented; ++i) {
         late.push_back(t.latenessUs[i]);
+        if (t.waited[i]) waitedLate.push_back(t.latenessUs[i]);
         present.push_back(t.presentUs[i]);
     }
-    int within = 0;
+    int within = 0, waitedWithin = 0;
     for (int32_t us : late) within += us <= 1000;
+    for (int32_t us : waitedLate) waitedWithin += us <= 1000;
     std::fprintf(out, "%s_frames %zu\n", prefix, late.size());
     std::fprintf(out, "%s_within_pct %.2f\n", prefix,
                  late.empty() ? 0.0 : 100.0 * within / static_cast<double>(late.size()));
     std::fprintf(out, "%s_late_p50_us %.0f\n", prefix, Percentile(late, 0.5));
     std::fprintf(out, "%s_late_p99_us %.0f\n", prefix, Percentile(late, 0.99));
     std::fprintf(out, "%s_late_max_us %.0f\n", prefix, Percentile(late, 1.0));
+    std::fprintf(out, "%s_waited_frames %zu\n", prefix, waitedLate.size());
+    std::fprintf(out, "%s_due_frames %zu\n", prefix, late.size() - waitedLate.size());
+    std::fprintf(
+        out, "%s_waited_within_pct %.2f\n", prefix,
+        waitedLate.empty() ? 0.0 : 100.0 * waitedWithin / static_cast<double>(waitedLate.size()));
+    std::fprintf(out, "%s_waited_late_p50_us %.0f\n", prefix, Percentile(waitedLate, 0.5));
+    std::fprintf(out, "%s_waited_late_p99_us %.0f\n", prefix, Percentile(waitedLate, 0.99));
+    std::fprintf(out, "%s_waited_late_max_us %.0f\n", prefix, Percentile(waitedLate, 1.0));
     std::fprintf(out, "%s_compose_frames %zu\n", prefix, compose.size());
     std::fprintf(out, "%s_compose_p50_us %.0f\n", prefix, Percentile(compose, 0.5));
     std::fprintf(out, "%s_compose_p99_us %.0f\n", prefix, Percentile(compose, 0.99));

@@ -15,9 +15,14 @@ struct LoopTiming {
     int composed = 0, presented = 0;
     uint64_t composeStart = 0, presentStart = 0;
     int presenting = -1;  // the index of the presentation under way, if recorded
+    uint64_t composeEnd = 0;
     uint32_t composeUs[Capacity];
     int32_t latenessUs[Capacity];
     uint32_t presentUs[Capacity];
+    // The frame was composed before its deadline, so its wait had time to
+    // wait: its lateness is the wait's own. Others were due at once (the
+    // frame after a slow one, and those catching up after it).
+    bool waited[Capacity];
 };
 extern LoopTiming loopTiming;
 
@@ -27,5 +32,7 @@ void TimePresentEnd();
 
 // Prints "<prefix>_<figure> <value>" lines: frame counts, percentiles of the
 // three timings in microseconds, and the share of presentations within
-// 1 ms of their deadline (13 +- 1 ms after the slot's start).
+// 1 ms of their deadline (13 +- 1 ms after the slot's start); the lateness
+// and the share once more over the frames whose wait had time to wait
+// (<prefix>_waited_*), and how many were due at once (<prefix>_due_frames).
 void PrintLoopTiming(std::FILE* out, const char* prefix);
