@@ -1,22 +1,31 @@
 #pragma once
-// Only one copy of the game runs per user. The first start holds a lock file
-// and, once its window exists, listens on a local socket beside it; a second
-// start finds the lock taken, asks the first (if it listens yet) to bring its
-// window forward, and ends without making a window of its own.
+// Only one copy of the game runs per user. A second start asks the first to
+// bring its window forward and ends without making a window of its own; a
+// start while the first has not published its window yet ends and leaves it
+// alone.
 //
-// Both files live in the user's runtime directory ($XDG_RUNTIME_DIR, or a
-// private /tmp/tobble-<uid> made with mode 0700). The lock decides who runs: a
-// socket file left behind by a crash is not a running instance.
+// POSIX (instance_guard.cpp): the first start holds a lock file and, once its
+// window exists, listens on a local socket beside it, both in the user's
+// runtime directory ($XDG_RUNTIME_DIR, or a private /tmp/tobble-<uid> made
+// with mode 0700). The lock decides who runs: a socket file left behind by a
+// crash is not a running instance.
 //
-// On platforms without flock and local sockets the guard holds nothing and
-// every start runs (instance_guard_none.cpp).
+// Windows (instance_guard_windows.cpp): the named mutex <name> decides who
+// runs, and the 4-byte shared mapping "map_<name>" holds the first window's
+// handle; a second start restores that window and brings it to the front
+// itself. Both names go with the last handle, so a crash leaves nothing.
+//
+// Elsewhere the guard holds nothing and every start runs
+// (instance_guard_none.cpp).
 #include <string>
 #include <thread>
 
 #include "platform/window_handle.h"
 
-// The name every copy of the game shares: "lumovat.lock" and "lumovat.sock".
+// The name every copy of the game shares: "lumovat.lock" and "lumovat.sock";
+// on Windows the mutex "lumovat" and the mapping "map_lumovat".
 inline constexpr const char* InstanceName = "lumovat";
+inline constexpr const char* MappingPrefix = "map_";
 // The one request the first instance understands.
 inline constexpr char ForwardRequest[] = "tobble:forward\n";
 
@@ -28,6 +37,10 @@ struct InstanceGuard {
     std::string socketPath;       // set while this instance owns the socket file
     bool anotherRuns = false;     // CheckFirstInstance found a running instance
     void (*forward)() = nullptr;  // called on a valid request; null: PostWakeMessage
+    // Windows: the mutex, the shared mapping and its mapped view, or null.
+    void* mutex = nullptr;
+    void* mapping = nullptr;
+    void* view = nullptr;
 };
 
 // 1 when this is the first instance (the guard then holds the lock); 0 when
@@ -37,7 +50,8 @@ int CheckFirstInstance(InstanceGuard* guard, const char* name);
 // Asks the running instance to bring its window forward. Does nothing when it
 // is not listening yet.
 void ActivateFirstInstance(const char* name);
-// Starts answering later starts for the window; 1 when listening.
+// Starts answering later starts for the window; 1 when listening (on
+// Windows: when the window's handle is in the mapping).
 int PublishWindow(InstanceGuard* guard, const char* name, WindowHandle window);
 // Stops listening, removes the socket and gives the lock back.
 void ReleaseGuard(InstanceGuard* guard);

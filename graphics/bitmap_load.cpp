@@ -15,11 +15,12 @@
 namespace {
 // The whole of a regular file of a size a bitmap can have, or nothing.
 bool ReadBitmapFile(const std::string& path, std::vector<unsigned char>* bytes) {
+    const std::filesystem::path native = NativePath(path);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    const auto size = std::filesystem::file_size(path, error);
+    if (!std::filesystem::is_regular_file(native, error)) return false;
+    const auto size = std::filesystem::file_size(native, error);
     if (error || size == 0 || size > MaxBitmapBytes) return false;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(native, std::ios::binary);
     if (!file) return false;
     bytes->resize(static_cast<size_t>(size));
     file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size));

@@ -1,29 +1,10 @@
 #include "platform/atomic_file.h"
 
-#include <cstdio>
-#include <string>
-
-#if defined(_WIN32)
-
-bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
-    std::string temporary = std::string(path) + ".new";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool written = std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0;
-    if (std::fclose(file) != 0) written = false;
-    if (written && std::rename(temporary.c_str(), path) != 0) {
-        std::remove(path);  // rename does not replace an existing file here
-        written = std::rename(temporary.c_str(), path) == 0;
-    }
-    if (!written) std::remove(temporary.c_str());
-    return written;
-}
-
-#else
-
 #include <fcntl.h>
 #include <unistd.h>
+
 #include <cerrno>
+#include <string>
 
 namespace {
 // A fresh name beside path, created exclusively so that nothing already
@@ -76,5 +57,3 @@ bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
     SyncFolderOf(path);
     return true;
 }
-
-#endif

@@ -1,6 +1,5 @@
 #include "platform/launch.h"
 
-#if !defined(_WIN32)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,12 +17,9 @@ struct VolumeControl {
     const char* argument;  // or null
 };
 constexpr VolumeControl kVolumeControls[] = {
-    {"pavucontrol", nullptr},
-    {"pavucontrol-qt", nullptr},
-    {"gnome-control-center", "sound"},
-    {"mate-volume-control", nullptr},
-    {"xfce4-mixer", nullptr},
-    {"kmix", nullptr},
+    {"pavucontrol", nullptr},          {"pavucontrol-qt", nullptr},
+    {"gnome-control-center", "sound"}, {"mate-volume-control", nullptr},
+    {"xfce4-mixer", nullptr},          {"kmix", nullptr},
 };
 
 bool OnPath(const char* program) {
@@ -52,7 +48,3 @@ int LaunchVolumeControl() {
     }
     return 0;
 }
-#else
-// Other platforms: no volume control is launched; the command does nothing visible.
-int LaunchVolumeControl() { return 0; }
-#endif

@@ -7,11 +7,7 @@
 #include <system_error>
 
 namespace {
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
 constexpr char kSeparator = '/';
-#endif
 
 std::string testFolder;
 
@@ -20,7 +16,7 @@ std::string FindProgramFolder() {
     if (!base) return ".";
     std::string folder = base;
     SDL_free(base);
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder.empty() ? "." : folder;
 }
 }  // namespace
@@ -30,18 +26,16 @@ const std::string& ProgramFolder() {
     return testFolder.empty() ? folder : testFolder;
 }
 
-void SetProgramFolderForTesting(const std::string& folder) { testFolder = folder; }
+void SetProgramFolderForTesting(const std::string& folder) {
+    testFolder = folder;
+}
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + kSeparator + name;
 }
 
 bool IsAbsolutePath(const std::string& name) {
-#if defined(_WIN32)
-    return (name.size() > 1 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
-#else
     return !name.empty() && name[0] == '/';
-#endif
 }
 
 bool FileIsReadable(const std::string& path) {
@@ -52,4 +46,8 @@ bool FileIsReadable(const std::string& path) {
     if (!file) return false;
     std::fclose(file);
     return true;
+}
+
+std::filesystem::path NativePath(const std::string& path) {
+    return std::filesystem::path(path);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The folder of the running executable, where the LOVE marker and the loose
-// character sheet are looked for.
+// character sheet are looked for. Paths are UTF-8 text on every platform.
+// POSIX: paths.cpp (SDL_GetBasePath); Windows: paths_windows.cpp (the module's
+// path through the wide-character calls, so any folder name works).
+#include <filesystem>
 #include <string>
 
 // The program's folder without a trailing separator, or "." when the system cannot tell.
@@ -13,3 +16,7 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 bool IsAbsolutePath(const std::string& name);
 // True when a regular file of that path can be opened for reading.
 bool FileIsReadable(const std::string& path);
+// The path as the standard library's file calls take it, so a UTF-8 name
+// opens the file of that name (on Windows the narrow calls would read it in
+// the local code page).
+std::filesystem::path NativePath(const std::string& path);

@@ -8,7 +8,7 @@
 namespace {
 TEST(ChromeTest, EveryTextOfTheMenuAndTheAboutBoxHasItsGlyphs) {
     for (const char* text : {"Menu", "Reset", "Volume", "About", "Close", "OK", GameTitle,
-                             AboutReleaseDate, AboutMaker})
+                             AboutVersion(), AboutReleaseDate, AboutMaker, "0123456789."})
         for (const char* c = text; *c; ++c) EXPECT_TRUE(HasGlyph(*c)) << text << ": " << *c;
 }
 
