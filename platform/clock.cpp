@@ -19,9 +19,7 @@ int RealLocalSeconds() {
 }
 }  // namespace
 
-uint32_t GetTick() {
-    return activeHooks.tick ? activeHooks.tick() : SDL_GetTicks();
-}
+uint32_t GetTick() { return activeHooks.tick ? activeHooks.tick() : SDL_GetTicks(); }
 
 void SleepMs(uint32_t ms) {
     if (activeHooks.sleep)
@@ -34,6 +32,4 @@ int GetLocalTimeSeconds() {
     return activeHooks.localSeconds ? activeHooks.localSeconds() : RealLocalSeconds();
 }
 
-void SetClockHooks(const ClockHooks* hooks) {
-    activeHooks = hooks ? *hooks : ClockHooks{};
-}
+void SetClockHooks(const ClockHooks* hooks) { activeHooks = hooks ? *hooks : ClockHooks{}; }

@@ -2,6 +2,4 @@
 
 #include <SDL.h>
 
-void DebugLog(const char* text) {
-    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", text);
-}
+void DebugLog(const char* text) { SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", text); }
