@@ -16,9 +16,16 @@ find_package(SDL2 2.26 CONFIG REQUIRED
   PATHS ${TOBBLE_SDL_WINDOWS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 target_link_libraries(tobble_sdl INTERFACE SDL2::SDL2-static)
 
+enable_language(RC)
 add_link_options(-static)
+# -O2 as the Linux build: GCC 12 warns falsely about the standard library's
+# string copies at -O3.
+foreach(lang C CXX)
+  string(REPLACE "-O3" "-O2" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
+endforeach()
 # Unicode by default: every call to the system takes wide-character text.
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+# Every program has its own main; SDL must not rename it.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX SDL_MAIN_HANDLED)
 
 if(BUILD_TESTING)
   set(TOBBLE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian's googletest)")
@@ -27,6 +34,4 @@ if(BUILD_TESTING)
   add_subdirectory(${TOBBLE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   target_compile_options(gtest PRIVATE -w)
   target_compile_options(gtest_main PRIVATE -w)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
 endif()

@@ -1,5 +1,6 @@
 #include "resources/pictures/icon_file.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace {
