@@ -3,6 +3,7 @@
 #include "game/asset_slots.h"
 #include "game/game_random.h"
 #include "game/particles.h"
+#include "game/picture_layout.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "sound/sound_effects.h"
@@ -12,12 +13,10 @@ Dart darts[LaneCount] = {};
 uint8_t laneTick = 0;
 
 const Rect HeadFrames[6] = {
-    {0, 0, 96, 88},    {96, 0, 192, 88},  {192, 0, 288, 88},
-    {288, 0, 384, 88}, {384, 0, 480, 88}, {480, 0, 576, 88},
+    HeadPicture(0), HeadPicture(1), HeadPicture(2), HeadPicture(3), HeadPicture(4), HeadPicture(5),
 };
 // Upright, leaning one way, upright, leaning the other way.
-const Rect BodyFrames[4] = {
-    {0, 88, 96, 192}, {96, 88, 192, 192}, {0, 88, 96, 192}, {192, 88, 288, 192}};
+const Rect BodyFrames[4] = {BodyPicture(0), BodyPicture(1), BodyPicture(0), BodyPicture(2)};
 
 namespace {
 enum HeadFrame : int32_t { EyesOpen, EyesHalfShut, EyesShut, Alarmed, Squeezed, Struck };

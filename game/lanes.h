@@ -45,8 +45,6 @@ inline constexpr int32_t LaneLostBelow = 496;
 
 extern const Rect HeadFrames[6];
 extern const Rect BodyFrames[4];
-inline constexpr Rect ChainPicture{0, 0, 48, 120};
-inline constexpr Rect DartPicture{0, 0, 56, 72};
 
 void InitLanes();  // load-time values, for tests
 

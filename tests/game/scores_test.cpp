@@ -1,6 +1,7 @@
 #include "game/scores.h"
 
 #include "game/asset_slots.h"
+#include "game/picture_layout.h"
 #include "gameplay_fixture.h"
 
 namespace {
