@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input/messages.h"
+#include "app/window_messages.h"
 #include "platform/window_handle.h"
 
 struct WindowMessage {
@@ -25,8 +25,8 @@ void DestroyMainWindow(WindowHandle window);
 WindowHandle MainWindow();
 
 // The message queue.
-bool PeekWindowMessage();                  // a message is waiting
-bool GetWindowMessage(WindowMessage* out); // blocks; false for the quit message
+bool PeekWindowMessage();                   // a message is waiting
+bool GetWindowMessage(WindowMessage* out);  // blocks; false for the quit message
 // Returns when a message is waiting or timeoutMs milliseconds have passed.
 void WaitForWindowMessage(uint32_t timeoutMs);
 void DispatchWindowMessage(const WindowMessage& message);

@@ -23,7 +23,6 @@ enum HeadFrame : int32_t { EyesOpen, EyesHalfShut, EyesShut, Alarmed, Squeezed, 
 
 constexpr int32_t kFramesPerSway = 13;
 constexpr int32_t kFramesPerBlinkPicture = 3;
-constexpr int32_t kGuestFromBest = 1400;
 
 int32_t PixelX(const Lane& lane) {
     return lane.x / 512;
@@ -175,7 +174,7 @@ void SetUpRound() {
         lane.y = LaneStartY;
         lane.fallSpeed = 0;
         lane.dropTimer = GameRandom(100, 600);
-        lane.guest = scores.bestScore >= kGuestFromBest ? GameRandom(0, 9) / 9 : 0;
+        lane.guest = scores.bestScore >= GuestFromBest ? GameRandom(0, 9) / 9 : 0;
         darts[i].thrown = 0;
     }
 }

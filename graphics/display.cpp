@@ -4,7 +4,6 @@
 
 #include "graphics/display_service.h"
 #include "graphics/display_state.h"
-#include "graphics/drawing.h"
 
 namespace {
 struct DisplayState {
@@ -43,7 +42,7 @@ int InitDisplay(WindowHandle window, const char* folder) {
     // A second set-up (tests do one per case) first lets go of the last one.
     if (display.open) ReleaseDisplay(display.window);
     display = DisplayState{false, nullptr, nullptr, 0, 0, 0, 0, 1, folder ? folder : ""};
-    for (SurfaceRecord& record : SurfaceTable) record = SurfaceRecord{};
+    InitSurfaceTable();
     // Without a window there is only the back buffer: tests and tools.
     if (window && !OpenPresenter(window)) return 0;
     display.open = true;
@@ -67,7 +66,7 @@ int CreateDisplaySurfaces(WindowHandle window, int width, int height, int magnif
         display.backBuffer = CreateServiceSurface(displayWidth, displayHeight, false);
     }
     if (!display.backBuffer) return 0;
-    FillBackBuffer(Rect{0, 0, width, height}, 0);
+    ServiceColourFill(display.backBuffer, Rect{0, 0, displayWidth, displayHeight}, 0);
     return 1;
 }
 

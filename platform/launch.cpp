@@ -17,12 +17,9 @@ struct VolumeControl {
     const char* argument;  // or null
 };
 constexpr VolumeControl kVolumeControls[] = {
-    {"pavucontrol", nullptr},
-    {"pavucontrol-qt", nullptr},
-    {"gnome-control-center", "sound"},
-    {"mate-volume-control", nullptr},
-    {"xfce4-mixer", nullptr},
-    {"kmix", nullptr},
+    {"pavucontrol", nullptr},          {"pavucontrol-qt", nullptr},
+    {"gnome-control-center", "sound"}, {"mate-volume-control", nullptr},
+    {"xfce4-mixer", nullptr},          {"kmix", nullptr},
 };
 
 bool OnPath(const char* program) {

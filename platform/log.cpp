@@ -2,4 +2,6 @@
 
 #include <SDL.h>
 
-void DebugLog(const char* text) { SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", text); }
+void DebugLog(const char* text) {
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", text);
+}

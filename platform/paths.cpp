@@ -26,7 +26,9 @@ const std::string& ProgramFolder() {
     return testFolder.empty() ? folder : testFolder;
 }
 
-void SetProgramFolderForTesting(const std::string& folder) { testFolder = folder; }
+void SetProgramFolderForTesting(const std::string& folder) {
+    testFolder = folder;
+}
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + kSeparator + name;

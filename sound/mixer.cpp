@@ -81,7 +81,8 @@ void ChangeMixerRate(int outputRate) {
     if (mixer.click) {
         mixer.clickArmedAt = mixer.framesMixed;
         mixer.clicksRun = 0;
-        mixer.nextClickAt = mixer.framesMixed + mixer.clickPeriodMs * static_cast<uint64_t>(rate) / 1000;
+        mixer.nextClickAt =
+            mixer.framesMixed + mixer.clickPeriodMs * static_cast<uint64_t>(rate) / 1000;
     }
 }
 

@@ -13,6 +13,11 @@ add_library(tobble_sound_synth STATIC
   ${TOBBLE_SOUNDS_SRC}/wavetable.cpp)
 tobble_add_host_tool(tobble-make-sounds SOURCES ${TOBBLE_SOUNDS_SRC}/make_sounds.cpp
   LIBS tobble_sound_synth)
+# The song compiler: reads a score (score_lexer, score) into the song record
+# the music's writer encodes. tobble-songc (tools/songc) is its command line.
+add_library(tobble_song_compiler STATIC
+  ${TOBBLE_SOUNDS_SRC}/score_lexer.cpp ${TOBBLE_SOUNDS_SRC}/score.cpp)
+target_link_libraries(tobble_song_compiler PUBLIC tobble_music)
 tobble_add_host_tool(tobble-make-wavetable SOURCES ${TOBBLE_SOUNDS_SRC}/make_wavetable.cpp
   LIBS tobble_sound_synth)
 

@@ -10,7 +10,6 @@
 
 #include "app/frame_loop.h"
 #include "app/window_proc.h"
-#include "fake_queue.h"
 #include "game/asset_slots.h"
 #include "game/scene.h"
 #include "graphics/display.h"
@@ -18,6 +17,8 @@
 #include "input/keys.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
+#include "testing/fake_queue.h"
+#include "testing/temp_folder.h"
 
 namespace {
 // A 2 x 2 picture as a 24-bit BMP file.
@@ -49,12 +50,10 @@ class AssetLoaderTest : public ::testing::Test {
     std::vector<unsigned char> bitmap = TinyBitmap();
     std::vector<ResourceEntry> entries;
     ResourceTable saved{};
-    std::string folder;
+    TempFolder temp{TempFolder::Stay};
+    const std::string folder = temp.path().string();
 
     void SetUp() override {
-        char pattern[] = "/tmp/tobble-assets-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         saved = GetResourceTable();
         ASSERT_EQ(InitDisplay(nullptr, folder.c_str()), 1);
         ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);
@@ -62,8 +61,6 @@ class AssetLoaderTest : public ::testing::Test {
     void TearDown() override {
         ReleaseDisplay(nullptr);
         SetResourceTable(saved);
-        std::remove(LooseSheet().c_str());
-        rmdir(folder.c_str());
     }
     std::string LooseSheet() const { return JoinPath(folder, "charactor.bmp"); }
     // The built-in bitmaps, less the one named.

@@ -6,7 +6,7 @@
 #include "app/menu_bar.h"
 #include "app/window.h"
 #include "app/window_proc.h"
-#include "fake_queue.h"
+#include "testing/fake_queue.h"
 
 namespace {
 int32_t Point(int x, int y) {

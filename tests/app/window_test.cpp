@@ -5,8 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/window_messages.h"
 #include "app/window_proc.h"
-#include "input/messages.h"
 
 namespace {
 class WindowTest : public ::testing::Test {
