@@ -12,11 +12,17 @@ set(TOBBLE_HOST_DIR ${CMAKE_BINARY_DIR}/host)
 
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
+  # Under make the host build shares the jobs of the make that runs it.
+  if(CMAKE_GENERATOR MATCHES "Makefiles")
+    set(host_build $(MAKE) -C <BINARY_DIR> ${TOBBLE_HOST_TOOLS})
+  else()
+    set(host_build ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${TOBBLE_HOST_TOOLS})
+  endif()
   ExternalProject_Add(tobble_host_tools
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${TOBBLE_HOST_DIR}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOBBLE_BENCH=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${TOBBLE_HOST_TOOLS}
+    BUILD_COMMAND ${host_build}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
 endif()

@@ -13,16 +13,15 @@ namespace music_test {
 namespace {
 
 std::string Dump(const std::vector<unsigned char>& song, int* result) {
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
+    std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     *result = DumpSong(song, out, err);
+    std::string text;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
     std::fclose(out);
     std::fclose(err);
-    std::string s(text, size);
-    std::free(text);
-    return s;
+    return text;
 }
 
 uint32_t U32(const std::vector<unsigned char>& b, size_t at) {

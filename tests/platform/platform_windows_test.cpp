@@ -1,0 +1,176 @@
+// Windows: the program folder from the module's path in wide characters,
+// paths with drive letters and backslashes, and the volume mixer's launch.
+// Some cases start a copy of this test program, placed where the case needs
+// it, with TOBBLE_PLATFORM_CHILD naming what the copy reports; the copy
+// writes its report into the current folder and never reaches the tests.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/launch.h"
+#include "platform/launch_windows.h"
+#include "platform/paths.h"
+#include "platform/wide_text_windows.h"
+#include "testing/environment.h"
+#include "testing/temp_folder.h"
+
+namespace {
+namespace fs = std::filesystem;
+constexpr const char* kRole = "TOBBLE_PLATFORM_CHILD";
+
+// Written whole before it appears under its name, so the test never reads half.
+void Report(const std::string& text) {
+    std::ofstream("report.tmp", std::ios::binary) << text;
+    fs::rename("report.tmp", "report.txt");
+}
+
+// What a copy reports: its folder and whether the loose files beside it
+// are found, or the command line it was started with.
+[[noreturn]] void RunChild(const std::string& role) {
+    if (role == "folder") {
+        const std::string folder = ProgramFolder();
+        std::ifstream sheet(NativePath(JoinPath(folder, "charactor.bmp")), std::ios::binary);
+        std::string sheetText;
+        std::getline(sheet, sheetText);
+        Report(folder + "\n" + (FileIsReadable(JoinPath(folder, "LOVE")) ? "LOVE" : "-") + "\n" +
+               sheetText);
+    } else if (role == "launched") {
+        Report(Utf8FromWide(GetCommandLineW()));
+    }
+    std::exit(0);
+}
+const bool isChild = [] {
+    if (const char* role = std::getenv(kRole)) RunChild(role);
+    return false;
+}();
+
+fs::path ThisProgram() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return self;
+}
+
+std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+fs::path FromUtf8(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+// Runs program with the role set, in the current folder, and waits for it.
+bool RunCopy(const fs::path& program, const char* role) {
+    SetEnv(kRole, role);
+    std::wstring commandLine = L"\"" + program.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
+                                        FALSE, 0, nullptr, nullptr, &startup, &child);
+    UnsetEnv(kRole);
+    if (!started) return false;
+    WaitForSingleObject(child.hProcess, 30000);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return true;
+}
+
+std::string ReadReport() {
+    for (int i = 0; i < 300 && !fs::exists("report.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in("report.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(WindowsPathsTest, JoinAndAbsoluteWithDrivesAndBackslashes) {
+    ASSERT_FALSE(isChild);
+    EXPECT_EQ(JoinPath("C:\\Games\\Tobble", "charactor.bmp"), "C:\\Games\\Tobble\\charactor.bmp");
+    const struct {
+        const char* name;
+        bool absolute;
+    } cases[] = {
+        {"C:\\Games\\x.bmp", true},
+        {"c:/games/x.bmp", true},
+        {"\\\\server\\share\\x.bmp", true},
+        {"\\x.bmp", true},
+        {"/x.bmp", true},
+        {"C:x.bmp", false},
+        {"C:", false},
+        {"x.bmp", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsAbsolutePath(c.name), c.absolute) << c.name;
+}
+
+TEST(WindowsPathsTest, DeviceNamesAreNoFiles) {
+    EXPECT_FALSE(FileIsReadable("NUL"));
+    EXPECT_FALSE(FileIsReadable("CON"));
+    EXPECT_FALSE(FileIsReadable(std::string("\xff\xfe not UTF-8")));
+}
+
+// The folder and the loose files are found wherever the game is unpacked,
+// whatever characters the folder's name holds.
+TEST(WindowsPathsTest, ProgramFolderWithAnyCharactersFindsTheFilesBesideIt) {
+    TempFolder temp;
+    const fs::path folder = temp.path() / u8"Spiele ü 日本 ☃";
+    fs::create_directories(folder);
+    fs::copy_file(ThisProgram(), folder / "tobble.exe");
+    std::ofstream(folder / "LOVE") << "";
+    std::ofstream(folder / "charactor.bmp", std::ios::binary) << "sheet";
+
+    ASSERT_TRUE(RunCopy(folder / "tobble.exe", "folder"));
+    const std::string report = ReadReport();
+    const size_t line = report.find('\n');
+    ASSERT_NE(line, std::string::npos) << report;
+    const fs::path reported = FromUtf8(report.substr(0, line));
+    EXPECT_TRUE(fs::equivalent(reported, folder)) << report.substr(0, line);
+    EXPECT_NE(report[line - 1], '\\') << "a trailing separator";
+    EXPECT_EQ(report.substr(line + 1), "LOVE\nsheet");
+}
+
+class VolumeLaunchTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder = temp.path() / u8"System ☃";
+        fs::create_directories(folder);
+        SetSystemFolderForTesting(Utf8(folder));
+    }
+    void TearDown() override { SetSystemFolderForTesting(""); }
+    TempFolder temp;  // the current folder: the copies report here
+    fs::path folder;
+};
+
+TEST_F(VolumeLaunchTest, NothingToLaunchDoesNothing) {
+    EXPECT_EQ(LaunchVolumeControl(), 0);
+    fs::create_directory(folder / "SndVol.exe");  // a folder of that name is no program
+    EXPECT_EQ(LaunchVolumeControl(), 0);
+}
+
+TEST_F(VolumeLaunchTest, TheMixerStartsByItsFullPathWithNothingElseOnItsCommandLine) {
+    for (const char* name : {"Sndvol32.exe", "SndVol.exe"}) {
+        fs::copy_file(ThisProgram(), folder / name);
+        SetEnv(kRole, "launched");
+        const int launched = LaunchVolumeControl();
+        UnsetEnv(kRole);
+        EXPECT_EQ(launched, 1) << name;
+        // With both there, the mixer of today's systems is the one started.
+        const std::string report = ReadReport();
+        EXPECT_TRUE(fs::equivalent(FromUtf8(report.substr(1, report.size() - 2)), folder / name))
+            << report;
+        EXPECT_EQ(report.front(), '"');
+        EXPECT_EQ(report.back(), '"');
+        for (int i = 0; i < 100 && fs::exists("report.txt"); ++i) {
+            std::error_code busy;
+            if (fs::remove("report.txt", busy)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+}  // namespace
