@@ -43,16 +43,17 @@ extra=$(cd "$FOLDER" && ls | grep -v -x -e tobble.exe -e README.txt)
 convert -size 80x80 xc:'#ff00ff' -type truecolor "BMP3:$FOLDER/charactor.bmp"
 TOBBLE=$FOLDER/tobble.exe
 
+# The prefix is made on the desktop, so its windows have a display.
+start_desktop
+t0=$(now_ms)
+wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+echo "Wine prefix made in $(($(now_ms) - t0)) ms" >&2
+
 # The headless title, by the game's own drawing code under Wine.
 mkdir "$WORK/shots"
 (cd "$WORK/shots" && SDL_VIDEODRIVER=dummy wine "$SHOTS_EXE" . >/dev/null 2>&1) ||
     fail "tobble-shots.exe failed"
 [ -s "$WORK/shots/title.bmp" ] || fail "tobble-shots.exe made no title shot"
-
-start_desktop
-t0=$(now_ms)
-wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
-echo "Wine prefix made in $(($(now_ms) - t0)) ms" >&2
 
 start_game() {
     (cd "$WORK" && exec setsid wine "$TOBBLE" >"$WORK/game.out" 2>"$WORK/game.err") &
