@@ -55,9 +55,14 @@ mkdir "$WORK/shots"
     fail "tobble-shots.exe failed"
 [ -s "$WORK/shots/title.bmp" ] || fail "tobble-shots.exe made no title shot"
 
+# Wine's debugstr channel shows the game's debug output on standard error.
 start_game() {
-    (cd "$WORK" && exec setsid wine "$TOBBLE" >"$WORK/game.out" 2>"$WORK/game.err") &
+    (cd "$WORK" && WINEDEBUG=-all,+debugstr exec setsid wine "$TOBBLE" \
+        >"$WORK/game.out" 2>"$WORK/game.err") &
     GAME_PID=$!
+}
+debug_seen() { # text $1 written at least $2 times
+    [ "$(grep -c "OutputDebugStringA \"$1\\\\n\"" "$WORK/game.err")" -ge "$2" ]
 }
 # Waits up to $1 seconds for the game's window.
 window_within() {
@@ -150,6 +155,9 @@ xdotool windowminimize --sync "$W"
 viewable && fail "the window did not minimise"
 (cd "$WORK" && timeout 20 wine "$TOBBLE" >/dev/null 2>>"$WORK/second.err") || fail "second start failed"
 wait_for 50 viewable || fail "the minimised window was not brought forward"
+# Deactivation and activation write "ii" and "aa" to the debug output.
+wait_for 20 debug_seen ii 1 || fail "no \"ii\" debug output on deactivation"
+wait_for 20 debug_seen aa 2 || fail "no second \"aa\" debug output on activation"
 
 # Escape opens the pause screen, Escape again quits with 0.
 sleep 0.5
