@@ -5,5 +5,7 @@
 // Windows (launch_windows.cpp): the volume mixer in the system folder,
 // SndVol.exe, or Sndvol32.exe where that is all there is.
 
-// Starts the first installed volume control of the list; 1 when one was started, else 0.
+// Starts the first volume control of the list found in an absolute folder of
+// PATH, by exactly the path found; 1 when one was started, else 0. The game
+// never waits for it: each program started is reaped as soon as it ends.
 int LaunchVolumeControl();
