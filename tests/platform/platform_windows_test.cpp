@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/atomic_file.h"
 #include "platform/launch.h"
 #include "platform/launch_windows.h"
 #include "platform/paths.h"
@@ -172,5 +173,29 @@ TEST_F(VolumeLaunchTest, TheMixerStartsByItsFullPathWithNothingElseOnItsCommandL
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+}
+}  // namespace
+
+namespace {
+// A Best.dat held open by a program that does not share its deletion (an
+// editor, a virus scanner) cannot be replaced: the old bytes stay whole and
+// no temporary is left beside them.
+TEST(WindowsReplaceTest, AFileHeldOpenByAnotherProgramKeepsItsBytes) {
+    TempFolder temp;
+    const fs::path target = temp.path() / "Best.dat";
+    std::ofstream(target, std::ios::binary) << "old";
+    HANDLE reader = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(ReplaceFileAtomically(Utf8(target).c_str(), "new", 3));
+    CloseHandle(reader);
+    {
+        std::ifstream in(target, std::ios::binary);  // itself a reader that holds the file
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1)
+        << "a temporary was left";
+    // Once the other program lets go, the next save goes through.
+    EXPECT_TRUE(ReplaceFileAtomically(Utf8(target).c_str(), "new", 3));
 }
 }  // namespace

@@ -56,9 +56,9 @@ TEST_F(ExecutableTest, TheIconIsTheGroupNamedZeroWithOne32By32ImageOf16Colours) 
     int32_t height = 0;
     std::memcpy(&height, image.data() + 8, 4);
     EXPECT_EQ(height, 64) << "the picture and its mask";
-    HICON icon = CreateIconFromResourceEx(
-        reinterpret_cast<BYTE*>(const_cast<char*>(image.data())), static_cast<DWORD>(image.size()),
-        TRUE, 0x00030000, 32, 32, LR_DEFAULTCOLOR);
+    HICON icon = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(const_cast<char*>(image.data())),
+                                          static_cast<DWORD>(image.size()), TRUE, 0x00030000, 32,
+                                          32, LR_DEFAULTCOLOR);
     EXPECT_NE(icon, nullptr) << "the system cannot make an icon of it";
     if (icon) DestroyIcon(icon);
 }
@@ -88,8 +88,8 @@ TEST_F(ExecutableTest, VersionInformationCarriesTheProjectVersion) {
     for (const auto& s : strings) {
         wchar_t* value = nullptr;
         const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + s.field;
-        ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value),
-                                   &length));
+        ASSERT_TRUE(
+            VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length));
         const std::wstring wide(value);
         EXPECT_EQ(std::string(wide.begin(), wide.end()), s.value);
     }
@@ -106,8 +106,7 @@ TEST_F(ExecutableTest, TheManifestAsksForDpiAwarenessAndCommonControls) {
 // What the loader would need: a GUI subsystem and imports of system DLLs only
 // (no C++ runtime, threads or SDL DLL to ship beside it).
 TEST_F(ExecutableTest, AGuiProgramThatImportsOnlyTheSystemsDlls) {
-    HMODULE image =
-        LoadLibraryExW(ExecutablePath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    HMODULE image = LoadLibraryExW(ExecutablePath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(image, nullptr);
     const auto* base = reinterpret_cast<const unsigned char*>(image);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
@@ -116,12 +115,12 @@ TEST_F(ExecutableTest, AGuiProgramThatImportsOnlyTheSystemsDlls) {
     const IMAGE_DATA_DIRECTORY& directory =
         nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     const std::set<std::string> system = {
-        "advapi32.dll", "gdi32.dll",    "imm32.dll",  "kernel32.dll", "msvcrt.dll",
-        "ole32.dll",    "oleaut32.dll", "setupapi.dll", "shell32.dll", "user32.dll",
+        "advapi32.dll", "gdi32.dll",    "imm32.dll",    "kernel32.dll", "msvcrt.dll",
+        "ole32.dll",    "oleaut32.dll", "setupapi.dll", "shell32.dll",  "user32.dll",
         "version.dll",  "winmm.dll",    "cfgmgr32.dll", "comctl32.dll"};
     int imported = 0;
-    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base +
-                                                                        directory.VirtualAddress);
+    for (auto* entry =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
          entry->Name != 0; ++entry, ++imported) {
         std::string name = reinterpret_cast<const char*>(base + entry->Name);
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
