@@ -2,7 +2,8 @@
 # statically from the build scripts/build-sdl-windows keeps in the cache,
 # every program linked with -static so that it needs no DLL beside it, and
 # GoogleTest built from Debian's sources with the same compiler.
-if(NOT TOBBLE_SDL_WINDOWS)
+# Built here when no build is named or the one named has gone from the cache.
+if(NOT TOBBLE_SDL_WINDOWS OR NOT EXISTS ${TOBBLE_SDL_WINDOWS}/.built)
   execute_process(
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-sdl-windows
     OUTPUT_VARIABLE sdl_prefix OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -10,7 +11,8 @@ if(NOT TOBBLE_SDL_WINDOWS)
   if(NOT sdl_result EQUAL 0)
     message(FATAL_ERROR "scripts/build-sdl-windows failed")
   endif()
-  set(TOBBLE_SDL_WINDOWS ${sdl_prefix} CACHE PATH "SDL 2 built for Windows (scripts/build-sdl-windows)")
+  set(TOBBLE_SDL_WINDOWS ${sdl_prefix} CACHE PATH "SDL 2 built for Windows (scripts/build-sdl-windows)"
+    FORCE)
 endif()
 find_package(SDL2 2.26 CONFIG REQUIRED
   PATHS ${TOBBLE_SDL_WINDOWS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
