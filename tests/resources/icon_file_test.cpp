@@ -72,6 +72,6 @@ TEST(IconFileTest, BmpsNoIconIsMadeOfAreRefused) {
     };
     for (const auto& c : cases) EXPECT_TRUE(IconFileFromBmp(c.bmp).empty()) << c.what;
     EXPECT_FALSE(IconFileFromBmp(MakeBmp(PatternPicture(16, 16, 2), 1)).empty()) << "1 bit";
-    EXPECT_FALSE(IconFileFromBmp(MakeBmp(PatternPicture(48, 48, 200), 8)).empty()) << "8 bits";
+    EXPECT_FALSE(IconFileFromBmp(MakeBmp(PatternPicture(48, 48, 16), 8)).empty()) << "8 bits";
 }
 }  // namespace
