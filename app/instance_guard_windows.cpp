@@ -35,7 +35,15 @@ HWND WindowFromValue(uint32_t value) {
 }
 }  // namespace
 
+// The names live in the session's own namespace: no folder, no desktop part.
 std::string InstanceDirectory() {
+    return {};
+}
+void SetStandardRuntimeDirectoryForTesting(const std::string&) {}
+std::string DesktopName() {
+    return {};
+}
+std::string InstanceFilePath(const char*, const char*) {
     return {};
 }
 

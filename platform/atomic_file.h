@@ -5,7 +5,9 @@
 
 // Writes the bytes to a new temporary file beside path, flushes them to the
 // disk, and renames the temporary over path. True when path now holds the
-// bytes; false (with path untouched and no temporary left) otherwise.
+// bytes; false (with path untouched and no temporary left) otherwise; never
+// throws. Temporaries of path that a process killed in the middle of its own
+// replacement left behind are removed first.
 //
 // path is UTF-8. POSIX: fsync, then rename(2), then the folder is synced
 // (atomic_file.cpp). Windows: FlushFileBuffers, then MoveFileExW with

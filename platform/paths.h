@@ -3,7 +3,6 @@
 // character sheet are looked for. Paths are UTF-8 text on every platform.
 // POSIX: paths.cpp (SDL_GetBasePath); Windows: paths_windows.cpp (the module's
 // path through the wide-character calls, so any folder name works).
-#include <filesystem>
 #include <string>
 
 // The program's folder without a trailing separator, or "." when the system cannot tell.
@@ -14,9 +13,6 @@ void SetProgramFolderForTesting(const std::string& folder);
 std::string JoinPath(const std::string& folder, const std::string& name);
 // True when name is an absolute path on this platform.
 bool IsAbsolutePath(const std::string& name);
-// True when a regular file of that path can be opened for reading.
-bool FileIsReadable(const std::string& path);
-// The path as the standard library's file calls take it, so a UTF-8 name
-// opens the file of that name (on Windows the narrow calls would read it in
-// the local code page).
-std::filesystem::path NativePath(const std::string& path);
+// True when name in the program's folder is a regular file that can be opened
+// for reading (FileIsReadable); false, too, when memory runs out.
+bool ProgramFileIsReadable(const char* name);

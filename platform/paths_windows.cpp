@@ -1,7 +1,9 @@
 #include <windows.h>
 
+#include <new>
 #include <string>
 
+#include "platform/file_read.h"
 #include "platform/paths.h"
 #include "platform/wide_text_windows.h"
 
@@ -60,20 +62,10 @@ bool IsAbsolutePath(const std::string& name) {
     return name.size() > 2 && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
 }
 
-// Opening a folder fails without FILE_FLAG_BACKUP_SEMANTICS, and a device
-// name ("CON", "NUL") is not a file on a disk.
-bool FileIsReadable(const std::string& path) {
-    const std::wstring wide = WideFromUtf8(path);
-    if (wide.empty()) return false;
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool regular = GetFileType(file) == FILE_TYPE_DISK;
-    CloseHandle(file);
-    return regular;
-}
-
-std::filesystem::path NativePath(const std::string& path) {
-    return std::filesystem::path(WideFromUtf8(path));
+bool ProgramFileIsReadable(const char* name) {
+    try {
+        return FileIsReadable(JoinPath(ProgramFolder(), name).c_str());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

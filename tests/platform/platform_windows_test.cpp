@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/launch.h"
 #include "platform/launch_windows.h"
 #include "platform/paths.h"
@@ -36,13 +37,15 @@ void Report(const std::string& text) {
 [[noreturn]] void RunChild(const std::string& role) {
     if (role == "folder") {
         const std::string folder = ProgramFolder();
-        std::ifstream sheet(NativePath(JoinPath(folder, "charactor.bmp")), std::ios::binary);
-        std::string sheetText;
-        std::getline(sheet, sheetText);
-        Report(folder + "\n" + (FileIsReadable(JoinPath(folder, "LOVE")) ? "LOVE" : "-") + "\n" +
-               sheetText);
+        std::vector<unsigned char> sheet;
+        ReadWholeFile(JoinPath(folder, "charactor.bmp").c_str(), 64, &sheet);
+        Report(folder + "\n" + (ProgramFileIsReadable("LOVE") ? "LOVE" : "-") + "\n" +
+               std::string(sheet.begin(), sheet.end()));
     } else if (role == "launched") {
         Report(Utf8FromWide(GetCommandLineW()));
+    } else if (role == "exit") {
+    } else if (role == "wait") {
+        Sleep(60000);  // until the test kills it
     }
     std::exit(0);
 }
@@ -110,10 +113,46 @@ TEST(WindowsPathsTest, JoinAndAbsoluteWithDrivesAndBackslashes) {
     for (const auto& c : cases) EXPECT_EQ(IsAbsolutePath(c.name), c.absolute) << c.name;
 }
 
-TEST(WindowsPathsTest, DeviceNamesAreNoFiles) {
-    EXPECT_FALSE(FileIsReadable("NUL"));
-    EXPECT_FALSE(FileIsReadable("CON"));
-    EXPECT_FALSE(FileIsReadable(std::string("\xff\xfe not UTF-8")));
+// Each kind of name, read as the best score, the marker and a loose bitmap are.
+TEST(WindowsFileReadTest, EachKindOfNameGivesItsOutcome) {
+    TempFolder temp;
+    std::ofstream("twelve", std::ios::binary) << "0123456789ab";
+    std::ofstream("empty", std::ios::binary);
+    std::ofstream(fs::path(u8"zwölf ☃"), std::ios::binary) << "0123456789ab";
+    fs::create_directory("folder");
+    const struct {
+        std::string path;
+        FileRead expected;
+        size_t bytes;  // what ReadFileStart with room for 8 delivers
+    } cases[] = {
+        {"twelve", FileRead::Done, 8},
+        {"empty", FileRead::Done, 0},
+        {"zw\xc3\xb6lf \xe2\x98\x83", FileRead::Done, 8},  // the name in UTF-8
+        {Utf8(temp.path() / "twelve"), FileRead::Done, 8},
+        {"missing", FileRead::Missing, 0},
+        {"missing\\inside", FileRead::Missing, 0},
+        {"folder", FileRead::Refused, 0},
+        {"NUL", FileRead::Refused, 0},  // devices are no files on a disk
+        {"CON", FileRead::Refused, 0},
+        {"\xff\xfe not UTF-8", FileRead::Refused, 0},
+    };
+    for (const auto& c : cases) {
+        unsigned char buffer[8] = {};
+        size_t got = 99;
+        EXPECT_EQ(ReadFileStart(c.path.c_str(), buffer, sizeof buffer, &got), c.expected) << c.path;
+        EXPECT_EQ(got, c.bytes) << c.path;
+        EXPECT_EQ(FileIsReadable(c.path.c_str()), c.expected == FileRead::Done) << c.path;
+        std::vector<unsigned char> whole{1, 2, 3};
+        EXPECT_EQ(ReadWholeFile(c.path.c_str(), 64, &whole), c.expected) << c.path;
+        if (c.expected != FileRead::Done) {
+            EXPECT_TRUE(whole.empty()) << c.path;
+        }
+    }
+    std::vector<unsigned char> whole;
+    EXPECT_EQ(ReadWholeFile("twelve", 11, &whole), FileRead::Refused) << "longer than the limit";
+    unsigned char buffer[1];
+    size_t got = 0;
+    EXPECT_EQ(ReadFileStart(nullptr, buffer, sizeof buffer, &got), FileRead::Missing);
 }
 
 // The folder and the loose files are found wherever the game is unpacked,
@@ -173,6 +212,54 @@ TEST_F(VolumeLaunchTest, TheMixerStartsByItsFullPathWithNothingElseOnItsCommandL
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+}
+}  // namespace
+
+namespace {
+// A kill in the middle of a save leaves its temporary; the next save removes
+// the temporaries of processes that are gone, and nothing else.
+TEST(WindowsReplaceTest, TheNextReplacementRemovesTemporariesOfProcessesThatAreGone) {
+    TempFolder temp;
+    const fs::path program = ThisProgram();
+    SetEnv(kRole, "wait");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION live{}, gone{};
+    std::wstring commandLine = L"\"" + program.wstring() + L"\"";
+    ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &live));
+    SetEnv(kRole, "exit");
+    ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &gone));
+    UnsetEnv(kRole);
+    WaitForSingleObject(gone.hProcess, 30000);
+    CloseHandle(gone.hThread);
+    CloseHandle(gone.hProcess);  // its number belongs to no process now
+    const std::string dead = std::to_string(gone.dwProcessId);
+    const std::string alive = std::to_string(live.dwProcessId);
+    const std::string own = std::to_string(GetCurrentProcessId());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"Best.dat.tmp" + dead + "-0", true},
+        {"Best.dat.tmp" + dead + "-15", true},
+        {"Best.dat.tmp" + own + "-3", true},     // an earlier process with our number
+        {"Best.dat.tmp" + alive + "-0", false},  // its save may be under way
+        {"Best.dat.tmp", false},
+        {"Best.dat.tmp" + dead, false},
+        {"Best.dat.tmp" + dead + "-0x", false},
+        {"Best.dat.tmp" + dead + "-0.bak", false},
+        {"Best.dat.new", false},
+        {"Other.dat.tmp" + dead + "-0", false},
+    };
+    for (const auto& c : cases) std::ofstream(c.name) << "left";
+    EXPECT_TRUE(ReplaceFileAtomically("Best.dat", "new", 3));
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(c.name), !c.removed) << c.name;
+    TerminateProcess(live.hProcess, 0);
+    WaitForSingleObject(live.hProcess, 30000);
+    CloseHandle(live.hThread);
+    CloseHandle(live.hProcess);
 }
 }  // namespace
 
