@@ -18,7 +18,7 @@ std::string ReadAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicFilePosixTest : public ::testing::Test {
   protected:
     TempFolder temp{TempFolder::Stay};
     const fs::path folder = temp.path();
@@ -26,7 +26,7 @@ class AtomicFileTest : public ::testing::Test {
 
 // A kill in the middle of a save leaves its temporary; the next save removes
 // the temporaries of processes that are gone, and nothing else.
-TEST_F(AtomicFileTest, TheNextReplacementRemovesTemporariesOfProcessesThatAreGone) {
+TEST_F(AtomicFilePosixTest, TheNextReplacementRemovesTemporariesOfProcessesThatAreGone) {
     pid_t child = fork();
     if (child == 0) _exit(0);
     ASSERT_GT(child, 0);
