@@ -8,6 +8,10 @@
 #   make bench     every benchmark, and the performance table
 #   make format-check  every C++ file against .clang-format (make format rewrites them)
 #   make test WERROR=ON  builds with warnings as errors (as CI does)
+# The browser version (docs/web.md):
+#   make web        builds the page into dist/web/
+#   make serve-web  serves it on 127.0.0.1 and prints the address
+#   make web-test   plays it in headless Chromium
 # Windows, cross-built with MinGW-w64 and tested under Wine (docs/windows.md):
 #   make windows        dist/tobble-<version>-windows-x64.zip
 #   make windows-test   the unit tests under Wine
@@ -17,8 +21,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean \
-  windows windows-deps windows-build windows-test windows-e2e windows-bench
+.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
+  web-test windows windows-deps windows-build windows-test windows-e2e windows-bench
 
 deps:
 	@scripts/install-deps
@@ -72,7 +76,7 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz
 
-bench: build
+bench: build web
 	scripts/perf-report $(BUILD)
 
 # clang-format 14 with the project's .clang-format, over the files git tracks.
@@ -115,5 +119,14 @@ windows-bench: windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target frame-pacing
 	scripts/perf-report-wine $(WINDOWS_BUILD)
 
+web:
+	scripts/build-web $(BUILD) build-web
+
+serve-web: web
+	scripts/serve-web dist/web
+
+web-test: web
+	scripts/web-test $(BUILD)
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz $(WINDOWS_BUILD) dist
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web $(WINDOWS_BUILD) dist

@@ -11,6 +11,8 @@
 #include <new>
 #include <string>
 
+#include "platform/storage.h"
+
 namespace {
 // Temporaries are named <path>.tmp<pid>-<attempt>: the pid says whose they are.
 constexpr const char* TemporaryMark = ".tmp";
@@ -108,6 +110,7 @@ bool Replace(const char* path, const void* bytes, size_t size) {
         return false;
     }
     SyncFolderOf(path);
+    PersistFiles();
     return true;
 }
 }  // namespace
