@@ -12,12 +12,13 @@ struct DisplayState {
     WindowHandle window;
     DisplaySurface* backBuffer;
     int clientX, clientY;
+    PresentationLayout layout;
     int width, height;
     int magnification;
     // No length limit: a joined path of any length the system accepts is read.
     std::string bitmapFolder;
 };
-DisplayState display{false, nullptr, nullptr, 0, 0, 0, 0, 1, {}};
+DisplayState display{false, nullptr, nullptr, 0, 0, ClientOffsetLayout(0, 0), 0, 0, 1, {}};
 void (*presentObserver)() = nullptr;
 
 void ReleaseBackBuffer() {
@@ -42,7 +43,8 @@ const char* BitmapFolder() {
 int InitDisplay(WindowHandle window, const char* folder) {
     // A second set-up (tests do one per case) first lets go of the last one.
     if (display.open) ReleaseDisplay(display.window);
-    display = DisplayState{false, nullptr, nullptr, 0, 0, 0, 0, 1, folder ? folder : ""};
+    display = DisplayState{
+        false, nullptr, nullptr, 0, 0, ClientOffsetLayout(0, 0), 0, 0, 1, folder ? folder : ""};
     for (SurfaceRecord& record : SurfaceTable) record = SurfaceRecord{};
     // Without a window there is only the back buffer: tests and tools.
     if (window && !OpenPresenter(window)) return 0;
@@ -74,11 +76,21 @@ int CreateDisplaySurfaces(WindowHandle window, int width, int height, int magnif
 void SetClientOffset(int x, int y) {
     display.clientX = x;
     display.clientY = y;
+    display.layout = ClientOffsetLayout(x, y);
+}
+
+void SetPresentationLayout(const PresentationLayout& layout) {
+    display.layout = layout;
+    if (display.layout.scale < 1) display.layout.scale = 1;
+}
+
+const PresentationLayout& CurrentPresentationLayout() {
+    return display.layout;
 }
 
 int PresentFrame() {
     if (!display.open || !display.window) return 0;
-    PresentServiceFrame(display.backBuffer, display.clientX, display.clientY);
+    PresentServiceFrame(display.backBuffer, display.layout);
     RestoreLostSurfaces();
     if (presentObserver) presentObserver();
     return 1;
@@ -95,8 +107,7 @@ void SetMenuBarPicture(const uint32_t* pixels, int width, int height) {
 int PresentOverlay(const uint32_t* pixels, int x, int y, int width, int height) {
     if (!display.open || !display.window) return 0;
     const int m = display.magnification;
-    PresentServiceOverlay(display.backBuffer, display.clientX, display.clientY, pixels, x * m,
-                          y * m, width, height);
+    PresentServiceOverlay(display.backBuffer, display.layout, pixels, x * m, y * m, width, height);
     return 1;
 }
 
