@@ -2,6 +2,7 @@
 #include "game/asset_slots.h"
 #include "graphics/drawing.h"
 #include "graphics/rect.h"
+#include "input/gamepad.h"
 #include "input/keys.h"
 #include "input/messages.h"
 
@@ -23,7 +24,8 @@ int PauseChoice() {
 
 int PauseScreen() {
     if (!GetKey(VkEscape)) return 0;
-    UpdateKeys();  // the Escape press that opened the screen is no longer new
+    UpdateKeys();              // the Escape press that opened the screen is no longer new
+    SetPadPauseMapping(true);  // a pad's bottom button continues here, its top one resets
     const uint32_t black = MakeDisplayColour(0x000000);
     int result;
     for (;;) {
@@ -37,6 +39,7 @@ int PauseScreen() {
             break;
         }
     }
+    SetPadPauseMapping(false);
     UpdateKeys();
     return result;
 }

@@ -16,8 +16,8 @@ struct WindowMessage {
 
 inline constexpr int MenuBarHeight = 20;
 
-// Creates the hidden main window (client 640 x 480 times magnification below
-// the menu bar). Null when no display can be had.
+// Creates the hidden main window: the 640 x 480 playfield below the menu
+// bar, both enlarged by magnification (1 to 4). Null when no display can be had.
 WindowHandle CreateMainWindow(int magnification);
 void SetWindowCaption(WindowHandle window, const char* caption);
 void CentreWindow(WindowHandle window);

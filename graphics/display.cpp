@@ -43,8 +43,9 @@ const char* BitmapFolder() {
 int InitDisplay(WindowHandle window, const char* folder) {
     // A second set-up (tests do one per case) first lets go of the last one.
     if (display.open) ReleaseDisplay(display.window);
-    display = DisplayState{
-        false, nullptr, nullptr, 0, 0, ClientOffsetLayout(0, 0), 0, 0, 1, folder ? folder : ""};
+    // The layout belongs to the window, which may have set it before the display.
+    display =
+        DisplayState{false, nullptr, nullptr, 0, 0, display.layout, 0, 0, 1, folder ? folder : ""};
     for (SurfaceRecord& record : SurfaceTable) record = SurfaceRecord{};
     // Without a window there is only the back buffer: tests and tools.
     if (window && !OpenPresenter(window)) return 0;

@@ -81,7 +81,8 @@ void ChangeMixerRate(int outputRate) {
     if (mixer.click) {
         mixer.clickArmedAt = mixer.framesMixed;
         mixer.clicksRun = 0;
-        mixer.nextClickAt = mixer.framesMixed + mixer.clickPeriodMs * static_cast<uint64_t>(rate) / 1000;
+        mixer.nextClickAt =
+            mixer.framesMixed + mixer.clickPeriodMs * static_cast<uint64_t>(rate) / 1000;
     }
 }
 
@@ -178,6 +179,22 @@ void SetSoundBufferPan(SoundBuffer buffer, int32_t hundredthsDb) {
         voice->pan = std::clamp(hundredthsDb, -MaxPan, MaxPan);
         UpdateGains(*voice);
     }
+}
+
+void SetSoundBufferGroup(SoundBuffer buffer, SoundGroup group) {
+    Lock hold(mixer.lock);
+    MixerVoice* voice = Find(buffer);
+    if (voice && group >= 0 && group < SoundGroupCount) voice->group = group;
+}
+
+void SetSoundGroupHeard(SoundGroup group, bool heard) {
+    Lock hold(mixer.lock);
+    if (group >= 0 && group < SoundGroupCount) mixer.groupHeard[group] = heard;
+}
+
+bool IsSoundGroupHeard(SoundGroup group) {
+    Lock hold(mixer.lock);
+    return group >= 0 && group < SoundGroupCount && mixer.groupHeard[group];
 }
 
 SoundBufferStatus GetSoundBufferStatus(SoundBuffer buffer) {

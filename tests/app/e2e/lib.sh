@@ -15,6 +15,9 @@ SKIP=77
 WORK=$(mktemp -d /tmp/tobble-e2e-XXXXXX)
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The game's settings go here, never into the user's own configuration.
+export XDG_CONFIG_HOME=$WORK/config
+SETTINGS=$XDG_CONFIG_HOME/tobble/settings.ini
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 CAPTION='[ Tobble ] Lumovat'
