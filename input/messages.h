@@ -8,30 +8,30 @@
 enum MessageId : uint32_t {
     MsgNone = 0,
     MsgCreate,
-    MsgSize,      // wParam: SizeRestored, SizeMinimized or SizeMaximized
-    MsgActivate,  // wParam low word: ActivateInactive, ActivateActive, ActivateClick
+    MsgSize,          // wParam: SizeRestored, SizeMinimized or SizeMaximized
+    MsgActivate,      // wParam low word: ActivateInactive, ActivateActive, ActivateClick
     MsgClose,
-    MsgQuit,     // never dispatched: GetWindowMessage reports it by returning false
-    MsgKeyDown,  // wParam: virtual-key code
+    MsgQuit,          // never dispatched: GetWindowMessage reports it by returning false
+    MsgKeyDown,       // wParam: virtual-key code
     MsgKeyUp,
-    MsgSysKeyDown,  // F10 and keys with Alt held; never recorded as keys
+    MsgSysKeyDown,    // F10 and keys with Alt held; never recorded as keys
     MsgSysKeyUp,
     MsgLButtonDown,
     MsgLButtonUp,
     MsgRButtonDown,
     MsgRButtonUp,
-    MsgMouseMove,   // lParam: x | y << 16 in playfield pixels (y < 0 over the menu bar)
-    MsgCommand,     // wParam low word: command id
-    MsgSysCommand,  // wParam: SysCommandKeyMenu, SysCommandScreenSave, SysCommandMonitorPower, ...
-    MsgImeNotify,   // wParam: ImeSetOpenStatus, ...
-    MsgWake,        // another start asked this instance to come forward
-    MsgMenuBarClick,       // a left click on the menu bar; wParam: x in client pixels
+    MsgMouseMove,     // lParam: x | y << 16 in playfield pixels (y < 0 over the menu bar)
+    MsgCommand,       // wParam low word: command id
+    MsgSysCommand,    // wParam: SysCommandKeyMenu, SysCommandScreenSave, SysCommandMonitorPower, ...
+    MsgImeNotify,     // wParam: ImeSetOpenStatus, ...
+    MsgWake,          // another start asked this instance to come forward
+    MsgMenuBarClick,  // a left click on the menu bar; wParam: x in bar (playfield) pixels
     MsgAudioDeviceChange,  // an audio output was added or removed
-    MsgResized,            // the window's size or full screen changed; the layout is already new
+    MsgResized,            // the window's size or full screen changed; the layout is new already
     MsgPadButtonDown,      // wParam: PadButton; lParam: the pad's id
     MsgPadButtonUp,
-    MsgPadAdded,    // wParam: the device's index among the attached ones
-    MsgPadRemoved,  // lParam: the pad's id
+    MsgPadAdded,           // wParam: the device's index among the attached ones
+    MsgPadRemoved,         // lParam: the pad's id
 };
 
 // Set in lParam of a key-down that the keyboard repeats while the key is held.
@@ -69,10 +69,10 @@ inline constexpr uint32_t VkLeft = 0x25;
 inline constexpr uint32_t VkUp = 0x26;
 inline constexpr uint32_t VkRight = 0x27;
 inline constexpr uint32_t VkDown = 0x28;
-inline constexpr uint32_t Vk0 = 0x30;        // '0' .. '9' are 0x30 .. 0x39
-inline constexpr uint32_t VkA = 0x41;        // 'A' .. 'Z' are 0x41 .. 0x5A
-inline constexpr uint32_t VkNumpad0 = 0x60;  // keypad 0 .. 9 are 0x60 .. 0x69
-inline constexpr uint32_t VkF1 = 0x70;       // F1 .. F12 are 0x70 .. 0x7B
+inline constexpr uint32_t Vk0 = 0x30;       // '0' .. '9' are 0x30 .. 0x39
+inline constexpr uint32_t VkA = 0x41;       // 'A' .. 'Z' are 0x41 .. 0x5A
+inline constexpr uint32_t VkNumpad0 = 0x60; // keypad 0 .. 9 are 0x60 .. 0x69
+inline constexpr uint32_t VkF1 = 0x70;      // F1 .. F12 are 0x70 .. 0x7B
 inline constexpr uint32_t VkF2 = 0x71;
 inline constexpr uint32_t VkF10 = 0x79;
 inline constexpr uint32_t VkF11 = 0x7A;
