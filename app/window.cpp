@@ -411,3 +411,7 @@ void SetMessageSourceHooks(const MessageSourceHooks* hooks) {
     layer.hooks = layer.hooked ? *hooks : MessageSourceHooks{};
     layer.quitPending = false;
 }
+
+MessageSourceHooks SdlMessageSource() {
+    return {SdlPeek, SdlGet, nullptr};
+}

@@ -25,8 +25,8 @@ void DestroyMainWindow(WindowHandle window);
 WindowHandle MainWindow();
 
 // The message queue.
-bool PeekWindowMessage();                  // a message is waiting
-bool GetWindowMessage(WindowMessage* out); // blocks; false for the quit message
+bool PeekWindowMessage();                   // a message is waiting
+bool GetWindowMessage(WindowMessage* out);  // blocks; false for the quit message
 // Returns when a message is waiting or timeoutMs milliseconds have passed.
 void WaitForWindowMessage(uint32_t timeoutMs);
 void DispatchWindowMessage(const WindowMessage& message);
@@ -51,3 +51,5 @@ struct MessageSourceHooks {
 // clock and runs frames needs a queue of its own too, as SDL's waits run on
 // the real clock.
 void SetMessageSourceHooks(const MessageSourceHooks* hooks);
+// SDL's own queue, for a test that puts a fake clock around real events.
+MessageSourceHooks SdlMessageSource();
