@@ -6,11 +6,13 @@
 #   make tsan      the mixer, music and single-instance tests under ThreadSanitizer
 #   make fuzz      every fuzz target for a fixed number of runs
 #   make bench     every benchmark, and the performance table
+#   make format-check  every C++ file against .clang-format (make format rewrites them)
+#   make test WERROR=ON  builds with warnings as errors (as CI does)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: play test build deps sanitize tsan fuzz bench clean
+.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +21,9 @@ $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: deps $(BUILD)/CMakeCache.txt
+ifdef WERROR
+	cmake -S . -B $(BUILD) -DTOBBLE_WERROR=$(WERROR)
+endif
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -63,6 +68,16 @@ fuzz: deps
 
 bench: build
 	scripts/perf-report $(BUILD)
+
+# clang-format 14 with the project's .clang-format, over the files git tracks.
+CLANG_FORMAT ?= $(shell command -v clang-format-14 || command -v clang-format)
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+
+format-check: deps
+	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
+
+format: deps
+	$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -267,6 +267,10 @@ uint32_t RunMenuLoop(WindowHandle window, int x) {
         const bool onBar = py < 0 && py >= -MenuBarHeight;
         const int under = ItemAt(popup, px, py - PopupTop());
         int was = menu.hot;
+        // Presses belong to the menu, but a key or button let go while it is
+        // open must not stay held for the game.
+        if (m.message == MsgKeyUp || m.message == MsgLButtonUp || m.message == MsgRButtonUp)
+            DispatchWindowMessage(m);
         switch (m.message) {
             case MsgMouseMove:
                 // Across the bar the other title opens, as menu bars do.
@@ -334,6 +338,9 @@ uint32_t RunMenuLoop(WindowHandle window, int x) {
             case MsgPadAdded:
             case MsgPadRemoved:
                 DispatchWindowMessage(m);
+                break;
+            case MsgPaint:
+                was = -2;  // uncovered: the popup is drawn again below
                 break;
             default:
                 break;  // other keys and buttons belong to the menu while it is open

@@ -1,5 +1,6 @@
 #include "app/frame_loop.h"
 #include "game/asset_slots.h"
+#include "game/picture_layout.h"
 #include "graphics/drawing.h"
 #include "graphics/rect.h"
 #include "input/gamepad.h"
@@ -7,8 +8,6 @@
 #include "input/messages.h"
 
 namespace {
-constexpr Rect kLegend{0, 0, 80, 24};  // CONTINUE : F1, RESET : F2, EXIT : ESC
-
 // F1 goes on, F2 resets, Escape quits; when several are new in one frame the
 // first of that order wins. -1 while none is.
 int PauseChoice() {
@@ -33,7 +32,7 @@ int PauseScreen() {
         result = PauseChoice();
         if (result >= 0) break;
         FillBackBuffer(ScreenRect, black);
-        PutSurface(8, 8, kLegend, SurfaceEscape);
+        PutSurface(8, 8, PauseLegendPicture, SurfaceEscape);
         if (!WaitForNextFrame()) {
             result = 1;
             break;

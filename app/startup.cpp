@@ -16,6 +16,7 @@
 #include "input/keys.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "sound/sound_effects.h"
@@ -39,10 +40,14 @@ WindowHandle OpenWindow(InstanceGuard* guard, const LaunchOptions& launch) {
         return nullptr;
     }
     const char* failure = nullptr;
-    if (!InitDisplay(window, ProgramFolder().c_str()))
+    if (!InitDisplay(window, ProgramFolder().c_str())) {
         failure = "dxdraw";
-    else if (!CreateDisplaySurfaces(window, PlayfieldWidth, PlayfieldHeight, WindowMagnification))
+        std::fprintf(stderr, "tobble: cannot open the display: %s\n", DisplayFailureReason());
+    } else if (!CreateDisplaySurfaces(window, PlayfieldWidth, PlayfieldHeight,
+                                      WindowMagnification)) {
         failure = "main surface";
+        std::fprintf(stderr, "tobble: cannot make the main surface: %s\n", DisplayFailureReason());
+    }
     if (failure) {
         ShowErrorBox(failure);
         ReleaseDisplay(window);
@@ -92,6 +97,7 @@ int RunProgram() {
 }
 
 int RunProgram(const LaunchOptions& launch) {
+    InitDebugLog();
     InstanceGuard guard;
     if (!CheckFirstInstance(&guard, InstanceName)) {
         ReleaseGuard(&guard);

@@ -183,6 +183,8 @@ WindowMessage WindowEventMessage(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateWindowLayout(layer.window);
             return {MsgResized, 0, 0};
+        case SDL_WINDOWEVENT_EXPOSED:
+            return {MsgPaint, 0, 0};
         default:
             return {MsgNone, 0, 0};
     }
@@ -414,4 +416,54 @@ void SetMessageSourceHooks(const MessageSourceHooks* hooks) {
 
 MessageSourceHooks SdlMessageSource() {
     return {SdlPeek, SdlGet, nullptr};
+}
+
+WindowGeometry ReadWindowGeometry(WindowHandle window) {
+    WindowGeometry g{};
+    if (!window) return g;
+    SDL_Window* sdl = AsSdl(window);
+    SDL_GetWindowPosition(sdl, &g.x, &g.y);
+    SDL_GetWindowSize(sdl, &g.width, &g.height);
+    SDL_GetWindowSizeInPixels(sdl, &g.pixelWidth, &g.pixelHeight);
+    WindowFrame& f = g.frame;
+    if (SDL_GetWindowBordersSize(sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) f = WindowFrame{};
+    const Uint32 flags = SDL_GetWindowFlags(sdl);
+    g.shown = (flags & SDL_WINDOW_SHOWN) != 0;
+    g.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    g.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    return g;
+}
+
+bool WindowUsableArea(WindowHandle window, Rect* area) {
+    if (!window) return false;
+    const int display = SDL_GetWindowDisplayIndex(AsSdl(window));
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return false;
+    *area = Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+    return true;
+}
+
+void SetWindowMinimumSize(WindowHandle window, int width, int height) {
+    if (window) SDL_SetWindowMinimumSize(AsSdl(window), width, height);
+}
+
+void SizeWindowTo(WindowHandle window, int width, int height) {
+    if (window) SDL_SetWindowSize(AsSdl(window), width, height);
+}
+
+void PlaceWindowAt(WindowHandle window, int x, int y) {
+    if (window) SDL_SetWindowPosition(AsSdl(window), x, y);
+}
+
+void RestoreMaximisedWindow(WindowHandle window) {
+    if (window) SDL_RestoreWindow(AsSdl(window));
+}
+
+void SetWindowFullScreenMode(WindowHandle window, bool on) {
+    if (window) SDL_SetWindowFullscreen(AsSdl(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void AwaitWindowManager() {
+    SDL_PumpEvents();
+    SDL_Delay(5);
 }

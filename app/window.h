@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input/messages.h"
+#include "app/window_messages.h"
+#include "graphics/rect.h"
 #include "platform/window_handle.h"
 
 struct WindowMessage {
@@ -39,6 +40,28 @@ void BringWindowForward(WindowHandle window);
 void SetWindowIcon(WindowHandle window, const unsigned char* bmp, size_t size);
 // Keeps the input method closed, so keys arrive as plain key messages.
 void CloseInputMethod(WindowHandle window);
+
+// What the window's size and full screen are built on (app/window_size.h).
+struct WindowFrame {
+    int top, left, bottom, right;  // the window manager's frame; 0 until known
+};
+struct WindowGeometry {
+    int x, y, width, height;      // the client area, in the desktop's points
+    int pixelWidth, pixelHeight;  // the same in real pixels
+    WindowFrame frame;
+    bool shown, fullScreen, maximised;
+};
+WindowGeometry ReadWindowGeometry(WindowHandle window);
+// The usable area (points) of the display the window is on; false when unknown.
+bool WindowUsableArea(WindowHandle window, Rect* area);
+void SetWindowMinimumSize(WindowHandle window, int width, int height);
+void SizeWindowTo(WindowHandle window, int width, int height);
+void PlaceWindowAt(WindowHandle window, int x, int y);
+void RestoreMaximisedWindow(WindowHandle window);
+// Full screen at the desktop's own mode, as the window manager allows.
+void SetWindowFullScreenMode(WindowHandle window, bool on);
+// Lets the window manager's answers come in for a few milliseconds.
+void AwaitWindowManager();
 
 struct MessageSourceHooks {
     bool (*peek)();

@@ -1,7 +1,5 @@
 #include "app/window_size.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,23 +8,15 @@
 #include "graphics/display.h"
 
 namespace {
-struct Frame {
-    int top, left, bottom, right;
-};
-
 struct WindowSizeState {
     int scale;
     double pixelsPerPoint;
-    Frame frame;  // the window manager's frame, as last seen in a window
+    WindowFrame frame;  // the window manager's frame, as last seen around a window
     bool barShown;
     bool barHeld;
     int pointerY;
 };
 WindowSizeState sizing{1, 1.0, {}, false, false, 1 << 20};
-
-SDL_Window* AsSdl(WindowHandle window) {
-    return static_cast<SDL_Window*>(window);
-}
 
 bool SameRect(const Rect& a, const Rect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -37,45 +27,34 @@ bool SameLayout(const PresentationLayout& a, const PresentationLayout& b) {
            a.outputHeight == b.outputHeight && SameRect(a.field, b.field) && SameRect(a.bar, b.bar);
 }
 
-// The client size in points that shows the picture at scale in real pixels.
+// The points that hold so many real pixels.
 int Points(int pixels, double pixelsPerPoint) {
     return static_cast<int>(std::ceil(pixels / pixelsPerPoint - 1e-9));
 }
 
-void ReadFrame(SDL_Window* window) {
-    Frame frame{};
-    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) ==
-            0 &&
-        frame.top > 0)
-        sizing.frame = frame;
+// Keeps what the window tells of itself: its pixels per point, and its frame
+// (a window in full screen has none, but will have it again).
+WindowGeometry Look(WindowHandle window) {
+    const WindowGeometry g = ReadWindowGeometry(window);
+    if (g.width > 0 && g.pixelWidth > 0)
+        sizing.pixelsPerPoint = static_cast<double>(g.pixelWidth) / g.width;
+    if (!g.fullScreen && g.frame.top > 0) sizing.frame = g.frame;
+    return g;
 }
 
-// SDL applies size and full-screen changes as the window manager answers;
-// wait briefly for the answer, so the picture is laid out for the new size
-// before the next presentation.
+// The window manager applies size and full-screen changes when it gets to
+// them; wait briefly for its answer, so the picture is laid out for the new
+// size before the next presentation.
 template <typename Done>
 void AwaitWindow(Done done) {
-    for (int attempt = 0; attempt < 60 && !done(); ++attempt) {
-        SDL_PumpEvents();
-        SDL_Delay(5);
-    }
+    for (int attempt = 0; attempt < 60 && !done(); ++attempt) AwaitWindowManager();
 }
 
-bool UsableArea(SDL_Window* window, SDL_Rect* usable) {
-    const int display = SDL_GetWindowDisplayIndex(window);
-    return SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, usable) == 0;
-}
-
-PresentationLayout LayoutFor(SDL_Window* window) {
-    int pixelWidth = 0, pixelHeight = 0, width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
-    SDL_GetWindowSize(window, &width, &height);
-    if (width > 0 && pixelWidth > 0)
-        sizing.pixelsPerPoint = static_cast<double>(pixelWidth) / width;
-    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
-        return FullScreenLayout(pixelWidth, pixelHeight, MenuBarHeight, sizing.barShown);
-    ReadFrame(window);
-    return WindowLayout(pixelWidth, pixelHeight, MenuBarHeight);
+PresentationLayout LayoutFor(WindowHandle window) {
+    const WindowGeometry g = Look(window);
+    if (g.fullScreen)
+        return FullScreenLayout(g.pixelWidth, g.pixelHeight, MenuBarHeight, sizing.barShown);
+    return WindowLayout(g.pixelWidth, g.pixelHeight, MenuBarHeight);
 }
 
 // The bar's lower edge while it is shown, in output pixels.
@@ -104,48 +83,43 @@ bool MenuBarShownAfter(bool shown, bool held, int pointerY, int barBottom) {
 }
 
 int FittingWindowScale(WindowHandle window, int percent) {
-    if (!window) return 1;
-    SDL_Window* sdl = AsSdl(window);
-    SDL_Rect usable;
-    if (!UsableArea(sdl, &usable)) return 1;
-    if (!(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN)) ReadFrame(sdl);
-    const Frame& f = sizing.frame;
-    return LargestWindowScale(usable.w, usable.h, f.left + f.right, f.top + f.bottom, percent,
-                              sizing.pixelsPerPoint);
+    Rect usable;
+    if (!window || !WindowUsableArea(window, &usable)) return 1;
+    Look(window);
+    const WindowFrame& f = sizing.frame;
+    return LargestWindowScale(usable.right - usable.left, usable.bottom - usable.top,
+                              f.left + f.right, f.top + f.bottom, percent, sizing.pixelsPerPoint);
 }
 
 void SetWindowScale(WindowHandle window, int scale) {
     sizing.scale = std::clamp(scale, 1, MaxWindowScale);
     if (!window) return;
-    SDL_Window* sdl = AsSdl(window);
-    LayoutFor(sdl);  // the pixels per point
+    Look(window);
     // Never smaller than the picture at 1x.
-    SDL_SetWindowMinimumSize(sdl, Points(PlayfieldWidth, sizing.pixelsPerPoint),
-                             Points(PlayfieldHeight + MenuBarHeight, sizing.pixelsPerPoint));
-    if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) SetFullScreen(window, false);
-    if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MAXIMIZED) {
-        SDL_RestoreWindow(sdl);
-        AwaitWindow([sdl] { return !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_MAXIMIZED); });
+    SetWindowMinimumSize(window, Points(PlayfieldWidth, sizing.pixelsPerPoint),
+                         Points(PlayfieldHeight + MenuBarHeight, sizing.pixelsPerPoint));
+    if (ReadWindowGeometry(window).fullScreen) SetFullScreen(window, false);
+    if (ReadWindowGeometry(window).maximised) {
+        RestoreMaximisedWindow(window);
+        AwaitWindow([window] { return !ReadWindowGeometry(window).maximised; });
     }
-    int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(sdl, &x, &y);
-    SDL_GetWindowSize(sdl, &width, &height);
-    const int newWidth = Points(PlayfieldWidth * sizing.scale, sizing.pixelsPerPoint);
-    const int newHeight =
+    const WindowGeometry was = ReadWindowGeometry(window);
+    const int width = Points(PlayfieldWidth * sizing.scale, sizing.pixelsPerPoint);
+    const int height =
         Points((PlayfieldHeight + MenuBarHeight) * sizing.scale, sizing.pixelsPerPoint);
-    SDL_SetWindowSize(sdl, newWidth, newHeight);
-    SDL_Rect usable;
-    if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) && UsableArea(sdl, &usable)) {
-        const Frame& f = sizing.frame;
-        const Rect work{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
-        const Rect was{x - f.left, y - f.top, x + width + f.right, y + height + f.bottom};
+    SizeWindowTo(window, width, height);
+    Rect work;
+    if (was.shown && WindowUsableArea(window, &work)) {
+        // Around the same centre, as far as the display allows.
+        const WindowFrame& f = sizing.frame;
+        const Rect framed{was.x - f.left, was.y - f.top, was.x + was.width + f.right,
+                          was.y + was.height + f.bottom};
         const WindowPlace place =
-            CentredPosition(work, was, newWidth + f.left + f.right, newHeight + f.top + f.bottom);
-        SDL_SetWindowPosition(sdl, place.x + f.left, place.y + f.top);
-        AwaitWindow([sdl, newWidth, newHeight] {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(sdl, &w, &h);
-            return w == newWidth && h == newHeight;
+            CentredPosition(work, framed, width + f.left + f.right, height + f.top + f.bottom);
+        PlaceWindowAt(window, place.x + f.left, place.y + f.top);
+        AwaitWindow([window, width, height] {
+            const WindowGeometry now = ReadWindowGeometry(window);
+            return now.width == width && now.height == height;
         });
     }
     UpdateWindowLayout(window);
@@ -157,28 +131,24 @@ int WindowScale() {
 
 void SetFullScreen(WindowHandle window, bool on) {
     if (!window) return;
-    SDL_Window* sdl = AsSdl(window);
-    if (((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0) == on) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(sdl, &width, &height);
+    const WindowGeometry was = ReadWindowGeometry(window);
+    if (was.fullScreen == on) return;
     sizing.barShown = false;
-    SDL_SetWindowFullscreen(sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    AwaitWindow([sdl, width, height] {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(sdl, &w, &h);
-        return w != width || h != height;
+    SetWindowFullScreenMode(window, on);
+    AwaitWindow([window, was] {
+        const WindowGeometry now = ReadWindowGeometry(window);
+        return now.width != was.width || now.height != was.height;
     });
     UpdateWindowLayout(window);
 }
 
 bool IsFullScreen() {
-    SDL_Window* sdl = AsSdl(MainWindow());
-    return sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+    return ReadWindowGeometry(MainWindow()).fullScreen;
 }
 
 bool UpdateWindowLayout(WindowHandle window) {
     if (!window) return false;
-    const PresentationLayout layout = LayoutFor(AsSdl(window));
+    const PresentationLayout layout = LayoutFor(window);
     if (SameLayout(layout, CurrentPresentationLayout())) return false;
     SetPresentationLayout(layout);
     return true;

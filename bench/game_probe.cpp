@@ -12,17 +12,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "app/window_messages.h"
 #include "game/lanes.h"
 #include "game/scene.h"
 #include "graphics/display.h"
-#include "input/messages.h"
 #include "music/music.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -30,7 +29,8 @@
 #include "resources/builtin_resources.h"
 #include "sound/mixer.h"
 #include "sound/sound_effects.h"
-#include "tests/quality/alloc_counter.h"
+#include "testing/alloc_counter.h"
+#include "testing/temp_folder.h"
 
 namespace {
 struct Probe {
@@ -177,10 +177,8 @@ void MeasureAudio(double* perClick, double* perBlock) {
 int main() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char pattern[] = "/tmp/tobble-probe-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string folder = pattern;
-    std::filesystem::current_path(folder);
+    const TempFolder temp;  // the current folder, for Best.dat, until the probe ends
+    const std::string folder = temp.path().string();
     SetProgramFolderForTesting(folder);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     SetResourceTable(BuiltinResources());
@@ -198,7 +196,6 @@ int main() {
 
     double perClick = 0, perBlock = 0;
     MeasureAudio(&perClick, &perBlock);
-    std::filesystem::remove_all(folder);
 
     std::printf("key_latency_frames %d\n", probe.worstLatency);
     std::printf("key_latency_trials %d\n", probe.trials);

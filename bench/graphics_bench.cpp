@@ -11,7 +11,7 @@
 #include "graphics/display.h"
 #include "graphics/display_service.h"
 #include "graphics/drawing.h"
-#include "tests/graphics/play_frame.h"
+#include "testing/play_frame.h"
 
 namespace {
 constexpr int kMenuBar = 20;

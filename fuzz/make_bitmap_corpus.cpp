@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/graphics/bmp_writer.h"
+#include "testing/bmp_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -15,12 +15,12 @@ int main(int argc, char** argv) {
     const struct {
         int bits, colours;
         bool topDown;
-    } seeds[] = {{1, 2, false}, {4, 16, false}, {8, 16, false}, {24, 16, false}, {32, 16, false},
-                 {4, 16, true}};
+    } seeds[] = {{1, 2, false},   {4, 16, false},  {8, 16, false},
+                 {24, 16, false}, {32, 16, false}, {4, 16, true}};
     for (const auto& s : seeds) {
         const TestPicture picture = PatternPicture(9, 5, s.colours);
-        const std::string name = folder + "/" + std::to_string(s.bits) + "bit" +
-                                 (s.topDown ? "-topdown" : "") + ".bmp";
+        const std::string name =
+            folder + "/" + std::to_string(s.bits) + "bit" + (s.topDown ? "-topdown" : "") + ".bmp";
         WriteFile(name, MakeBmp(picture, s.bits, s.topDown));
     }
     return 0;

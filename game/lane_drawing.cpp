@@ -1,6 +1,7 @@
 #include "game/asset_slots.h"
 #include "game/lanes.h"
 #include "game/numbers.h"
+#include "game/picture_layout.h"
 #include "game/scene.h"
 
 int LaneSprites(int i, Sprite out[LaneSpriteCount]) {

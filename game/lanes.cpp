@@ -3,6 +3,7 @@
 #include "game/asset_slots.h"
 #include "game/game_random.h"
 #include "game/particles.h"
+#include "game/picture_layout.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "sound/sound_effects.h"
@@ -12,19 +13,16 @@ Dart darts[LaneCount] = {};
 uint8_t laneTick = 0;
 
 const Rect HeadFrames[6] = {
-    {0, 0, 96, 88},    {96, 0, 192, 88},  {192, 0, 288, 88},
-    {288, 0, 384, 88}, {384, 0, 480, 88}, {480, 0, 576, 88},
+    HeadPicture(0), HeadPicture(1), HeadPicture(2), HeadPicture(3), HeadPicture(4), HeadPicture(5),
 };
 // Upright, leaning one way, upright, leaning the other way.
-const Rect BodyFrames[4] = {
-    {0, 88, 96, 192}, {96, 88, 192, 192}, {0, 88, 96, 192}, {192, 88, 288, 192}};
+const Rect BodyFrames[4] = {BodyPicture(0), BodyPicture(1), BodyPicture(0), BodyPicture(2)};
 
 namespace {
 enum HeadFrame : int32_t { EyesOpen, EyesHalfShut, EyesShut, Alarmed, Squeezed, Struck };
 
 constexpr int32_t kFramesPerSway = 13;
 constexpr int32_t kFramesPerBlinkPicture = 3;
-constexpr int32_t kGuestFromBest = 1400;
 
 int32_t PixelX(const Lane& lane) {
     return lane.x / 512;
@@ -176,7 +174,7 @@ void SetUpRound() {
         lane.y = LaneStartY;
         lane.fallSpeed = 0;
         lane.dropTimer = GameRandom(100, 600);
-        lane.guest = scores.bestScore >= kGuestFromBest ? GameRandom(0, 9) / 9 : 0;
+        lane.guest = scores.bestScore >= GuestFromBest ? GameRandom(0, 9) / 9 : 0;
         darts[i].thrown = 0;
     }
 }

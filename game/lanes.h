@@ -42,11 +42,11 @@ inline constexpr ButtonMask LaneButtons[LaneCount] = {0x09, 0x12, 0x24};
 // Where a character starts, in 1/512 pixel, and the fall beyond which it is lost, in pixels.
 inline constexpr int32_t LaneStartY = 80 * 512;
 inline constexpr int32_t LaneLostBelow = 496;
+// The best score from which a guest can take a lane's place.
+inline constexpr int32_t GuestFromBest = 1400;
 
 extern const Rect HeadFrames[6];
 extern const Rect BodyFrames[4];
-inline constexpr Rect ChainPicture{0, 0, 48, 120};
-inline constexpr Rect DartPicture{0, 0, 56, 72};
 
 void InitLanes();  // load-time values, for tests
 

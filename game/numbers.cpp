@@ -1,26 +1,13 @@
 #include "game/numbers.h"
 
 #include "game/asset_slots.h"
+#include "game/picture_layout.h"
 
 namespace {
 struct DigitStyle {
     int32_t pitch;
     Rect (*picture)(int32_t digit);
 };
-
-Rect SmallDigit(int32_t d) {
-    return Rect{12 * d, 0, 12 * d + 12, 24};
-}
-Rect BigDigit(int32_t d) {
-    return Rect{24 * d, 24, 24 * d + 24, 72};
-}
-
-// A character-sheet cell: the font starts at the space, ten cells to a row of 8 x 8.
-Rect TinyDigit(int32_t d) {
-    int32_t cell = '0' + d - ' ';
-    int32_t left = 8 * (cell % 10), top = 8 * (cell / 10);
-    return Rect{left, top, left + 8, top + 8};
-}
 
 // Four places, thousands to units, right-aligned; leading zeros are left out
 // but the units digit is always drawn.
@@ -38,8 +25,8 @@ int FourDigitSprites(const DigitStyle& style, int32_t x, int32_t y, int32_t valu
     return list.count;
 }
 
-constexpr DigitStyle kSmall{13, SmallDigit};
-constexpr DigitStyle kBig{26, BigDigit};
+constexpr DigitStyle kSmall{13, SmallDigitPicture};
+constexpr DigitStyle kBig{26, BigDigitPicture};
 }  // namespace
 
 int SmallNumberSprites(int32_t x, int32_t y, int32_t value, Sprite out[4]) {
@@ -64,8 +51,8 @@ int TinyNumberSprites(int32_t x, int32_t y, int32_t value, uint32_t flags,
         int32_t digit = value / power;
         value %= power;
         if (list.count > 0 || digit != 0 || i == cells - 1)
-            list.Add(SurfaceCharacters, x, y, TinyDigit(digit));
-        x += 6;
+            list.Add(SurfaceCharacters, x, y, CharacterPicture('0' + digit));
+        x += CharacterPitch;
     }
     *endX = x;
     return list.count;

@@ -2,6 +2,7 @@
 
 #include "game/asset_slots.h"
 #include "game/game_random.h"
+#include "game/picture_layout.h"
 #include "game/sprite.h"
 
 Particle ParticlePool[ParticleCount] = {};
@@ -10,10 +11,6 @@ namespace {
 constexpr int32_t kGravity = 128;  // a quarter pixel per frame per frame
 constexpr int32_t kFramesPerPicture = 33;
 constexpr int32_t kLastPicture = 3;  // the speck
-
-Rect DropPicture(int32_t frame) {
-    return Rect{16 * frame, 0, 16 * frame + 16, 16};
-}
 }  // namespace
 
 void ClearParticles() {

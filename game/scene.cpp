@@ -4,6 +4,7 @@
 #include "game/best_score.h"
 #include "game/lanes.h"
 #include "game/particles.h"
+#include "game/picture_layout.h"
 #include "game/scores.h"
 #include "graphics/drawing.h"
 #include "graphics/surface_table.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int32_t kFadeSteps = 24;
 constexpr int32_t kAccelStep = 85;  // 1/512 pixel per frame per frame, added each round
 constexpr const char* kBackgrounds[3] = {"BMP_BACK1", "BMP_BACK2", "BMP_BACK3"};
-constexpr Rect kBackgroundPicture{0, 0, 640, 480};
-constexpr Rect kSpacePrompt{176, 72, 232, 88};  // "[SPACE]" on the text sheet
 
 struct TitlePiece {
     Rect source;
@@ -30,10 +29,10 @@ struct TitlePiece {
     int32_t y;
 };
 constexpr TitlePiece kTitlePieces[] = {
-    {{0, 0, 256, 64}, 192, 112},    // the lettering
-    {{256, 0, 328, 24}, 284, 192},  // the version mark
-    {{0, 64, 392, 128}, 128, 292},  // keys 1, 2, 3; space to start
-    {{0, 128, 616, 176}, 12, 392},  // the maker's credit
+    {TitleLetteringPicture, 192, 112},
+    {TitleVersionPicture, 284, 192},
+    {TitleKeysPicture, 128, 292},
+    {TitleCreditPicture, 12, 392},
 };
 
 void BeginFadeOut() {
@@ -143,7 +142,7 @@ void NextFadeStep() {
 }  // namespace
 
 void GameFrame(const ButtonState* buttons) {
-    PutSurfaceClipped(sceneFlow.IrisClip, 0, 0, kBackgroundPicture, SurfaceBackground);
+    PutSurfaceClipped(sceneFlow.IrisClip, 0, 0, BackgroundPicture, SurfaceBackground);
     SceneWork(buttons);
     // In every scene: the result scenes keep the finished lanes, so the prompt blinks there too.
     if (sceneFlow.inputEnabled && IsRoundComplete()) {
@@ -228,5 +227,5 @@ void PlayTitleJingle() {
 void DrawSpacePrompt() {
     ++sceneFlow.spaceBlinkTick;
     if (sceneFlow.spaceBlinkTick % 48 < 32)
-        PutSurfaceClipped(sceneFlow.IrisClip, 292, 20, kSpacePrompt, TextSheet);
+        PutSurfaceClipped(sceneFlow.IrisClip, 292, 20, SpacePromptPicture, TextSheet);
 }

@@ -1,15 +1,11 @@
 #include "game/asset_slots.h"
 #include "game/numbers.h"
+#include "game/picture_layout.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "music/music.h"
 
 namespace {
-constexpr Rect kRankPictures[5] = {
-    {0, 192, 96, 278},    {96, 192, 192, 278},  {192, 192, 288, 278},
-    {288, 192, 384, 278}, {384, 192, 480, 278},
-};
-
 void AddSmallNumber(SpriteList& list, int32_t x, int32_t y, int32_t value) {
     Sprite digits[4];
     int count = SmallNumberSprites(x, y, value, digits);
@@ -52,7 +48,7 @@ int ResultsSprites(Sprite out[ResultsSpriteCount]) {
 Sprite RankPictureSprite(int32_t musicPosition) {
     int32_t total = scores.roundScores[0] + scores.roundScores[1] + scores.roundScores[2];
     return Sprite{SurfaceSeal, 276, 64 - RankLift(musicPosition),
-                  kRankPictures[RankPictureIndex(total)]};
+                  RankFacePicture(RankPictureIndex(total))};
 }
 
 int BestBoxSprites(int32_t x, int32_t y, Sprite out[BestBoxSpriteCount]) {

@@ -44,14 +44,3 @@ int RoundLabelSprites(Sprite out[RoundLabelSpriteCount]);
 int ResultsSprites(Sprite out[ResultsSpriteCount]);
 Sprite RankPictureSprite(int32_t musicPosition);
 int BestBoxSprites(int32_t x, int32_t y, Sprite out[BestBoxSpriteCount]);
-
-// Pictures of the text sheet.
-inline constexpr Rect ScoreWordPicture{120, 0, 168, 16};
-inline constexpr Rect CrabPicture{168, 0, 192, 16};
-inline constexpr Rect RulePicture{120, 16, 240, 24};
-inline constexpr Rect GameWordPicture{72, 72, 112, 88};
-inline constexpr Rect TotalWordPicture{112, 72, 144, 88};
-inline constexpr Rect BestWordPicture{144, 72, 176, 88};
-inline Rect RoundWordPicture(int32_t round) {
-    return Rect{24 * round, 72, 24 * round + 24, 88};
-}

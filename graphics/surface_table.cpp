@@ -97,6 +97,10 @@ void ReleaseSurface(SurfaceId id) {
     SurfaceTable[id] = SurfaceRecord{};
 }
 
+void InitSurfaceTable() {
+    for (SurfaceRecord& record : SurfaceTable) record = SurfaceRecord{};
+}
+
 void ReleaseAllSurfaces() {
     for (SurfaceId id = 0; id < SurfaceCount; ++id) ReleaseSurface(id);
 }

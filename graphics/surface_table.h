@@ -16,6 +16,9 @@ struct SurfaceRecord {
 };
 extern SurfaceRecord SurfaceTable[SurfaceCount];
 
+// Every slot free and nameless, as at load; releases nothing (the display's
+// set-up calls it once the last display has let go of its surfaces).
+void InitSurfaceTable();
 int LoadSurfaceBitmap(const char* name, SurfaceId id, int fromFile);
 int ReloadSurfaceBitmap(const char* name, SurfaceId id, int fromFile);
 int CreateBlankSurface(int width, int height, SurfaceId id);

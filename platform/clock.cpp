@@ -19,7 +19,9 @@ int RealLocalSeconds() {
 }
 }  // namespace
 
-uint32_t GetTick() { return activeHooks.tick ? activeHooks.tick() : SDL_GetTicks(); }
+uint32_t GetTick() {
+    return activeHooks.tick ? activeHooks.tick() : SDL_GetTicks();
+}
 
 void SleepMs(uint32_t ms) {
     if (activeHooks.sleep)
@@ -32,4 +34,6 @@ int GetLocalTimeSeconds() {
     return activeHooks.localSeconds ? activeHooks.localSeconds() : RealLocalSeconds();
 }
 
-void SetClockHooks(const ClockHooks* hooks) { activeHooks = hooks ? *hooks : ClockHooks{}; }
+void SetClockHooks(const ClockHooks* hooks) {
+    activeHooks = hooks ? *hooks : ClockHooks{};
+}

@@ -30,7 +30,9 @@ const std::string& ProgramFolder() {
     return testFolder.empty() ? folder : testFolder;
 }
 
-void SetProgramFolderForTesting(const std::string& folder) { testFolder = folder; }
+void SetProgramFolderForTesting(const std::string& folder) {
+    testFolder = folder;
+}
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + kSeparator + name;
@@ -38,7 +40,8 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 bool IsAbsolutePath(const std::string& name) {
 #if defined(_WIN32)
-    return (name.size() > 1 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
+    return (name.size() > 1 && name[1] == ':') ||
+           (!name.empty() && (name[0] == '\\' || name[0] == '/'));
 #else
     return !name.empty() && name[0] == '/';
 #endif

@@ -13,6 +13,11 @@ add_library(tobble_sound_synth STATIC
   ${TOBBLE_SOUNDS_SRC}/wavetable.cpp)
 add_executable(tobble-make-sounds ${TOBBLE_SOUNDS_SRC}/make_sounds.cpp)
 target_link_libraries(tobble-make-sounds PRIVATE tobble_sound_synth)
+# The song compiler: reads a score (score_lexer, score) into the song record
+# the music's writer encodes. tobble-songc (tools/songc) is its command line.
+add_library(tobble_song_compiler STATIC
+  ${TOBBLE_SOUNDS_SRC}/score_lexer.cpp ${TOBBLE_SOUNDS_SRC}/score.cpp)
+target_link_libraries(tobble_song_compiler PUBLIC tobble_music)
 add_executable(tobble-make-wavetable ${TOBBLE_SOUNDS_SRC}/make_wavetable.cpp)
 target_link_libraries(tobble-make-wavetable PRIVATE tobble_sound_synth)
 

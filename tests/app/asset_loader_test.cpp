@@ -10,7 +10,6 @@
 
 #include "app/frame_loop.h"
 #include "app/window_proc.h"
-#include "fake_queue.h"
 #include "game/asset_slots.h"
 #include "game/scene.h"
 #include "graphics/display.h"
@@ -18,6 +17,9 @@
 #include "input/keys.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
+#include "sound/sound_effects.h"
+#include "testing/fake_queue.h"
+#include "testing/temp_folder.h"
 
 namespace {
 // A 2 x 2 picture as a 24-bit BMP file.
@@ -49,12 +51,10 @@ class AssetLoaderTest : public ::testing::Test {
     std::vector<unsigned char> bitmap = TinyBitmap();
     std::vector<ResourceEntry> entries;
     ResourceTable saved{};
-    std::string folder;
+    TempFolder temp{TempFolder::Stay};
+    const std::string folder = temp.path().string();
 
     void SetUp() override {
-        char pattern[] = "/tmp/tobble-assets-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         saved = GetResourceTable();
         ASSERT_EQ(InitDisplay(nullptr, folder.c_str()), 1);
         ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);
@@ -62,8 +62,6 @@ class AssetLoaderTest : public ::testing::Test {
     void TearDown() override {
         ReleaseDisplay(nullptr);
         SetResourceTable(saved);
-        std::remove(LooseSheet().c_str());
-        rmdir(folder.c_str());
     }
     std::string LooseSheet() const { return JoinPath(folder, "charactor.bmp"); }
     // The built-in bitmaps, less the one named.
@@ -103,12 +101,23 @@ TEST_F(AssetLoaderTest, LooseCharacterSheetReplacesTheBuiltInOne) {
 
 TEST_F(AssetLoaderTest, FirstMissingBitmapStopsTheLoading) {
     Resources("BMP_TEXT");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(LoadGameAssets(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tobble: cannot load BMP_TEXT\n");
     EXPECT_NE(SurfaceTable[SurfaceDart].surface, nullptr) << "loaded before it: kept";
     EXPECT_EQ(SurfaceTable[TextSheet].surface, nullptr);
     EXPECT_EQ(SurfaceTable[SurfaceMakerLogo].surface, nullptr) << "later ones not tried";
     EXPECT_EQ(SurfaceTable[SurfaceBlueDrops].surface, nullptr);
 }
+TEST_F(AssetLoaderTest, AMissingSoundIsNamedOnStandardError) {
+    Resources(nullptr);  // pictures only
+    ASSERT_EQ(InitSound(nullptr), 1) << "needs SDL's dummy audio driver";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadGameAssets(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tobble: cannot load WAVE_GO\n");
+    ReleaseSound();
+}
+
 TEST_F(AssetLoaderTest, GameRunsFromItsTitleUntilThePlayerQuits) {
     Resources(nullptr);
     FakeQueue queue;

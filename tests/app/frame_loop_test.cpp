@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/window_messages.h"
 #include "app/window_proc.h"
-#include "fake_queue.h"
 #include "game/scene.h"
 #include "input/keys.h"
-#include "input/messages.h"
 #include "platform/resources.h"
+#include "testing/fake_queue_fixture.h"
 
 namespace {
 class FrameLoopTest : public FakeQueueTest {

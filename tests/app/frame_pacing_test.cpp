@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_loop.h"
+#include "app/window_messages.h"
 #include "app/window_proc.h"
-#include "fake_queue.h"
 #include "input/keys.h"
-#include "input/messages.h"
+#include "testing/fake_queue_fixture.h"
 
 namespace {
 using FramePacingTest = FakeQueueTest;

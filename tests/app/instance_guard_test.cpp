@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "testing/temp_folder.h"
+
 namespace {
 std::atomic<int> forwards{0};
 void CountForward() {
@@ -42,9 +44,6 @@ void SendRaw(const std::string& path, const std::string& bytes) {
 class InstanceGuardTest : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tobble-guard-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
         forwards = 0;
         first.forward = CountForward;
@@ -52,12 +51,10 @@ class InstanceGuardTest : public testing::Test {
     void TearDown() override {
         ReleaseGuard(&first);
         ReleaseGuard(&second);
-        unlink((dir + "/test.lock").c_str());
-        unlink((dir + "/test.sock").c_str());
-        rmdir(dir.c_str());
         unsetenv("XDG_RUNTIME_DIR");
     }
-    std::string dir;
+    TempFolder temp{TempFolder::Stay};
+    const std::string dir = temp.path().string();
     InstanceGuard first;
     InstanceGuard second;
 };

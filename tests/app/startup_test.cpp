@@ -11,6 +11,7 @@
 #include "app/window.h"
 
 #include "platform/clock.h"
+#include "testing/temp_folder.h"
 
 namespace {
 uint32_t now = 0;
@@ -59,9 +60,8 @@ namespace {
 std::atomic<int> forwards{0};
 
 TEST(StartupTest, SecondStartAsksTheFirstForwardAndEndsWithoutAWindow) {
-    char pattern[] = "/tmp/tobble-startup-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
+    TempFolder temp(TempFolder::Stay);
+    const std::string dir = temp.path().string();
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     InstanceGuard first;
     first.forward = [] { ++forwards; };
@@ -74,8 +74,6 @@ TEST(StartupTest, SecondStartAsksTheFirstForwardAndEndsWithoutAWindow) {
     EXPECT_EQ(forwards.load(), 1);
 
     ReleaseGuard(&first);
-    unlink((dir + "/" + InstanceName + ".lock").c_str());
-    rmdir(dir.c_str());
     unsetenv("XDG_RUNTIME_DIR");
 }
 }  // namespace

@@ -7,9 +7,9 @@
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
 #include "app/window.h"
-#include "fake_queue.h"
+#include "app/window_messages.h"
 #include "input/keys.h"
-#include "input/messages.h"
+#include "testing/fake_queue_fixture.h"
 
 namespace {
 class WindowProcTest : public FakeQueueTest {

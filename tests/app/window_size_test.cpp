@@ -11,7 +11,7 @@
 #include "app/window.h"
 #include "app/window_proc.h"
 #include "graphics/display.h"
-#include "input/messages.h"
+#include "app/window_messages.h"
 
 namespace {
 TEST(WindowSizeRulesTest, TheLargestScaleWhoseFramedWindowFits) {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "gameplay_fixture.h"
-#include "temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;

@@ -6,7 +6,7 @@
 #include "game/best_score.h"
 #include "gameplay_fixture.h"
 #include "platform/paths.h"
-#include "temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;

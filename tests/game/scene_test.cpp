@@ -10,7 +10,7 @@
 #include "game/particles.h"
 #include "game/scores.h"
 #include "platform/paths.h"
-#include "temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace {
 void ExpectRect(const Rect& r, Rect want, const char* what) {

@@ -12,7 +12,8 @@
 #include "graphics/drawing.h"
 #include "graphics/frame_capture.h"
 #include "platform/resources.h"
-#include "tests/graphics/bmp_writer.h"
+#include "testing/bmp_writer.h"
+#include "testing/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -37,19 +38,12 @@ class SurfaceTableTest : public ::testing::Test {
     void SetUp() override {
         saved = GetResourceTable();
         SetResourceTable(ResourceTable{kEntries, std::size(kEntries)});
-        folder = fs::temp_directory_path() /
-                 ("tobble-surfaces-" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         ASSERT_EQ(InitDisplay(nullptr, folder.string().c_str()), 1);
         ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);
     }
     void TearDown() override {
         ReleaseDisplay(nullptr);
         SetResourceTable(saved);
-        fs::remove_all(folder);
     }
 
     // Draws the slot at the top-left of a black back buffer and compares it with the picture.
@@ -63,7 +57,8 @@ class SurfaceTableTest : public ::testing::Test {
     }
 
     ResourceTable saved{};
-    fs::path folder;
+    TempFolder temp{TempFolder::Stay};
+    const fs::path folder = temp.path();
 };
 
 TEST_F(SurfaceTableTest, LoadsAResourceIntoAFreeSlot) {

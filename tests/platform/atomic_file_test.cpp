@@ -1,12 +1,13 @@
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "testing/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -24,13 +25,8 @@ int EntryCount(const fs::path& folder) {
 
 class AtomicFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tobble-atomic-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    TempFolder temp{TempFolder::Stay};
+    const fs::path folder = temp.path();
 };
 
 TEST_F(AtomicFileTest, ReplacesOrCreatesAndLeavesNoTemporary) {

@@ -1,11 +1,12 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "testing/temp_folder.h"
 
 namespace {
 TEST(PathsTest, ProgramFolderHasNoTrailingSeparator) {
@@ -25,14 +26,13 @@ TEST(PathsTest, JoinAndAbsolute) {
 }
 
 TEST(PathsTest, OnlyARegularFileIsReadable) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tobble_paths_test_" + std::to_string(getpid()));
+    TempFolder temp(TempFolder::Stay);
+    const std::filesystem::path folder = temp.path();
     std::filesystem::create_directories(folder / "LOVE_dir");
     { std::ofstream(folder / "LOVE") << ""; }
     EXPECT_TRUE(FileIsReadable((folder / "LOVE").string())) << "an empty file counts";
     EXPECT_FALSE(FileIsReadable((folder / "LOVE_dir").string())) << "a folder does not";
     EXPECT_FALSE(FileIsReadable((folder / "missing").string()));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(PathsTest, TestingFolderOverridesAndRestores) {

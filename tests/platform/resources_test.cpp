@@ -8,7 +8,7 @@ ResourceTable PlatformTestResources();
 
 namespace {
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SetResourceTable(PlatformTestResources()); }
     void TearDown() override { SetResourceTable({nullptr, 0}); }
 };
@@ -30,7 +30,7 @@ TEST_F(ResourcesTest, MissingResourcesAreNull) {
         const char* type;
         const char* name;
     } cases[] = {{"TEXT", "Greeting"}, {"TEXT", "Greeting_Text_"}, {"WAVE", "Greeting_Text"},
-                 {"TEXT", ""},         {nullptr, "Greeting_Text"},  {"TEXT", nullptr}};
+                 {"TEXT", ""},         {nullptr, "Greeting_Text"}, {"TEXT", nullptr}};
     for (const Case& c : cases) {
         ResourceSpan span = FindResource(c.type, c.name);
         EXPECT_EQ(span.data, nullptr) << (c.name ? c.name : "(null)");

@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,7 +40,8 @@
 #include "sound/audio_device.h"
 #include "sound/mixer.h"
 #include "sound/sound_effects.h"
-#include "tests/app/fake_queue.h"
+#include "testing/fake_queue.h"
+#include "testing/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -52,11 +53,7 @@ constexpr int kChildUnsupported = 77;
 class FaultTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous = fs::current_path();
-        char pattern[] = "/tmp/tobble-fault-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::current_path(folder);
+        folder = temp.path().string();
         SetProgramFolderForTesting(folder);
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         SetResourceTable(BuiltinResources());
@@ -66,9 +63,6 @@ class FaultTest : public ::testing::Test {
         unsetenv("XDG_RUNTIME_DIR");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("SDL_DISKAUDIOFILE");
-        fs::current_path(previous);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     static Bytes BestFile(int32_t score) {
@@ -100,7 +94,7 @@ class FaultTest : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     }
 
-    fs::path previous;
+    TempFolder temp;  // the current folder until the test ends
     std::string folder;
 };
 

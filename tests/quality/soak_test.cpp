@@ -17,26 +17,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include "alloc_counter.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "app/window_messages.h"
 #include "game/best_score.h"
 #include "game/lanes.h"
 #include "game/particles.h"
 #include "game/scene.h"
 #include "game/scores.h"
-#include "input/messages.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "testing/alloc_counter.h"
+#include "testing/temp_folder.h"
 
 namespace {
 constexpr long kDefaultFrames = 100000;
-constexpr int32_t kGuestFromBest = 1400;
 
 // xorshift32: the player's dice, the same every run.
 struct Dice {
@@ -122,7 +123,7 @@ void CheckLanes() {
                              (was == LaneFalling && (is == LaneSafe || is == LaneOut));
         if (!forward && !(fresh && is == LaneHanging)) Fail("lane moved backwards", i);
         soak.laneSeen[i] = is;
-        if (lanes[i].guest && soak.bestSeen < kGuestFromBest)
+        if (lanes[i].guest && soak.bestSeen < GuestFromBest)
             Fail("guest below 1400", soak.bestSeen);
     }
 }
@@ -310,12 +311,8 @@ long FramesToPlay() {
 }
 
 TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
-    namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    char pattern[] = "/tmp/tobble-soak-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    fs::current_path(folder);  // Best.dat goes here
+    std::optional<TempFolder> temp(std::in_place);  // Best.dat goes here
+    const std::string folder = temp->path().string();
     SetProgramFolderForTesting(folder);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);  // the instance guard's files too
     std::snprintf(soak.lovePath, sizeof soak.lovePath, "%s/LOVE", folder.c_str());
@@ -335,8 +332,7 @@ TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
     SetClockHooks(nullptr);
     SetProgramFolderForTesting("");
     const int32_t bestOnDisk = ReadBestScore();
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    temp.reset();
 
     EXPECT_EQ(status, ExitOk);
     EXPECT_EQ(soak.failures, 0) << soak.firstFailure;
@@ -345,7 +341,7 @@ TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
     EXPECT_EQ(soak.allocatingFrames, 0);
     EXPECT_EQ(bestOnDisk, soak.bestSeen);
     // The player did all there is to do.
-    EXPECT_GE(soak.bestSeen, kGuestFromBest);
+    EXPECT_GE(soak.bestSeen, GuestFromBest);
     EXPECT_GT(soak.guestFrames, 0);
     EXPECT_GT(soak.games, 5);
     EXPECT_GT(soak.loveGames, 0);

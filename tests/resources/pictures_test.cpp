@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/picture_layout.h"
 #include "graphics/rect.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
@@ -18,9 +19,10 @@ struct Picture {
     std::vector<Rect> drawn;  // every rectangle the game copies from
 };
 
-std::vector<Rect> Row(int count, int w, int h, int top) {
+// Cells first to last of a run the layout numbers.
+std::vector<Rect> Cells(int count, Rect (*picture)(int32_t)) {
     std::vector<Rect> rects;
-    for (int k = 0; k < count; ++k) rects.push_back({w * k, top, w * k + w, top + h});
+    for (int k = 0; k < count; ++k) rects.push_back(picture(k));
     return rects;
 }
 
@@ -30,48 +32,55 @@ std::vector<Rect> Join(std::vector<std::vector<Rect>> parts) {
     return all;
 }
 
-// A digit of the character sheet is drawn at a pitch of 6.
+// A digit of the character sheet is drawn at its pitch, narrower than its cell.
 std::vector<Rect> CharacterDigits() {
     std::vector<Rect> rects;
-    for (int d = 0; d < 10; ++d) {
-        int cell = '0' + d - 32;
-        rects.push_back(
-            {8 * (cell % 10), 8 * (cell / 10), 8 * (cell % 10) + 6, 8 * (cell / 10) + 8});
+    for (int d = 0; d < DigitCount; ++d) {
+        Rect cell = CharacterPicture('0' + d);
+        cell.right = cell.left + CharacterPitch;
+        rects.push_back(cell);
     }
+    return rects;
+}
+
+// The legend is three lines, each of which must show.
+std::vector<Rect> LegendLines() {
+    const Rect all = PauseLegendPicture;
+    const int line = (all.bottom - all.top) / 3;
+    std::vector<Rect> rects;
+    for (int k = 0; k < 3; ++k)
+        rects.push_back({all.left, all.top + line * k, all.right, all.top + line * k + line});
     return rects;
 }
 
 const std::vector<Picture>& Pictures() {
     static const std::vector<Picture> pictures = {
         {"BITMAP", "BMP_CHARACTOR", 80, 80, CharacterDigits()},
-        {"BITMAP", "BMP_ESCAPE", 80, 24, {{0, 0, 80, 8}, {0, 8, 80, 16}, {0, 16, 80, 24}}},
+        {"BITMAP", "BMP_ESCAPE", 80, 24, LegendLines()},
         {"BITMAP",
          "BMP_TITLE",
          616,
          176,
-         {{0, 0, 256, 64}, {256, 0, 328, 24}, {0, 64, 392, 128}, {0, 128, 616, 176}}},
-        {"BITMAP", "BMP_BACK1", 640, 480, {{0, 0, 640, 480}}},
-        {"BITMAP", "BMP_BACK2", 640, 480, {{0, 0, 640, 480}}},
-        {"BITMAP", "BMP_BACK3", 640, 480, {{0, 0, 640, 480}}},
-        {"BITMAP", "BMP_CHAINE", 48, 120, {{0, 0, 48, 120}}},
+         {TitleLetteringPicture, TitleVersionPicture, TitleKeysPicture, TitleCreditPicture}},
+        {"BITMAP", "BMP_BACK1", 640, 480, {BackgroundPicture}},
+        {"BITMAP", "BMP_BACK2", 640, 480, {BackgroundPicture}},
+        {"BITMAP", "BMP_BACK3", 640, 480, {BackgroundPicture}},
+        {"BITMAP", "BMP_CHAINE", 48, 120, {ChainPicture}},
         {"BITMAP", "BMP_TOBBLE", 584, 280,
-         Join({Row(6, 96, 88, 0), Row(3, 96, 104, 88), Row(5, 96, 86, 192)})},
-        {"BITMAP", "BMP_AME", 584, 192, Join({Row(6, 96, 88, 0), Row(3, 96, 104, 88)})},
-        {"BITMAP", "BMP_DART", 56, 72, {{0, 0, 56, 72}}},
+         Join({Cells(HeadCount, HeadPicture), Cells(BodyCount, BodyPicture),
+               Cells(RankFaceCount, RankFacePicture)})},
+        {"BITMAP", "BMP_AME", 584, 192,
+         Join({Cells(HeadCount, HeadPicture), Cells(BodyCount, BodyPicture)})},
+        {"BITMAP", "BMP_DART", 56, 72, {DartPicture}},
         {"BITMAP", "BMP_TEXT", 240, 88,
-         Join({Row(10, 12, 24, 0),
-               Row(10, 24, 48, 24),
-               Row(3, 24, 16, 72),
-               {{120, 0, 168, 16},
-                {168, 0, 192, 16},
-                {120, 16, 240, 24},
-                {72, 72, 112, 88},
-                {112, 72, 144, 88},
-                {144, 72, 176, 88},
-                {176, 72, 232, 88}}})},
+         Join({Cells(DigitCount, SmallDigitPicture),
+               Cells(DigitCount, BigDigitPicture),
+               Cells(RoundWordCount, RoundWordPicture),
+               {ScoreWordPicture, CrabPicture, RulePicture, GameWordPicture, TotalWordPicture,
+                BestWordPicture, SpacePromptPicture}})},
         {"BITMAP", "BMP_ROGO", 200, 40, {{0, 0, 200, 40}}},
-        {"BITMAP", "BMP_BLOOD1", 64, 16, Row(4, 16, 16, 0)},
-        {"BITMAP", "BMP_BLOOD2", 64, 16, Row(4, 16, 16, 0)},
+        {"BITMAP", "BMP_BLOOD1", 64, 16, Cells(DropPictureCount, DropPicture)},
+        {"BITMAP", "BMP_BLOOD2", 64, 16, Cells(DropPictureCount, DropPicture)},
         {"ICON", "0", 32, 32, {{0, 0, 32, 32}}},
     };
     return pictures;
@@ -140,9 +149,9 @@ TEST_F(PicturesTest, BackgroundsHaveNoSeeThroughPixels) {
 TEST_F(PicturesTest, GlyphsStayInsideTheirDrawingPitch) {
     // Digits are drawn six apart, so their seventh and eighth columns must be empty.
     RgbPicture font = Decode("BITMAP", "BMP_CHARACTOR");
-    for (int d = 0; d < 10; ++d) {
-        int cell = '0' + d - 32;
-        Rect tail{8 * (cell % 10) + 6, 8 * (cell / 10), 8 * (cell % 10) + 8, 8 * (cell / 10) + 8};
+    for (int d = 0; d < DigitCount; ++d) {
+        Rect tail = CharacterPicture('0' + d);
+        tail.left += CharacterPitch;
         EXPECT_FALSE(HasInk(font, tail)) << "digit " << d;
     }
 }
@@ -159,12 +168,20 @@ TEST_F(PicturesTest, PiecesJoinAtTheirDrawingPositions) {
     EXPECT_FALSE(HasInk(dart, {55, 65, 56, 72})) << "nothing beyond the point";
     for (const char* name : {"BMP_TOBBLE", "BMP_AME"}) {
         RgbPicture sheet = Decode("BITMAP", name);
-        for (int k = 0; k < 6; ++k)
-            EXPECT_TRUE(HasInk(sheet, {96 * k + 44, 0, 96 * k + 53, 4})) << name << " head " << k;
+        for (int k = 0; k < HeadCount; ++k) {
+            const Rect head = HeadPicture(k);
+            EXPECT_TRUE(HasInk(sheet, {head.left + 44, head.top, head.left + 53, head.top + 4}))
+                << name << " head " << k;
+        }
         // The body carries on from the head's bottom row without a gap.
-        for (int j = 0; j < 3; ++j)
-            EXPECT_TRUE(HasInk(sheet, {96 * j + 40, 88, 96 * j + 56, 89})) << name << " body " << j;
-        EXPECT_TRUE(HasInk(sheet, {40, 87, 56, 88})) << name << " chin";
+        for (int j = 0; j < BodyCount; ++j) {
+            const Rect body = BodyPicture(j);
+            EXPECT_TRUE(HasInk(sheet, {body.left + 40, body.top, body.left + 56, body.top + 1}))
+                << name << " body " << j;
+        }
+        const Rect head = HeadPicture(0);
+        EXPECT_TRUE(HasInk(sheet, {head.left + 40, head.bottom - 1, head.left + 56, head.bottom}))
+            << name << " chin";
     }
 }
 
@@ -181,7 +198,7 @@ TEST_F(PicturesTest, TheStruckPupsEyesSitAboveWhereTearsStart) {
             }
         return false;
     };
-    const int struck = 96 * 5;
+    const int struck = HeadPicture(HeadCount - 1).left;
     for (int tearX : {17, 68}) {
         EXPECT_TRUE(dark(struck + tearX - 6, 34, struck + tearX + 7, 47)) << "eye above " << tearX;
         EXPECT_FALSE(dark(struck + tearX - 1, 47, struck + tearX + 2, 50))

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "sound/mixer.h"
-#include "tests/sound/signal_measure.h"
+#include "testing/signal_measure.h"
 
 using namespace sound_test;
 

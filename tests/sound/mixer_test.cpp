@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/sound/signal_measure.h"
+#include "testing/signal_measure.h"
 
 using namespace sound_test;
 

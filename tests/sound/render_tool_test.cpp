@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "tests/sound/signal_measure.h"
-#include "tests/sound/wave_builder.h"
+#include "testing/signal_measure.h"
+#include "testing/wave_builder.h"
 #include "tools/render/render.h"
 
 using namespace sound_test;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/sound/wave_builder.h"
+#include "testing/wave_builder.h"
 
 using namespace sound_test;
 

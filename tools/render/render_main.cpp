@@ -1,4 +1,4 @@
-// tobble-render: see render.h and the README.
+// tobble-render: see render.h and docs/tools.md.
 #include "resources/builtin_resources.h"
 #include "tools/render/render.h"
 

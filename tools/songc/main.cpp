@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/songc/score.h"
+#include "resources/sounds/score.h"
 
 namespace {
 int Usage() {

@@ -1,10 +1,10 @@
-#include "tools/songc/score.h"
+#include "resources/sounds/score.h"
 
 #include <cctype>
 #include <charconv>
 #include <map>
 
-#include "tools/songc/score_lexer.h"
+#include "resources/sounds/score_lexer.h"
 
 namespace songc {
 namespace {

@@ -1,4 +1,4 @@
-#include "fake_queue.h"
+#include "testing/fake_queue.h"
 
 #include "platform/clock.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/songc/score.h"
+#include "resources/sounds/score.h"
 
 namespace {
 using songc::CompiledSong;

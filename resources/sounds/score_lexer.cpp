@@ -1,4 +1,4 @@
-#include "tools/songc/score_lexer.h"
+#include "resources/sounds/score_lexer.h"
 
 namespace songc {
 namespace {

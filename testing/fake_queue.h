@@ -3,15 +3,11 @@
 // loop: each message arrives at its time on the fake clock; sleeping and
 // waiting move the clock on. When the script runs out the queue reports the
 // quit message.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <vector>
 
-#include "app/frame_loop.h"
 #include "app/window.h"
-#include "app/window_proc.h"
-#include "input/keys.h"
+#include "app/window_messages.h"
 
 struct TimedMessage {
     uint32_t at;
@@ -34,22 +30,4 @@ struct FakeQueue {
     }
     void KeyDown(uint32_t at, uint32_t code) { Add(at, MsgKeyDown, code); }
     void KeyUp(uint32_t at, uint32_t code) { Add(at, MsgKeyUp, code); }
-};
-
-// Fresh keys and frame loop, the window active or not, and a fake queue
-// hooked in for the length of each test.
-class FakeQueueTest : public ::testing::Test {
-  protected:
-    explicit FakeQueueTest(int32_t active = 1) : active_(active) {}
-    FakeQueue queue;
-    void SetUp() override {
-        InitKeys();
-        InitFrameLoop();
-        AppActive = active_;
-        queue.Install();
-    }
-    void TearDown() override { FakeQueue::Uninstall(); }
-
-  private:
-    int32_t active_;
 };

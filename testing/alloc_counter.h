@@ -13,3 +13,5 @@ extern AllocCounter allocCounter;
 
 // Routes SDL's allocator through the counter; 1 on success.
 int CountSdlAllocations();
+// Gives SDL back the allocator it had before CountSdlAllocations.
+void StopCountingSdlAllocations();

@@ -1,4 +1,4 @@
-#include "alloc_counter.h"
+#include "testing/alloc_counter.h"
 
 #include <SDL.h>
 
@@ -42,6 +42,10 @@ void Free(void* p) {
 int CountSdlAllocations() {
     SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
     return SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, sdlFree) == 0;
+}
+
+void StopCountingSdlAllocations() {
+    SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
 }
 
 // Every plain form, so no sanitizer runtime's own operator new is pulled in beside these.

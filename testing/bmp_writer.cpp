@@ -1,4 +1,4 @@
-#include "tests/graphics/bmp_writer.h"
+#include "testing/bmp_writer.h"
 
 #include <algorithm>
 #include <fstream>

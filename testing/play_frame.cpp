@@ -1,4 +1,4 @@
-#include "tests/graphics/play_frame.h"
+#include "testing/play_frame.h"
 
 #include <initializer_list>
 

@@ -1,0 +1,44 @@
+# Only the seam files may include SDL: the build links SDL privately into
+# their libraries, and this check catches what the include path cannot
+# (<SDL2/SDL.h> is found without it).
+#   cmake -DSOURCE=<source tree> -P sdl_seams.cmake
+set(allowed
+  "^graphics/display_service\\."
+  "^sound/audio_device\\."
+  "^app/window\\."
+  "^app/message_box\\."
+  "^app/instance_guard\\."
+  "^input/joystick\\."
+  "^platform/")
+file(GLOB_RECURSE sources RELATIVE ${SOURCE}
+  ${SOURCE}/app/*.cpp ${SOURCE}/app/*.h
+  ${SOURCE}/input/*.cpp ${SOURCE}/input/*.h
+  ${SOURCE}/game/*.cpp ${SOURCE}/game/*.h
+  ${SOURCE}/graphics/*.cpp ${SOURCE}/graphics/*.h
+  ${SOURCE}/sound/*.cpp ${SOURCE}/sound/*.h
+  ${SOURCE}/music/*.cpp ${SOURCE}/music/*.h
+  ${SOURCE}/platform/*.cpp ${SOURCE}/platform/*.h
+  ${SOURCE}/resources/*.cpp ${SOURCE}/resources/*.h
+  ${SOURCE}/tools/*.cpp ${SOURCE}/tools/*.h)
+set(offenders "")
+foreach(file ${sources})
+  file(STRINGS ${SOURCE}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL2/)?SDL")
+  if(includes)
+    set(seam FALSE)
+    foreach(pattern ${allowed})
+      if(file MATCHES "${pattern}")
+        set(seam TRUE)
+      endif()
+    endforeach()
+    if(NOT seam)
+      list(APPEND offenders ${file})
+    endif()
+  endif()
+endforeach()
+list(LENGTH sources checked)
+if(checked LESS 50)
+  message(FATAL_ERROR "only ${checked} source files found under ${SOURCE}")
+endif()
+if(offenders)
+  message(FATAL_ERROR "SDL included outside the seam files: ${offenders}")
+endif()

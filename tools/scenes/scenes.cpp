@@ -1,0 +1,193 @@
+#include "tools/scenes/scenes.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/asset_loader.h"
+#include "app/startup_logo.h"
+#include "game/asset_slots.h"
+#include "game/game_random.h"
+#include "game/lanes.h"
+#include "game/numbers.h"
+#include "game/particles.h"
+#include "game/picture_layout.h"
+#include "game/scene.h"
+#include "game/scores.h"
+#include "graphics/display.h"
+#include "graphics/drawing.h"
+#include "graphics/surface_table.h"
+#include "platform/clock.h"
+#include "platform/resources.h"
+#include "resources/builtin_resources.h"
+
+namespace {
+const char* tool = "";
+SceneShot Shot = nullptr;
+
+// One frame as the frame loop composes it, with a steady frame counter.
+void Frame(ButtonMask pressed = 0) {
+    const ButtonState buttons{pressed, pressed, 0};
+    FillBackBuffer(ScreenRect, MakeDisplayColour(0));
+    GameFrame(&buttons);
+    DrawNumber(ScreenRect, 624, 3, 77, 2);
+}
+void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+// Opens the iris on the current scene and lets it settle.
+void OpenIris() {
+    sceneFlow.fadeState = FadeIn;
+    sceneFlow.inputEnabled = 0;
+    StartFadeIn();
+    Frames(26);
+}
+
+// The game's bitmaps, the built-in character sheet included: a loose one in
+// the current folder is never read.
+bool LoadPictures() {
+    if (const char* failed = LoadGameBitmaps(false)) {
+        std::fprintf(stderr, "%s: cannot load %s\n", tool, failed);
+        return false;
+    }
+    return true;
+}
+
+void StartPlay(int round) {
+    static const char* const backgrounds[] = {"BMP_BACK1", "BMP_BACK2", "BMP_BACK3"};
+    ClearParticles();
+    sceneFlow.scene = ScenePlay;
+    sceneFlow.roundIndex = round;
+    sceneFlow.fallAccel = 85 * (round + 1);
+    sceneFlow.loveMode = 0;
+    ReloadSurfaceBitmap(backgrounds[round], SurfaceBackground, 0);
+    SetUpRound();
+    for (Lane& lane : lanes) {
+        lane.dropTimer = 100000;  // they hang until a shot lets one go
+        lane.guest = 0;
+    }
+    OpenIris();
+}
+
+void Drop(int lane) {
+    lanes[lane].dropTimer = 1;
+}
+
+void PlayScenes() {
+    StartPlay(0);
+    Frames(30);
+    Shot("play-hanging");
+
+    StartPlay(0);
+    Drop(0);
+    Frames(14);
+    Drop(2);
+    Frames(16);
+    Shot("play-falling");
+
+    StartPlay(0);
+    Drop(0);
+    Frames(4);
+    Frame(0x01);
+    Drop(1);
+    Frames(12);
+    Frame(0x02);
+    Frame(0x04);  // the right-hand pup still hangs: struck
+    Frames(40);
+    Shot("play-saved-and-struck");
+
+    StartPlay(1);
+    Drop(0);
+    Frame(0x04);
+    Frames(60);
+    Shot("play-lost");
+
+    StartPlay(1);
+    lanes[1].guest = 1;
+    lanes[2].guest = 1;
+    Frames(2);
+    Frame(0x02);
+    Drop(2);
+    Frames(8);
+    Frame(0x04);
+    Frames(30);
+    Shot("play-guest");
+
+    StartPlay(2);
+    sceneFlow.loveMode = 1;
+    lanes[1].guest = 1;
+    Frame(0x01 | 0x02);
+    Frames(60);
+    Shot("play-tears");
+}
+
+void ResultScenes() {
+    // The lanes stay settled from the last round, so the space prompt blinks.
+    scores.bestScore = 1234;
+    sceneFlow.scene = SceneRoundResult;
+    sceneFlow.roundIndex = 0;
+    scores.roundScores[0] = 369;
+    scores.roundScores[1] = scores.roundScores[2] = 0;
+    scores.totalScore = 369;
+    ReloadSurfaceBitmap("BMP_BACK1", SurfaceBackground, 0);
+    OpenIris();
+    Shot("round-results");
+
+    const int totals[] = {420, 870, 1050, 1290, 1560};
+    for (int k = 0; k < 5; ++k) {
+        sceneFlow.scene = SceneFinalResult;
+        sceneFlow.roundIndex = 2;
+        for (int r = 0; r < 3; ++r)
+            scores.roundScores[r] = totals[k] / 3 + (r == 0 ? totals[k] % 3 : 0);
+        scores.totalScore = totals[k];
+        ReloadSurfaceBitmap("BMP_BACK3", SurfaceBackground, 0);
+        OpenIris();
+        const std::string name = "final-results-" + std::to_string(k);
+        Shot(name.c_str());
+    }
+}
+
+void TitleScene() {
+    InitSceneFlow();
+    InitScores();
+    scores.bestScore = 1234;
+    sceneFlow.scene = SceneTitle;
+    sceneFlow.titleJinglePlayed = 1;
+    OpenIris();
+    Shot("title");
+}
+
+void PauseScene() {
+    // What the pause screen puts up: black, and the key legend at (8, 8).
+    FillBackBuffer(ScreenRect, MakeDisplayColour(0));
+    PutSurface(8, 8, PauseLegendPicture, SurfaceEscape);
+    Shot("pause");
+}
+}  // namespace
+
+bool ShowEveryScene(const char* toolName, SceneShot shot) {
+    tool = toolName;
+    Shot = shot;
+    static const ClockHooks clock{nullptr, nullptr, [] { return 0; }};
+    SetClockHooks(&clock);
+    SetResourceTable(BuiltinResources());
+    InitGameRandom();
+    InitLanes();
+    ClearParticles();
+    // No window: the back buffer alone, and no folder for loose pictures.
+    if (!InitDisplay(nullptr, "") || !CreateDisplaySurfaces(nullptr, 640, 480, 1)) {
+        std::fprintf(stderr, "%s: no back buffer\n", tool);
+        return false;
+    }
+    DrawStartupLogo();
+    Shot("logo");
+    const bool loaded = LoadPictures();
+    if (loaded) {
+        TitleScene();
+        PlayScenes();
+        ResultScenes();
+        PauseScene();
+    }
+    ReleaseDisplay(nullptr);
+    return loaded;
+}
