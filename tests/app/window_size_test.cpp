@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "app/window.h"
+#include "app/window_messages.h"
 #include "app/window_proc.h"
 #include "graphics/display.h"
-#include "app/window_messages.h"
 
 namespace {
 TEST(WindowSizeRulesTest, TheLargestScaleWhoseFramedWindowFits) {
