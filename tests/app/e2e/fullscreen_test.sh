@@ -20,7 +20,7 @@ click_client "$W" $ABOUT
 wait_for 20 about_is_open || fail "About did not open its box"
 shoot_playfield "$W" "$WORK/about1.ppm"
 press "$W" alt+Return
-wait_for 30 test "$(client_size "$W")" = 1920x1080 || fail "Alt+Enter: the window is $(client_size "$W")"
+wait_for 30 size_is "$W" 1920x1080 || fail "Alt+Enter: the window is $(client_size "$W")"
 sleep 0.7
 shoot_screen 0 0 1920 1080 "$WORK/full.ppm"
 convert "$WORK/full.ppm" -crop 1280x960+320+60 +repage "ppm:$WORK/full-field.ppm"
@@ -64,7 +64,7 @@ expect_pixel "$WORK/top2.ppm" 920 36 "0 0 0" "the bar gone with the mouse"
 
 # Alt+Enter again: the window as it was, where it was, the pause screen at 1x.
 press "$W" alt+Return
-wait_for 30 test "$(client_size "$W")" = 640x500 || fail "back from full screen: $(client_size "$W")"
+wait_for 30 size_is "$W" 640x500 || fail "back from full screen: $(client_size "$W")"
 sleep 0.5
 read -r x1 y1 <<<"$(client_origin "$W")"
 [ "$x1 $y1" = "$x0 $y0" ] || fail "the window came back at $x1,$y1, not $x0,$y0"
@@ -73,9 +73,9 @@ shoot_playfield "$W" "$WORK/pause1.ppm"
 
 # F11 does the same, both ways.
 press "$W" F11
-wait_for 30 test "$(client_size "$W")" = 1920x1080 || fail "F11: the window is $(client_size "$W")"
+wait_for 30 size_is "$W" 1920x1080 || fail "F11: the window is $(client_size "$W")"
 press "$W" F11
-wait_for 30 test "$(client_size "$W")" = 640x500 || fail "F11 again: the window is $(client_size "$W")"
+wait_for 30 size_is "$W" 640x500 || fail "F11 again: the window is $(client_size "$W")"
 wait_for 20 grep -q "^full-screen = off$" "$SETTINGS" || fail "full screen left on in the settings: $(cat "$SETTINGS")"
 hold_key "$W" Escape
 wait_game_exit 5

@@ -144,6 +144,10 @@ client_size() {
     xwininfo -id "$1" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w "x" h}'
 }
 
+# True when window $1's client area is $2 ("WxH"); for wait_for, which runs it anew each time.
+size_is() { [ "$(client_size "$1")" = "$2" ]; }
+size_isnt() { ! size_is "$1" "$2"; }
+
 # Saves the playfield of window $1 at scale $3 (640 x 480 times it, below the
 # menu bar) as PPM $2.
 shoot_scaled_playfield() {

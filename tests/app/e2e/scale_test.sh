@@ -30,7 +30,7 @@ expect_pixel "$WORK/options.ppm" 44 152 "128 128 128" "the popup's lower border 
 expect_pixel "$WORK/options.ppm" 44 110 "248 248 248" "the popup"
 expect_pixel "$WORK/options.ppm" 45 51 "0 0 0" "the dot at 1x, the size it has"
 click_client "$W" 60 72  # 2x
-wait_for 30 test "$(client_size "$W")" = 1280x1000 || fail "2x made the window $(client_size "$W")"
+wait_for 30 size_is "$W" 1280x1000 || fail "2x made the window $(client_size "$W")"
 sleep 0.5
 shoot_scaled_playfield "$W" "$WORK/pause2.ppm" 2
 enlarge "$WORK/shots/pause.bmp" 2 "$WORK/pause2-expected.ppm"
@@ -63,7 +63,7 @@ shoot_scaled_playfield "$W" "$WORK/closed2.ppm" 2
 # Maximised: the largest whole scale that fits, centred; restored: 2x again.
 read -r x y <<<"$(client_origin "$W")"
 xdotool mousemove --sync $((x + 640)) $((y - 8)) click --repeat 2 --delay 80 1
-wait_for 30 test "$(client_size "$W")" != 1280x1000 || fail "the window did not maximise"
+wait_for 30 size_isnt "$W" 1280x1000 || fail "the window did not maximise"
 sleep 0.7
 read -r mw mh <<<"$(client_size "$W" | tr x ' ')"
 [ "$mw" -eq 1920 ] || fail "maximised to $mw wide"
@@ -76,7 +76,7 @@ convert "$WORK/max.ppm" -crop "1280x960+$left+$((top + 40))" +repage "ppm:$WORK/
 [ "$(pixels_apart "$WORK/max-field.ppm" "$WORK/pause2-expected.ppm")" = 0 ] ||
     fail "the maximised picture is not the 2x one"
 xdotool mousemove --sync $((x + 960)) $((y - 8)) click --repeat 2 --delay 80 1
-wait_for 30 test "$(client_size "$W")" = 1280x1000 || fail "restored to $(client_size "$W"), not the chosen 2x"
+wait_for 30 size_is "$W" 1280x1000 || fail "restored to $(client_size "$W"), not the chosen 2x"
 
 # Escape again quits from the pause screen.
 hold_key "$W" Escape
