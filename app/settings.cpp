@@ -1,11 +1,13 @@
 #include "app/settings.h"
 
+#include <new>
 #include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/config_folder.h"
+#include "platform/file_read.h"
 #include "platform/paths.h"
-#include "platform/small_file.h"
 
 namespace {
 struct SettingsFile {
@@ -15,23 +17,44 @@ struct SettingsFile {
     bool writable;     // false when a file there could not be read
 };
 SettingsFile file{DefaultSettings, {}, {}, false};
-}  // namespace
 
-void LoadSettings() {
-    file = SettingsFile{DefaultSettings, SettingsFolder(), {}, false};
+void Load() {
+    file.folder = SettingsFolder();
     if (file.folder.empty()) return;
-    switch (ReadSmallFile(JoinPath(file.folder, SettingsFileName), SettingsFileLimit, &file.text)) {
-        case SmallFileRead::Read:
+    std::vector<unsigned char> bytes;
+    const std::string path = JoinPath(file.folder, SettingsFileName);
+    switch (ReadWholeFile(path.c_str(), SettingsFileLimit, &bytes)) {
+        case FileRead::Done:
+            file.text.assign(bytes.begin(), bytes.end());
             file.settings = ParseSettings(file.text);
             file.writable = true;
             break;
-        case SmallFileRead::Missing:
-            file.text.clear();
+        case FileRead::Missing:
             file.writable = true;
             break;
-        case SmallFileRead::Refused:
-            file.text.clear();
+        case FileRead::Refused:
             break;
+    }
+}
+
+bool Save(const Settings& settings) {
+    if (!file.writable || !MakeSettingsFolder(file.folder)) return false;
+    std::string text = FormatSettings(file.text, settings);
+    const std::string path = JoinPath(file.folder, SettingsFileName);
+    if (!ReplaceFileAtomically(path.c_str(), text.data(), text.size())) return false;
+    file.text = std::move(text);
+    return true;
+}
+}  // namespace
+
+// Short of memory the settings are the defaults, or stay unwritten: the game
+// plays on either way.
+void LoadSettings() {
+    file = SettingsFile{DefaultSettings, {}, {}, false};
+    try {
+        Load();
+    } catch (const std::bad_alloc&) {
+        file = SettingsFile{DefaultSettings, {}, {}, false};
     }
 }
 
@@ -41,11 +64,9 @@ const Settings& SavedSettings() {
 
 bool SaveSettings(const Settings& settings) {
     file.settings = settings;
-    if (!file.writable || !MakeSettingsFolder(file.folder)) return false;
-    std::string text = FormatSettings(file.text, settings);
-    if (!ReplaceFileAtomically(JoinPath(file.folder, SettingsFileName).c_str(), text.data(),
-                               text.size()))
+    try {
+        return Save(settings);
+    } catch (const std::bad_alloc&) {
         return false;
-    file.text = std::move(text);
-    return true;
+    }
 }
