@@ -434,6 +434,10 @@ WindowGeometry ReadWindowGeometry(WindowHandle window) {
     return g;
 }
 
+bool WindowIsFullScreen(WindowHandle window) {
+    return window && (SDL_GetWindowFlags(AsSdl(window)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 bool WindowUsableArea(WindowHandle window, Rect* area) {
     if (!window) return false;
     const int display = SDL_GetWindowDisplayIndex(AsSdl(window));

@@ -52,6 +52,7 @@ struct WindowGeometry {
     bool shown, fullScreen, maximised;
 };
 WindowGeometry ReadWindowGeometry(WindowHandle window);
+bool WindowIsFullScreen(WindowHandle window);  // the one flag alone, for every mouse move
 // The usable area (points) of the display the window is on; false when unknown.
 bool WindowUsableArea(WindowHandle window, Rect* area);
 void SetWindowMinimumSize(WindowHandle window, int width, int height);

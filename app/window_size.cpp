@@ -143,7 +143,7 @@ void SetFullScreen(WindowHandle window, bool on) {
 }
 
 bool IsFullScreen() {
-    return ReadWindowGeometry(MainWindow()).fullScreen;
+    return WindowIsFullScreen(MainWindow());
 }
 
 bool UpdateWindowLayout(WindowHandle window) {
