@@ -8,11 +8,16 @@
 #   make bench     every benchmark, and the performance table
 #   make format-check  every C++ file against .clang-format (make format rewrites them)
 #   make test WERROR=ON  builds with warnings as errors (as CI does)
+# The browser version (docs/web.md):
+#   make web        builds the page into dist/web/
+#   make serve-web  serves it on 127.0.0.1 and prints the address
+#   make web-test   plays it in headless Chromium
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean
+.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
+  web-test
 
 deps:
 	@scripts/install-deps
@@ -66,7 +71,7 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz
 
-bench: build
+bench: build web
 	scripts/perf-report $(BUILD)
 
 # clang-format 14 with the project's .clang-format, over the files git tracks.
@@ -79,5 +84,14 @@ format-check: deps
 format: deps
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
+web:
+	scripts/build-web $(BUILD) build-web
+
+serve-web: web
+	scripts/serve-web dist/web
+
+web-test: web
+	scripts/web-test $(BUILD)
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web dist

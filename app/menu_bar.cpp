@@ -1,6 +1,7 @@
 #include "app/menu_bar.h"
 
 #include "app/chrome_canvas.h"
+#include "app/menu_items.h"
 #include "app/options.h"
 #include "app/window.h"
 #include "app/window_proc.h"
@@ -62,32 +63,38 @@ void Stack(Popup* popup) {
     popup->height = top + PopupPad;
 }
 
+// The platform's entries (app/menu_items.h); a null text is the separator.
 Popup MakeMainMenu() {
     Popup menu{"Menu", MenuTitleLeft, TitleWidth(4), 100, {}, 0, 0};
-    const MenuItem items[MenuItemCount] = {
-        {Kind::Item, "Reset", CommandReset, nullptr, Mark::None, 0, 0},
-        {Kind::Item, "Volume", CommandVolume, nullptr, Mark::None, 0, 0},
-        {Kind::Item, "About", CommandAbout, nullptr, Mark::None, 0, 0},
-        {Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0},
-        {Kind::Item, "Close", CommandClose, nullptr, Mark::None, 0, 0},
-    };
-    for (const MenuItem& item : items) menu.items[menu.count++] = item;
+    for (int i = 0; i < MenuEntryCount && i < MaxMenuEntries && i < MaxItems; ++i) {
+        const MenuEntry& entry = MenuEntries[i];
+        menu.items[menu.count++] = {entry.text ? Kind::Item : Kind::Separator,
+                                    entry.text,
+                                    entry.command,
+                                    nullptr,
+                                    Mark::None,
+                                    0,
+                                    0};
+    }
     Stack(&menu);
     return menu;
 }
 const Popup MainMenu = MakeMainMenu();
 
-// The window sizes that fit the display, full screen and the sound switches.
+// The window sizes that fit the display, full screen and the sound switches;
+// only the sound switches where the platform sizes the window itself.
 Popup MakeOptions(WindowHandle window) {
     static const char* const Sizes[MaxWindowScale] = {"1x", "2x", "3x", "4x"};
     Popup options{"Options", OptionsTitleLeft, TitleWidth(7), 156, {}, 0, 0};
     auto add = [&options](MenuItem item) { options.items[options.count++] = item; };
-    add({Kind::Heading, "Window size", 0, nullptr, Mark::None, 0, 0});
-    const int fits = window ? FittingWindowScale(window, 100) : MaxWindowScale;
-    for (int s = 1; s <= fits; ++s)
-        add({Kind::Item, Sizes[s - 1], CommandWindowScale + s, nullptr, Mark::Dot, 0, 0});
-    add({Kind::Item, "Full screen", CommandFullScreen, "Alt+Enter", Mark::Check, 0, 0});
-    add({Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0});
+    if (WindowSizesAreOurs) {
+        add({Kind::Heading, "Window size", 0, nullptr, Mark::None, 0, 0});
+        const int fits = window ? FittingWindowScale(window, 100) : MaxWindowScale;
+        for (int s = 1; s <= fits; ++s)
+            add({Kind::Item, Sizes[s - 1], CommandWindowScale + s, nullptr, Mark::Dot, 0, 0});
+        add({Kind::Item, "Full screen", CommandFullScreen, "Alt+Enter", Mark::Check, 0, 0});
+        add({Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0});
+    }
     add({Kind::Item, "Music", CommandMusic, nullptr, Mark::Check, 0, 0});
     add({Kind::Item, "Sound effects", CommandSoundEffects, nullptr, Mark::Check, 0, 0});
     Stack(&options);
@@ -241,7 +248,7 @@ int MenuItemAt(int x, int y) {
 }
 
 uint32_t MenuItemCommand(int item) {
-    return item >= 0 && item < MenuItemCount ? MainMenu.items[item].command : 0;
+    return item >= 0 && item < MainMenu.count ? MainMenu.items[item].command : 0;
 }
 
 void InitMenuBar() {

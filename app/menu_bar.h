@@ -1,8 +1,8 @@
 #pragma once
 // Our own menu bar with its popup "Menu" (Reset, Volume, About, a separator
-// and Close) and beside it "Options" (the window's size, full screen, the
-// sound switches). Opened with the mouse only; while one is open no frame
-// runs, as in a modal menu loop.
+// and Close: app/menu_items.h; the browser has no Volume) and beside it
+// "Options" (the window's size, full screen, the sound switches). Opened with
+// the mouse only; while one is open no frame runs, as in a modal menu loop.
 #include <cstdint>
 
 #include "platform/window_handle.h"
@@ -14,7 +14,6 @@ void InitMenuBar();
 uint32_t RunMenuLoop(WindowHandle window, int x);
 
 // The layout of "Menu", in playfield pixels (the bar lies at y -20 to 0).
-inline constexpr int MenuItemCount = 5;  // Reset, Volume, About, separator, Close
 // True when x on the bar falls on the title "Menu".
 bool IsOnMenuTitle(int x);
 // The title under x on the bar: 0 "Menu", 1 "Options", -1 neither.

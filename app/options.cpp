@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "app/menu_items.h"
 #include "app/settings.h"
 #include "app/window_size.h"
 #include "music/music.h"
@@ -19,6 +20,8 @@ bool IsOptionCommand(uint32_t command) {
 
 void RunOptionCommand(WindowHandle window, uint32_t command) {
     Settings settings = SavedSettings();
+    const bool windowCommand = ScaleOf(command) != 0 || command == CommandFullScreen;
+    if (windowCommand && !WindowSizesAreOurs) return;
     if (const int scale = ScaleOf(command)) {
         SetWindowScale(window, scale);
         settings.windowScale = scale;
@@ -50,6 +53,7 @@ void ApplyStartOptions(WindowHandle window, const LaunchOptions& launch) {
     const Settings& saved = SavedSettings();
     SetMusicHeard(saved.music);
     SetSoundEffectsHeard(saved.soundEffects);
+    if (!WindowSizesAreOurs) return;
     int scale = launch.scale;
     if (scale == 0 && saved.windowScale > 0) {
         const int fits = FittingWindowScale(window, 100);
@@ -60,6 +64,7 @@ void ApplyStartOptions(WindowHandle window, const LaunchOptions& launch) {
 }
 
 void ApplyStartFullScreen(WindowHandle window, const LaunchOptions& launch) {
+    if (!WindowSizesAreOurs) return;
     const bool fullScreen =
         launch.fullScreen >= 0 ? launch.fullScreen == 1 : SavedSettings().fullScreen;
     if (fullScreen) SetFullScreen(window, true);

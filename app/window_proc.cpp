@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
+#include "app/menu_items.h"
 #include "app/options.h"
 #include "app/window.h"
 #include "app/window_messages.h"
@@ -27,6 +28,7 @@ void DeactivateApp() {
 }
 
 bool IsFullScreenKey(uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (!WindowSizesAreOurs) return false;   // the page's own full screen
     if (lParam & KeyRepeated) return false;  // held down, it switches once
     return (message == MsgKeyDown && wParam == VkF11) ||
            (message == MsgSysKeyDown && wParam == VkReturn);
