@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "app/centring.h"
+#include "app/menu_items.h"
 #include "app/window_proc.h"
 #include "app/window_size.h"
 #include "graphics/display.h"
@@ -309,8 +310,11 @@ WindowHandle CreateMainWindow(int magnification) {
     // Closing the window is a close message the game answers, not a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Resizable so that the window manager's maximise works; whatever size
-    // the window takes, the picture keeps a whole scale (window_size.h).
-    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // the window takes, the picture keeps a whole scale (window_size.h). Where
+    // the platform sizes the window itself (the browser's page), it stays as
+    // it is made.
+    const Uint32 flags = SDL_WINDOW_HIDDEN |
+                         (WindowSizesAreOurs ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : 0);
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           PlayfieldWidth, PlayfieldHeight + MenuBarHeight, flags);
     if (!window) {
