@@ -50,8 +50,14 @@ PROCESS_INFORMATION StartChild(const char* role) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
-    const BOOL started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0,
-                                        nullptr, nullptr, &startup, &child);
+    // Right after a kill Wine may still be tearing the last child down and
+    // refuse a start for a moment; a few tries ride that out.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt > 0) Sleep(100);
+        started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &child);
+    }
     UnsetEnv(kRole);
     EXPECT_TRUE(started) << "cannot start a child: " << GetLastError();
     return child;
