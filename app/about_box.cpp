@@ -22,7 +22,8 @@ void ShowBox(bool pressed) {
     FillCanvas(box, 0, 0, AboutWidth, AboutHeight, Border);
     FillCanvas(box, 1, 1, AboutWidth - 2, AboutHeight - 2, ChromeFace);
     CentreText(box, 16, GameTitle, 2);
-    CentreText(box, 54, AboutReleaseDate, 1);
+    CentreText(box, 44, AboutVersion(), 1);
+    CentreText(box, 58, AboutReleaseDate, 1);
     CentreText(box, 82, AboutMaker, 1);
     // OK is the default button: a blue edge shows it has the focus.
     int x = AboutOkLeft - AboutLeft, y = AboutOkTop - AboutTop;
@@ -52,6 +53,10 @@ void TrackFocus(const WindowMessage& m, bool* focused) {
 }
 }  // namespace
 
+const char* AboutVersion() {
+    return "Version " TOBBLE_VERSION;
+}
+
 int RunAboutBox(WindowHandle) {
     bool pressed = false;  // the left button went down on OK
     bool focused = AppActive != 0;
@@ -63,7 +68,14 @@ int RunAboutBox(WindowHandle) {
         bool closes = false;
         switch (m.message) {
             case MsgKeyDown:
-                closes = m.wParam == VkReturn || m.wParam == VkSpace;
+            case MsgSysKeyDown:
+                // Full screen comes and goes with the box open; other keys are the box's.
+                if (IsFullScreenKey(m.message, m.wParam, m.lParam)) {
+                    DispatchWindowMessage(m);
+                    ShowBox(pressed);
+                    break;
+                }
+                closes = m.message == MsgKeyDown && (m.wParam == VkReturn || m.wParam == VkSpace);
                 break;
             case MsgLButtonDown:
                 pressed = IsOnOk(m.lParam);
@@ -85,11 +97,17 @@ int RunAboutBox(WindowHandle) {
                 break;
             case MsgWake:
             case MsgImeNotify:
+            case MsgResized:
                 DispatchWindowMessage(m);
                 ShowBox(pressed);
                 break;
             case MsgPaint:
                 ShowBox(pressed);
+                break;
+            case MsgPadButtonUp:  // a pad lets go even here, so no key stays held
+            case MsgPadAdded:
+            case MsgPadRemoved:
+                DispatchWindowMessage(m);
                 break;
             default:
                 break;

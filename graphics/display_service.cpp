@@ -47,6 +47,8 @@ struct Presenter {
     SDL_Window* window;
     SDL_Surface* windowSurface;
     int originX, originY;              // where the back buffer lies in it
+    Rect barAt;                        // where the menu bar is drawn in it
+    bool laidOut;                      // the surface around the back buffer is drawn
     std::vector<uint32_t> menuPixels;  // the menu bar, drawn again into a new surface
     std::vector<uint32_t> kept;        // pixels put aside while an overlay or a move covers them
 };
@@ -371,29 +373,80 @@ void CopyRows(void* to, int toPitch, const void* from, int fromPitch, int width,
                     static_cast<size_t>(width) * 4);
 }
 
-// The menu bar into the window's surface, above the back buffer only.
-void DrawMenuBarInWindow() {
-    SDL_Surface* surface = presenter.windowSurface;
-    const int rows = std::min(presenter.originY, surface->h);
-    if (presenter.menuPixels.empty()) {
-        for (int row = 0; row < rows; ++row)
-            std::memset(PixelAt(surface, 0, row), 0, static_cast<size_t>(surface->w) * 4);
-        return;
-    }
-    CopyRows(surface->pixels, surface->pitch, presenter.menuPixels.data(), presenter.menuWidth * 4,
-             std::min(presenter.menuWidth, surface->w), std::min(presenter.menuHeight, rows));
+bool Empty(Rect r) {
+    return r.right <= r.left || r.bottom <= r.top;
 }
 
-// Makes sure the back buffer lies at (x, y) of the window's current surface,
-// which the window replaces when its size changes; the frame moves with it.
-// False when the surface cannot hold it there.
-bool KeepInWindow(const DisplaySurface* backBuffer, int x, int y) {
+bool Meet(Rect a, Rect b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The window's own surface serves a layout that shows the frame as it is, with
+// the bar, when shown, beside it rather than over it.
+bool ShowsInWindowSurface(const PresentationLayout& layout) {
+    const Rect& f = layout.field;
+    return layout.scale == 1 && f.right - f.left == presenter.width &&
+           f.bottom - f.top == presenter.height && (Empty(layout.bar) || !Meet(layout.bar, f));
+}
+
+// The menu bar into the window's surface where the layout puts it, black
+// there while there is none.
+void DrawMenuBarInWindow() {
+    SDL_Surface* surface = presenter.windowSurface;
+    const Rect at{std::max(presenter.barAt.left, 0), std::max(presenter.barAt.top, 0),
+                  std::min(presenter.barAt.right, surface->w),
+                  std::min(presenter.barAt.bottom, surface->h)};
+    if (Empty(at)) return;
+    const int width = at.right - at.left, rows = at.bottom - at.top;
+    const int fromX = at.left - presenter.barAt.left, fromY = at.top - presenter.barAt.top;
+    for (int row = 0; row < rows; ++row) {
+        uint32_t* to = PixelAt(surface, at.left, at.top + row);
+        const int y = fromY + row;
+        const int have = presenter.menuPixels.empty() || y >= presenter.menuHeight
+                             ? 0
+                             : std::clamp(presenter.menuWidth - fromX, 0, width);
+        if (have > 0)
+            std::memcpy(
+                to,
+                presenter.menuPixels.data() + static_cast<size_t>(y) * presenter.menuWidth + fromX,
+                static_cast<size_t>(have) * 4);
+        std::memset(to + have, 0, static_cast<size_t>(width - have) * 4);
+    }
+}
+
+// Black all round the back buffer, then the bar.
+void DrawAroundInWindow() {
+    SDL_Surface* surface = presenter.windowSurface;
+    for (int row = 0; row < surface->h; ++row) {
+        uint32_t* line = PixelAt(surface, 0, row);
+        if (row < presenter.originY || row >= presenter.originY + presenter.height) {
+            std::memset(line, 0, static_cast<size_t>(surface->w) * 4);
+            continue;
+        }
+        std::memset(line, 0, static_cast<size_t>(presenter.originX) * 4);
+        const int right = presenter.originX + presenter.width;
+        std::memset(line + right, 0, static_cast<size_t>(surface->w - right) * 4);
+    }
+    DrawMenuBarInWindow();
+    presenter.laidOut = true;
+}
+
+// Makes sure the back buffer lies where the layout puts it in the window's
+// current surface, which the window replaces when its size changes; the frame
+// moves with it. False when the surface cannot hold it there.
+bool KeepInWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
     SDL_Surface* view = backBuffer->pixels;
+    const int x = layout.field.left, y = layout.field.top;
     int w = 0, h = 0;
     SDL_GetWindowSize(presenter.window, &w, &h);
     SDL_Surface* surface = presenter.windowSurface;
     const bool resized = w != surface->w || h != surface->h;
-    if (!resized && x == presenter.originX && y == presenter.originY) return true;
+    const bool barMoved = std::memcmp(&layout.bar, &presenter.barAt, sizeof(Rect)) != 0;
+    presenter.barAt = layout.bar;
+    if (!resized && x == presenter.originX && y == presenter.originY) {
+        if (barMoved || !presenter.laidOut) DrawAroundInWindow();
+        return true;
+    }
     const int pitch = presenter.width * 4;
     CopyRows(presenter.kept.data(), pitch, view->pixels, view->pitch, presenter.width,
              presenter.height);
@@ -410,15 +463,39 @@ bool KeepInWindow(const DisplaySurface* backBuffer, int x, int y) {
     view->pitch = surface->pitch;
     CopyRows(view->pixels, view->pitch, presenter.kept.data(), pitch, presenter.width,
              presenter.height);
-    DrawMenuBarInWindow();
+    DrawAroundInWindow();
+    return true;
+}
+
+// The renderer takes over for good (a scaled or full-screen layout, a window
+// surface that can no longer hold the frame): the back buffer moves into
+// memory of its own with the frame it holds, uploaded at each presentation.
+bool LeaveWindowSurface() {
+    SDL_Surface* view = presenter.frameBuffer->pixels;
+    SDL_Surface* own = NewSurface(view->w, view->h);
+    if (!own) return false;
+    CopyRows(own->pixels, own->pitch, view->pixels, view->pitch, view->w, view->h);
+    presenter.frameBuffer->pixels = own;
+    SDL_FreeSurface(view);  // leaves the window's memory alone
+    presenter.frameBuffer = nullptr;
+    presenter.windowSurface = nullptr;
+    presenter.renderer = SDL_CreateRenderer(presenter.window, -1, 0);
+    if (!presenter.renderer || !CreatePresenterTextures(presenter.width, presenter.height))
+        return false;
+    if (!presenter.menuPixels.empty()) {
+        const std::vector<uint32_t> bar = presenter.menuPixels;
+        const int width = presenter.menuWidth, height = presenter.menuHeight;
+        presenter.menuWidth = presenter.menuHeight = 0;
+        SetPresenterMenuBar(bar.data(), width, height);
+    }
     return true;
 }
 
 // Shows the window's surface, with a picture (clipped to the back buffer,
 // values of 0xFF000000 and above left out) on top for this once.
-void PresentInWindow(const DisplaySurface* backBuffer, int x, int y, const uint32_t* pixels,
-                     int overlayX, int overlayY, int width, int height) {
-    if (!KeepInWindow(backBuffer, x, y)) return;
+void PresentInWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                     const uint32_t* pixels, int overlayX, int overlayY, int width, int height) {
+    if (!KeepInWindow(backBuffer, layout)) return;
     SDL_Surface* view = backBuffer->pixels;
     const int left = std::max(overlayX, 0), top = std::max(overlayY, 0);
     const int right = std::min(overlayX + width, presenter.width);
@@ -470,6 +547,8 @@ int CreatePresenterTextures(int width, int height) {
         presenter.height = height;
         presenter.originX = 0;
         presenter.originY = surface->h - height;  // below the menu bar
+        presenter.barAt = Rect{0, 0, surface->w, presenter.originY};
+        presenter.laidOut = false;
         presenter.kept.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         return 1;
     }
@@ -485,6 +564,7 @@ int CreatePresenterTextures(int width, int height) {
     SDL_SetTextureScaleMode(presenter.frame, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(presenter.frame, SDL_BLENDMODE_NONE);
     SDL_SetTextureBlendMode(presenter.overlay, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(presenter.overlay, SDL_ScaleModeNearest);
     presenter.width = width;
     presenter.height = height;
     return 1;
@@ -572,6 +652,7 @@ void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
         presenter.menuBar =
             SDL_CreateTexture(presenter.renderer, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!presenter.menuBar) return;
+        SDL_SetTextureScaleMode(presenter.menuBar, SDL_ScaleModeNearest);
         presenter.menuWidth = width;
         presenter.menuHeight = height;
     }
@@ -579,23 +660,57 @@ void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
 }
 
 namespace {
-// Uploads the back buffer and copies the menu bar and the frame; no present yet.
-void ComposeWindow(const DisplaySurface* backBuffer, int x, int y) {
+bool IsEmpty(Rect r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+// Black wherever neither the playfield nor a bar sitting right on top of it
+// is drawn: nothing at all in a window of exactly the picture's size.
+void ClearAround(const PresentationLayout& layout, bool barDrawn) {
+    Rect block = layout.field;
+    const Rect& bar = layout.bar;
+    if (barDrawn && !IsEmpty(bar) && bar.left == block.left && bar.right == block.right &&
+        bar.bottom == block.top)
+        block.top = bar.top;
+    // The renderer's own size: a window resized a moment ago is cleared whole
+    // even before its layout has caught up.
+    int w = layout.outputWidth, h = layout.outputHeight;
+    SDL_GetRendererOutputSize(presenter.renderer, &w, &h);
+    const SDL_Rect strips[4] = {
+        {0, 0, w, block.top},
+        {0, block.bottom, w, h - block.bottom},
+        {0, block.top, block.left, block.bottom - block.top},
+        {block.right, block.top, w - block.right, block.bottom - block.top},
+    };
+    SDL_Rect fill[4];
+    int count = 0;
+    for (const SDL_Rect& strip : strips)
+        if (strip.w > 0 && strip.h > 0) fill[count++] = strip;
+    if (count == 0) return;
+    SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
+    SDL_RenderFillRects(presenter.renderer, fill, count);
+}
+
+// Uploads the back buffer and copies the frame and its surroundings; no bar
+// and no present yet.
+void ComposeWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
     SDL_Surface* back = backBuffer->pixels;
     if (backBuffer == presenter.frameBuffer)
         UnlockFrame();  // the frame is already in the texture
     else
         SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
-    if (presenter.menuBar) {
-        SDL_Rect bar{0, 0, presenter.menuWidth, presenter.menuHeight};
-        SDL_RenderCopy(presenter.renderer, presenter.menuBar, nullptr, &bar);
-    } else {
-        SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(presenter.renderer);
-    }
-    SDL_Rect field{x, y, std::min(back->w, presenter.width), std::min(back->h, presenter.height)};
-    SDL_Rect source{0, 0, field.w, field.h};
+    ClearAround(layout, presenter.menuBar != nullptr);
+    const int s = layout.scale;
+    SDL_Rect source{0, 0, std::min(back->w, presenter.width), std::min(back->h, presenter.height)};
+    SDL_Rect field{layout.field.left, layout.field.top, source.w * s, source.h * s};
     SDL_RenderCopy(presenter.renderer, presenter.frame, &source, &field);
+}
+
+// The bar goes last: in full screen it may lie over the playfield's top rows.
+void DrawMenuBar(const PresentationLayout& layout) {
+    if (!presenter.menuBar || IsEmpty(layout.bar)) return;
+    SDL_Rect bar = ToSdl(layout.bar);
+    SDL_RenderCopy(presenter.renderer, presenter.menuBar, nullptr, &bar);
 }
 
 // Writes the picture into the overlay texture, keeping only values below
@@ -651,26 +766,36 @@ void RelockFrame(const DisplaySurface* backBuffer) {
 }
 }  // namespace
 
-void PresentServiceFrame(const DisplaySurface* backBuffer, int x, int y) {
+void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
     if (!PresenterIsOpen() || !backBuffer) return;
-    if (presenter.windowSurface) return PresentInWindow(backBuffer, x, y, nullptr, 0, 0, 0, 0);
-    ComposeWindow(backBuffer, x, y);
+    if (presenter.windowSurface && ShowsInWindowSurface(layout) &&
+        presenter.frameBuffer == backBuffer)
+        return PresentInWindow(backBuffer, layout, nullptr, 0, 0, 0, 0);
+    if (presenter.windowSurface && !LeaveWindowSurface()) return;
+    ComposeWindow(backBuffer, layout);
+    DrawMenuBar(layout);
     SDL_RenderPresent(presenter.renderer);
     Shown();
     RelockFrame(backBuffer);
 }
 
-void PresentServiceOverlay(const DisplaySurface* backBuffer, int x, int y, const uint32_t* pixels,
-                           int overlayX, int overlayY, int width, int height) {
+void PresentServiceOverlay(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                           const uint32_t* pixels, int overlayX, int overlayY, int width,
+                           int height) {
     if (!PresenterIsOpen() || !backBuffer) return;
-    if (presenter.windowSurface)
-        return PresentInWindow(backBuffer, x, y, pixels, overlayX, overlayY, width, height);
-    ComposeWindow(backBuffer, x, y);
+    if (presenter.windowSurface && ShowsInWindowSurface(layout) &&
+        presenter.frameBuffer == backBuffer)
+        return PresentInWindow(backBuffer, layout, pixels, overlayX, overlayY, width, height);
+    if (presenter.windowSurface && !LeaveWindowSurface()) return;
+    ComposeWindow(backBuffer, layout);
     SDL_Rect area = UploadOverlay(pixels, overlayX, overlayY, width, height);
     if (area.w > 0 && area.h > 0) {
-        SDL_Rect onWindow{x + area.x, y + area.y, area.w, area.h};
+        const int s = layout.scale;
+        SDL_Rect onWindow{layout.field.left + area.x * s, layout.field.top + area.y * s, area.w * s,
+                          area.h * s};
         SDL_RenderCopy(presenter.renderer, presenter.overlay, &area, &onWindow);
     }
+    DrawMenuBar(layout);
     SDL_RenderPresent(presenter.renderer);
     Shown();
     RelockFrame(backBuffer);

@@ -1,0 +1,99 @@
+// The settings file's text: what it says and what the game writes back
+// (settings_file_test.cpp has the files a player or a fault may leave in its
+// place).
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+bool Same(const Settings& a, const Settings& b) {
+    return a.windowScale == b.windowScale && a.fullScreen == b.fullScreen && a.music == b.music &&
+           a.soundEffects == b.soundEffects;
+}
+
+TEST(SettingsTextTest, WhatTheTextSays) {
+    struct Case {
+        const char* what;
+        const char* text;
+        Settings expected;
+    };
+    const Case cases[] = {
+        {"nothing", "", DefaultSettings},
+        {"all four",
+         "window-scale = 3\nfull-screen = on\nmusic = off\nsound-effects = off\n",
+         {3, true, false, false}},
+        {"any order, any case, no spaces, CR LF",
+         "MUSIC=No\r\nWindow-Scale=2\r\nFull-Screen=TRUE\r\n",
+         {2, true, false, true}},
+        {"the other spellings of a switch",
+         "music = 0\nsound-effects = false\nfull-screen = yes\n",
+         {0, true, false, false}},
+        {"auto is the default scale", "window-scale = 2\nwindow-scale = auto\n", DefaultSettings},
+        {"the last readable value counts", "music = off\nmusic = maybe\n", {0, false, false, true}},
+        {"out of range and garbage keep the default",
+         "window-scale = 5\nwindow-scale = 0\nwindow-scale = 22\nwindow-scale = -1\nfull-screen "
+         "=\n",
+         DefaultSettings},
+        {"comments, sections and other keys are not ours",
+         "# music = off\n[tobble]\nvolume = 3\nmusic off\n= on\n", DefaultSettings},
+        {"a line without its end", "sound-effects = off", {0, false, true, false}},
+        {"blanks and tabs around", "  \tmusic\t=  off \t\n", {0, false, false, true}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Same(ParseSettings(c.text), c.expected)) << c.what;
+}
+
+TEST(SettingsTextTest, RewritingKeepsEveryLineItDoesNotKnow) {
+    const std::string old =
+        "# my settings\r\n"
+        "music = off\r\n"
+        "[later]\r\n"
+        "volume = 3\r\n"
+        "\r\n"
+        "music = on\r\n"
+        "\x01\xff garbage\r\n"
+        "no end";
+    const Settings wanted{2, false, true, false};
+    const std::string text = FormatSettings(old, wanted);
+    EXPECT_EQ(text,
+              "# my settings\r\n"
+              "music = on\r\n"
+              "[later]\r\n"
+              "volume = 3\r\n"
+              "\r\n"
+              "music = on\r\n"
+              "\x01\xff garbage\r\n"
+              "no end\n"
+              "window-scale = 2\n"
+              "full-screen = off\n"
+              "sound-effects = off\n");
+    EXPECT_TRUE(Same(ParseSettings(text), wanted));
+    EXPECT_EQ(FormatSettings(text, wanted), text) << "rewriting the same settings changes nothing";
+}
+
+TEST(SettingsTextTest, ANewFileSaysWhatItIs) {
+    const std::string text = FormatSettings("", {0, true, true, true});
+    EXPECT_EQ(text.rfind("# ", 0), 0u);
+    EXPECT_NE(
+        text.find("\nwindow-scale = auto\nfull-screen = on\nmusic = on\nsound-effects = on\n"),
+        std::string::npos);
+    EXPECT_TRUE(Same(ParseSettings(text), {0, true, true, true}));
+}
+
+TEST(SettingsTextTest, RandomBytesNeverGiveASettingOutOfRange) {
+    std::mt19937 random(18);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(random() % 200, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>("mus=ic-o nf\n\r1234x"[random() % 19] ^
+                                  (random() % 8 == 0 ? random() % 256 : 0));
+        const Settings s = ParseSettings(bytes);
+        ASSERT_GE(s.windowScale, 0);
+        ASSERT_LE(s.windowScale, 4);
+        const std::string again = FormatSettings(bytes, s);
+        ASSERT_TRUE(Same(ParseSettings(again), s));
+    }
+}
+}  // namespace
