@@ -8,11 +8,14 @@
 #   make bench     every benchmark, and the performance table
 #   make format-check  every C++ file against .clang-format (make format rewrites them)
 #   make test WERROR=ON  builds with warnings as errors (as CI does)
+# Releases (docs/release.md):
+#   make dist       every artefact of a release into dist/, with SHA256SUMS
+#   make dist-test  make dist, then checks each artefact with its ecosystem's tools
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean
+.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean dist dist-test
 
 deps:
 	@scripts/install-deps
@@ -79,5 +82,12 @@ format-check: deps
 format: deps
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
+dist:
+	@scripts/install-deps dist
+	JOBS=$(JOBS) scripts/make-dist build-dist
+
+dist-test: dist
+	JOBS=$(JOBS) scripts/dist-test build-dist
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-dist dist
