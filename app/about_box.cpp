@@ -2,6 +2,7 @@
 
 #include "app/chrome_canvas.h"
 #include "app/window.h"
+#include "app/window_proc.h"
 #include "graphics/display.h"
 
 namespace {
@@ -38,10 +39,23 @@ bool IsOnOk(int32_t lParam) {
     return x >= AboutOkLeft && x < AboutOkLeft + AboutOkWidth && y >= AboutOkTop &&
            y < AboutOkTop + AboutOkHeight;
 }
+
+// The box has the focus while it is open, as a dialog box takes it from its
+// owner: the window is deactivated when the box opens and activated again
+// when it closes, which clears keys released meanwhile. Focus changes while it
+// is open are the box's, and only say whether the window gets it back.
+void TrackFocus(const WindowMessage& m, bool* focused) {
+    if (m.message == MsgActivate) *focused = (m.wParam & 0xFFFF) != ActivateInactive;
+    if (m.message == MsgSize && m.wParam == SizeMinimized) *focused = false;
+    if (m.message == MsgSize && (m.wParam == SizeRestored || m.wParam == SizeMaximized))
+        *focused = true;
+}
 }  // namespace
 
 int RunAboutBox(WindowHandle) {
     bool pressed = false;  // the left button went down on OK
+    bool focused = AppActive != 0;
+    DispatchWindowMessage({MsgActivate, ActivateInactive, 0});
     ShowBox(false);
     WindowMessage m;
     for (;;) {
@@ -66,9 +80,15 @@ int RunAboutBox(WindowHandle) {
                 break;
             case MsgActivate:
             case MsgSize:
+                TrackFocus(m, &focused);
+                ShowBox(pressed);
+                break;
             case MsgWake:
             case MsgImeNotify:
                 DispatchWindowMessage(m);
+                ShowBox(pressed);
+                break;
+            case MsgPaint:
                 ShowBox(pressed);
                 break;
             default:
@@ -78,5 +98,6 @@ int RunAboutBox(WindowHandle) {
     }
     static const uint32_t nothing = 0xFF000000;
     PresentOverlay(&nothing, 0, 0, 1, 1);  // the last frame again, without the box
+    if (focused) DispatchWindowMessage({MsgActivate, ActivateActive, 0});
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "app/asset_loader.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "game/asset_slots.h"
 #include "graphics/surface_table.h"
@@ -38,10 +39,17 @@ const char* LoadGameBitmaps(bool keepCharacters) {
     return nullptr;
 }
 
+namespace {
+int Failed(const char* name) {
+    std::fprintf(stderr, "tobble: cannot load %s\n", name);
+    return 0;
+}
+}  // namespace
+
 int LoadGameAssets() {
     const bool looseSheet = LoadSurfaceBitmap("charactor.bmp", SurfaceCharacters, 1) != 0;
-    if (LoadGameBitmaps(looseSheet)) return 0;
+    if (const char* failed = LoadGameBitmaps(looseSheet)) return Failed(failed);
     for (const AssetSlot& sound : kSounds)
-        if (!LoadSound(sound.name, sound.slot)) return 0;
+        if (!LoadSound(sound.name, sound.slot)) return Failed(sound.name);
     return 1;
 }

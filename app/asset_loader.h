@@ -3,7 +3,7 @@
 
 // Loads the loose character sheet if there is one, then the built-in bitmaps
 // and sounds in a fixed order. 1 when all loaded; 0 at the first that failed,
-// with the ones before it left in their slots.
+// with the ones before it left in their slots and its name on standard error.
 int LoadGameAssets();
 
 // Loads the built-in bitmaps into their slots in the same fixed order,

@@ -135,6 +135,10 @@ uint32_t RunMenuLoop(WindowHandle, int x) {
         }
         int under = MenuItemAt(PointX(m.lParam), PointY(m.lParam));
         int was = hot;
+        // Presses belong to the menu, but a key or button let go while it is
+        // open must not stay held for the game.
+        if (m.message == MsgKeyUp || m.message == MsgLButtonUp || m.message == MsgRButtonUp)
+            DispatchWindowMessage(m);
         switch (m.message) {
             case MsgMouseMove:
                 hot = under;
@@ -167,6 +171,9 @@ uint32_t RunMenuLoop(WindowHandle, int x) {
             case MsgWake:
             case MsgImeNotify:
                 DispatchWindowMessage(m);
+                break;
+            case MsgPaint:
+                was = -2;  // uncovered: the popup is drawn again below
                 break;
             default:
                 break;  // other keys and buttons belong to the menu while it is open

@@ -13,6 +13,7 @@
 #include "input/keys.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "sound/sound_effects.h"
@@ -35,10 +36,14 @@ WindowHandle OpenWindow(InstanceGuard* guard) {
         return nullptr;
     }
     const char* failure = nullptr;
-    if (!InitDisplay(window, ProgramFolder().c_str()))
+    if (!InitDisplay(window, ProgramFolder().c_str())) {
         failure = "dxdraw";
-    else if (!CreateDisplaySurfaces(window, PlayfieldWidth, PlayfieldHeight, WindowMagnification))
+        std::fprintf(stderr, "tobble: cannot open the display: %s\n", DisplayFailureReason());
+    } else if (!CreateDisplaySurfaces(window, PlayfieldWidth, PlayfieldHeight,
+                                      WindowMagnification)) {
         failure = "main surface";
+        std::fprintf(stderr, "tobble: cannot make the main surface: %s\n", DisplayFailureReason());
+    }
     if (failure) {
         ShowErrorBox(failure);
         ReleaseDisplay(window);
@@ -81,6 +86,7 @@ void WaitSinceTick(uint32_t start, uint32_t ms) {
 }
 
 int RunProgram() {
+    InitDebugLog();
     InstanceGuard guard;
     if (!CheckFirstInstance(&guard, InstanceName)) {
         ReleaseGuard(&guard);

@@ -124,6 +124,8 @@ WindowMessage WindowEventMessage(const SDL_WindowEvent& event) {
             return {MsgSize, SizeMaximized, 0};
         case SDL_WINDOWEVENT_CLOSE:
             return {MsgClose, 0, 0};
+        case SDL_WINDOWEVENT_EXPOSED:
+            return {MsgPaint, 0, 0};
         default:
             return {MsgNone, 0, 0};
     }

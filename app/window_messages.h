@@ -1,9 +1,9 @@
 #pragma once
 // The window procedure's own messages and their codes: window life, activation,
 // menu commands, and what the window layer adds (a later start's wake-up, a
-// click on the menu bar, an audio output coming or going). The key and button
-// messages live in input/messages.h; the ids here fill the rest of the one
-// numbering both share.
+// click on the menu bar, an audio output coming or going, an uncovered part of
+// the window). The key and button messages live in input/messages.h; the ids
+// here fill the rest of the one numbering both share.
 #include <cstdint>
 
 #include "input/messages.h"
@@ -30,6 +30,8 @@ inline constexpr uint32_t MsgWake = 18;
 inline constexpr uint32_t MsgMenuBarClick = 19;
 // An audio output was added or removed.
 inline constexpr uint32_t MsgAudioDeviceChange = 20;
+// Part of the window was uncovered and must be drawn again.
+inline constexpr uint32_t MsgPaint = 21;
 
 inline constexpr uint32_t SizeRestored = 0;
 inline constexpr uint32_t SizeMinimized = 1;

@@ -5,6 +5,7 @@
 #include "app/menu_bar.h"
 #include "app/window.h"
 #include "app/window_messages.h"
+#include "graphics/display.h"
 #include "input/keys.h"
 #include "platform/launch.h"
 #include "platform/log.h"
@@ -111,6 +112,10 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             if (command != 0) HandleCommand(window, command);
             return 0;
         }
+        case MsgPaint:
+            // Uncovered while the game stands still: no frame would paint it.
+            RepaintFrame();
+            return 0;
         case MsgWake:
             BringWindowForward(window);
             return 0;

@@ -18,6 +18,13 @@ struct DisplayState {
 };
 DisplayState display{false, nullptr, nullptr, 0, 0, 0, 0, 1, {}};
 void (*presentObserver)() = nullptr;
+std::string failureReason;  // of the last set-up step that failed
+
+// Notes why a set-up step failed; 0, its result.
+int Fail(const char* reason) {
+    failureReason = reason && *reason ? reason : "no reason given";
+    return 0;
+}
 
 void ReleaseBackBuffer() {
     ReleaseServiceSurface(display.backBuffer);
@@ -44,7 +51,7 @@ int InitDisplay(WindowHandle window, const char* folder) {
     display = DisplayState{false, nullptr, nullptr, 0, 0, 0, 0, 1, folder ? folder : ""};
     InitSurfaceTable();
     // Without a window there is only the back buffer: tests and tools.
-    if (window && !OpenPresenter(window)) return 0;
+    if (window && !OpenPresenter(window)) return Fail(ServiceErrorText());
     display.open = true;
     display.window = window;
     return 1;
@@ -55,17 +62,19 @@ int CreateDisplaySurfaces(WindowHandle window, int width, int height, int magnif
     display.width = width;
     display.height = height;
     display.magnification = magnification;
-    if (!display.open || window != display.window || magnification < 1) return 0;
+    if (!display.open) return Fail("the display is not open");
+    if (window != display.window) return Fail("not the window the display was opened for");
+    if (magnification < 1) return Fail("a magnification below 1");
     const int displayWidth = width * magnification, displayHeight = height * magnification;
     ReleaseBackBuffer();
     // With a window the frame is composed straight into the presentation texture.
     if (display.window) {
-        if (!CreatePresenterTextures(displayWidth, displayHeight)) return 0;
+        if (!CreatePresenterTextures(displayWidth, displayHeight)) return Fail(ServiceErrorText());
         display.backBuffer = CreatePresenterBackBuffer();
     } else {
         display.backBuffer = CreateServiceSurface(displayWidth, displayHeight, false);
     }
-    if (!display.backBuffer) return 0;
+    if (!display.backBuffer) return Fail(ServiceErrorText());
     ServiceColourFill(display.backBuffer, Rect{0, 0, displayWidth, displayHeight}, 0);
     return 1;
 }
@@ -75,11 +84,21 @@ void SetClientOffset(int x, int y) {
     display.clientY = y;
 }
 
+const char* DisplayFailureReason() {
+    return failureReason.c_str();
+}
+
 int PresentFrame() {
     if (!display.open || !display.window) return 0;
     PresentServiceFrame(display.backBuffer, display.clientX, display.clientY);
     RestoreLostSurfaces();
     if (presentObserver) presentObserver();
+    return 1;
+}
+
+int RepaintFrame() {
+    if (!display.open || !display.window) return 0;
+    PresentServiceFrame(display.backBuffer, display.clientX, display.clientY);
     return 1;
 }
 

@@ -13,11 +13,18 @@ inline constexpr int PlayfieldHeight = 480;
 int InitDisplay(WindowHandle window, const char* folder);
 // Makes the back buffer (black) and the presentation path. 1 on success, 0 on failure.
 int CreateDisplaySurfaces(WindowHandle window, int width, int height, int magnification);
+// Why the last InitDisplay or CreateDisplaySurfaces that failed did: the
+// display service's own words where it was the one that failed.
+const char* DisplayFailureReason();
 // Where the client area lies inside the window; the picture goes below the menu bar.
 void SetClientOffset(int x, int y);
 // Copies the back buffer into the window. 1 when a presentation was attempted,
 // 0 without a display or window.
 int PresentFrame();
+// Shows the frame composed last again, as it stands, where the window was
+// uncovered. Not a game frame: the present observer is not told. 1 when a
+// presentation was attempted, 0 without a display or window.
+int RepaintFrame();
 // Called at the end of every presentation PresentFrame makes (null: none), so
 // benchmarks can time the frames and see what each one showed.
 void SetPresentObserver(void (*observer)());

@@ -26,6 +26,19 @@ struct Presenter {
     int menuWidth, menuHeight;
 };
 Presenter presenter{};
+const FrameTextureHooks* frameHooks = nullptr;
+
+int LockFrame(void** pixels, int* pitch) {
+    if (frameHooks) return frameHooks->lock(presenter.frame, pixels, pitch);
+    return SDL_LockTexture(presenter.frame, nullptr, pixels, pitch);
+}
+
+void UnlockFrame() {
+    if (frameHooks)
+        frameHooks->unlock(presenter.frame);
+    else
+        SDL_UnlockTexture(presenter.frame);
+}
 
 // What every blit insists on: a non-empty rectangle wholly inside its
 // surface. Anything else draws nothing; only PutSurfaceClipped trims.
@@ -176,6 +189,10 @@ int SaveServiceSurface(const DisplaySurface* surface, const char* path) {
     return SDL_SaveBMP(surface->pixels, path);
 }
 
+const char* ServiceErrorText() {
+    return SDL_GetError();
+}
+
 // ---- Presentation -------------------------------------------------------
 //
 // SDL's software renderer with the window framebuffer unaccelerated: under an
@@ -214,19 +231,34 @@ int CreatePresenterTextures(int width, int height) {
     return 1;
 }
 
+namespace {
+// Renderers whose streaming textures keep one piece of memory for good, which
+// every lock hands out again with what was last written in it. Others (the
+// Direct3D and Metal ones) may hand out fresh staging memory at each lock.
+bool KeepsTextureMemory(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    for (const char* name : {"software", "opengl", "opengles2"})
+        if (std::strcmp(info.name, name) == 0) return true;
+    return false;
+}
+}  // namespace
+
 DisplaySurface* CreatePresenterBackBuffer() {
     if (!presenter.frame) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(presenter.frame, nullptr, &pixels, &pitch) != 0) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, presenter.width,
-                                                              presenter.height, 32, pitch, kFormat);
-    if (!surface) {
-        SDL_UnlockTexture(presenter.frame);
-        return nullptr;
+    if (KeepsTextureMemory(presenter.renderer) && LockFrame(&pixels, &pitch) == 0) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            pixels, presenter.width, presenter.height, 32, pitch, kFormat);
+        if (surface) {
+            presenter.frameBuffer = Wrap(surface);
+            return presenter.frameBuffer;
+        }
+        UnlockFrame();
     }
-    presenter.frameBuffer = Wrap(surface);
-    return presenter.frameBuffer;
+    // Memory of its own, uploaded at each presentation.
+    return CreateServiceSurface(presenter.width, presenter.height, false);
 }
 
 void ClosePresenter() {
@@ -239,6 +271,14 @@ void ClosePresenter() {
 
 bool PresenterIsOpen() {
     return presenter.renderer && presenter.frame;
+}
+
+bool PresenterComposesInTexture() {
+    return presenter.frameBuffer != nullptr;
+}
+
+void SetFrameTextureHooks(const FrameTextureHooks* hooks) {
+    frameHooks = hooks && hooks->lock && hooks->unlock ? hooks : nullptr;
 }
 
 void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
@@ -265,7 +305,7 @@ namespace {
 void ComposeWindow(const DisplaySurface* backBuffer, int x, int y) {
     SDL_Surface* back = backBuffer->pixels;
     if (backBuffer == presenter.frameBuffer)
-        SDL_UnlockTexture(presenter.frame);  // the frame is already in the texture
+        UnlockFrame();  // the frame is already in the texture
     else
         SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
     if (presenter.menuBar) {
@@ -301,15 +341,35 @@ SDL_Rect UploadOverlay(const uint32_t* pixels, int x, int y, int width, int heig
     return area;
 }
 
-// Takes the frame texture's memory back for composing the next frame. SDL may
-// hand out other memory at a new lock; the back buffer then follows it.
+// The back buffer leaves the texture for memory of its own, with the frame it
+// holds: the texture's memory still holds it, as the renderer keeps that
+// memory for good. From now on each presentation uploads the back buffer.
+void MoveBackBufferOut() {
+    SDL_Surface* inTexture = presenter.frameBuffer->pixels;
+    SDL_Surface* own = NewSurface(inTexture->w, inTexture->h);
+    if (!own) return;  // tried again after the next presentation
+    const uint8_t* from = static_cast<const uint8_t*>(inTexture->pixels);
+    uint8_t* to = static_cast<uint8_t*>(own->pixels);
+    for (int row = 0; row < own->h; ++row, from += inTexture->pitch, to += own->pitch)
+        std::memcpy(to, from, static_cast<size_t>(own->w) * 4);
+    presenter.frameBuffer->pixels = own;
+    SDL_FreeSurface(inTexture);  // leaves the texture's memory alone
+    presenter.frameBuffer = nullptr;
+}
+
+// Takes the frame texture's memory back for composing the next frame. A lock
+// that fails or hands out other memory than before would leave the back buffer
+// where the renderer no longer reads, so it moves out instead.
 void RelockFrame(const DisplaySurface* backBuffer) {
-    if (backBuffer != presenter.frameBuffer) return;
+    if (!backBuffer || backBuffer != presenter.frameBuffer) return;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(presenter.frame, nullptr, &pixels, &pitch) != 0) return;
-    SDL_Surface* back = backBuffer->pixels;
-    if (pitch == back->pitch) back->pixels = pixels;
+    if (LockFrame(&pixels, &pitch) == 0) {
+        const SDL_Surface* back = backBuffer->pixels;
+        if (pixels == back->pixels && pitch == back->pitch) return;
+        UnlockFrame();
+    }
+    MoveBackBufferOut();
 }
 }  // namespace
 

@@ -52,6 +52,9 @@ void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnifi
 // Writes the surface as a 24-bit BMP; 0 on success.
 int SaveServiceSurface(const DisplaySurface* surface, const char* path);
 
+// Why the last SDL call that failed did, in SDL's words ("" when it gave none).
+const char* ServiceErrorText();
+
 // Presentation. OpenPresenter makes the renderer for the window; 0 on failure.
 int OpenPresenter(WindowHandle window);
 // The textures the back buffer and the overlays are uploaded into, width x
@@ -59,10 +62,24 @@ int OpenPresenter(WindowHandle window);
 int CreatePresenterTextures(int width, int height);
 // The back buffer in the frame texture's own memory, which stays locked
 // between presentations: a frame is composed where the renderer reads it, so
-// presenting uploads nothing. Null when the texture cannot be locked.
+// presenting uploads nothing. Where the renderer may hand out other memory at
+// a lock, or a lock fails or moves later, the back buffer has memory of its
+// own instead, uploaded at each presentation. Null when neither can be made.
 DisplaySurface* CreatePresenterBackBuffer();
 void ClosePresenter();
 bool PresenterIsOpen();
+// True while the back buffer is the frame texture's locked memory; false once
+// it has memory of its own that each presentation uploads.
+bool PresenterComposesInTexture();
+
+// For tests: stand-ins for locking and unlocking the frame texture (texture is
+// the SDL texture), to play a renderer whose locks fail or hand out other
+// memory. Null restores SDL's own.
+struct FrameTextureHooks {
+    int (*lock)(void* texture, void** pixels, int* pitch);  // 0 on success
+    void (*unlock)(void* texture);
+};
+void SetFrameTextureHooks(const FrameTextureHooks* hooks);
 // A 0x00RRGGBB picture shown at the window's top-left on every presentation.
 void SetPresenterMenuBar(const uint32_t* pixels, int width, int height);
 // Uploads the back buffer and shows it with its top-left at (x, y) of the window.

@@ -1,10 +1,13 @@
 #include "platform/launch.h"
 
 #if !defined(_WIN32)
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -23,29 +26,59 @@ constexpr VolumeControl kVolumeControls[] = {
     {"xfce4-mixer", nullptr},          {"kmix", nullptr},
 };
 
-bool OnPath(const char* program) {
+// The program's path in the first absolute folder of PATH that holds it as an
+// executable, or "". Empty and relative entries are passed over: both name
+// places inside the current folder, which is nobody's choice of program.
+std::string FindOnPath(const char* program) {
     const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string dirs = path;
+    if (!path) return {};
+    const std::string dirs = path;
     size_t start = 0;
     while (start <= dirs.size()) {
         size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
-        std::string candidate = dirs.substr(start, end - start) + "/" + program;
-        if (end > start && access(candidate.c_str(), X_OK) == 0) return true;
+        if (end > start && dirs[start] == '/') {
+            std::string candidate = dirs.substr(start, end - start) + "/" + program;
+            if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
         start = end + 1;
     }
-    return false;
+    return {};
+}
+
+// Waits for one started program to end, so it never lingers as a zombie;
+// the game's own threads never wait for it.
+void* ReapWhenEnded(void* child) {
+    const pid_t pid = static_cast<pid_t>(reinterpret_cast<intptr_t>(child));
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return nullptr;
+}
+
+// Without a thread (none can be had) the ended program stays a zombie until
+// the game ends; nothing else goes wrong.
+void WatchChild(pid_t pid) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return;
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    pthread_create(&thread, &attributes, ReapWhenEnded,
+                   reinterpret_cast<void*>(static_cast<intptr_t>(pid)));
+    pthread_attr_destroy(&attributes);
 }
 }  // namespace
 
 int LaunchVolumeControl() {
     for (const VolumeControl& control : kVolumeControls) {
-        if (!OnPath(control.program)) continue;
+        const std::string found = FindOnPath(control.program);
+        if (found.empty()) continue;
         char* argv[3] = {const_cast<char*>(control.program), const_cast<char*>(control.argument),
                          nullptr};
         pid_t pid = 0;
-        if (posix_spawnp(&pid, control.program, nullptr, nullptr, argv, environ) == 0) return 1;
+        // posix_spawn, not posix_spawnp: the very file found above, with no second search.
+        if (posix_spawn(&pid, found.c_str(), nullptr, nullptr, argv, environ) != 0) continue;
+        WatchChild(pid);
+        return 1;
     }
     return 0;
 }

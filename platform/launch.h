@@ -2,5 +2,7 @@
 // Starting another program: the desktop's volume control. Programs are taken
 // from a fixed list and started with fixed arguments, never through a shell.
 
-// Starts the first installed volume control of the list; 1 when one was started, else 0.
+// Starts the first volume control of the list found in an absolute folder of
+// PATH, by exactly the path found; 1 when one was started, else 0. The game
+// never waits for it: each program started is reaped as soon as it ends.
 int LaunchVolumeControl();

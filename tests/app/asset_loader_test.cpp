@@ -17,6 +17,7 @@
 #include "input/keys.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
+#include "sound/sound_effects.h"
 #include "testing/fake_queue.h"
 #include "testing/temp_folder.h"
 
@@ -100,12 +101,23 @@ TEST_F(AssetLoaderTest, LooseCharacterSheetReplacesTheBuiltInOne) {
 
 TEST_F(AssetLoaderTest, FirstMissingBitmapStopsTheLoading) {
     Resources("BMP_TEXT");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(LoadGameAssets(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tobble: cannot load BMP_TEXT\n");
     EXPECT_NE(SurfaceTable[SurfaceDart].surface, nullptr) << "loaded before it: kept";
     EXPECT_EQ(SurfaceTable[TextSheet].surface, nullptr);
     EXPECT_EQ(SurfaceTable[SurfaceMakerLogo].surface, nullptr) << "later ones not tried";
     EXPECT_EQ(SurfaceTable[SurfaceBlueDrops].surface, nullptr);
 }
+TEST_F(AssetLoaderTest, AMissingSoundIsNamedOnStandardError) {
+    Resources(nullptr);  // pictures only
+    ASSERT_EQ(InitSound(nullptr), 1) << "needs SDL's dummy audio driver";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadGameAssets(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tobble: cannot load WAVE_GO\n");
+    ReleaseSound();
+}
+
 TEST_F(AssetLoaderTest, GameRunsFromItsTitleUntilThePlayerQuits) {
     Resources(nullptr);
     FakeQueue queue;

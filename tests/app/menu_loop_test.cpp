@@ -5,7 +5,9 @@
 #include "app/about_box.h"
 #include "app/menu_bar.h"
 #include "app/window.h"
+#include "app/window_messages.h"
 #include "app/window_proc.h"
+#include "input/keys.h"
 #include "testing/fake_queue.h"
 
 namespace {
@@ -80,6 +82,10 @@ TEST_F(ChromeLoopTest, MenuChoosesByClickKeysOrNothing) {
         {"keys down to Volume", {Key(VkDown), Key(VkDown), Key(VkReturn)}, CommandVolume, 3},
         {"keys up to Close", {Key(VkUp), Key(VkReturn)}, CommandClose, 2},
         {"other keys are the menu's", {Key(VkSpace), Key(VkA + 1), Key(VkEscape)}, 0, 3},
+        {"uncovered, it stays open",
+         {release, {MsgPaint, 0, 0}, At(MsgLButtonDown, 30, 12), At(MsgLButtonUp, 30, 12)},
+         CommandReset,
+         4},
     };
     for (const Case& c : cases) {
         LoopRun run = RunScript(c.script, [] { return RunMenuLoop(nullptr, 20); });
@@ -119,6 +125,7 @@ TEST_F(ChromeLoopTest, AboutBoxClosesOnlyWithEnterSpaceOrOk) {
          {Key(VkEscape), {MsgClose, 0, 0}, {MsgSysKeyDown, VkF1 + 3, 0}, Key(VkReturn)},
          4},
         {"a click on OK", {At(MsgLButtonDown, okX, okY), At(MsgLButtonUp, okX, okY)}, 2},
+        {"uncovered, it stays open", {{MsgPaint, 0, 0}, Key(VkReturn)}, 2},
         {"pressed on OK, released off it",
          {At(MsgLButtonDown, okX, okY), At(MsgLButtonUp, 10, 10), Key(VkSpace)},
          3},
@@ -136,5 +143,72 @@ TEST_F(ChromeLoopTest, AboutBoxClosesOnlyWithEnterSpaceOrOk) {
                              [] { return uint32_t(RunAboutBox(nullptr)); });
     EXPECT_EQ(quit.result, 0u);
     EXPECT_EQ(quit.taken, 2);
+}
+// Keys and buttons across the box and the menu: the box takes the window's
+// focus for as long as it is open, the menu does not but lets releases through.
+TEST_F(ChromeLoopTest, NoKeyStaysHeldAcrossTheAboutBoxOrTheMenu) {
+    const WindowMessage release1{MsgKeyUp, Vk0 + 1, 0};
+    struct Case {
+        const char* what;
+        bool about;  // else the menu
+        std::vector<WindowMessage> script;
+        int32_t activeAfter;
+        int held1After, held2After, leftAfter;
+    };
+    const Case cases[] = {
+        {"About, 1 released inside", true, {release1, Key(VkReturn)}, 1, 0, 0, 0},
+        {"About, 1 still held when it closes", true, {Key(VkSpace)}, 1, 0, 0, 0},
+        {"About, a key pressed inside is the box's",
+         true,
+         {Key(Vk0 + 2), Key(VkReturn)},
+         1,
+         0,
+         0,
+         0},
+        {"About, closed after the focus went elsewhere",
+         true,
+         {{MsgActivate, ActivateInactive, 0}, Key(VkReturn)},
+         0,
+         1,
+         0,
+         1},
+        {"About, minimised and restored",
+         true,
+         {{MsgSize, SizeMinimized, 0}, {MsgSize, SizeRestored, 0}, Key(VkReturn)},
+         1,
+         0,
+         0,
+         0},
+        {"menu, 1 released inside", false, {release1, Key(VkEscape)}, 1, 0, 0, 1},
+        {"menu, 1 still held when it closes", false, {Key(VkEscape)}, 1, 1, 0, 1},
+        {"menu, a key pressed inside is the menu's",
+         false,
+         {Key(Vk0 + 2), Key(VkEscape)},
+         1,
+         1,
+         0,
+         1},
+        {"menu, the left button let go inside",
+         false,
+         {At(MsgLButtonUp, 300, 300), Key(VkEscape)},
+         1,
+         1,
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        InitKeys();
+        AppActive = 1;
+        HandleInputMessage(nullptr, MsgKeyDown, Vk0 + 1);
+        HandleInputMessage(nullptr, MsgLButtonDown, 0);
+        if (c.about)
+            RunScript(c.script, [] { return uint32_t(RunAboutBox(nullptr)); });
+        else
+            RunScript(c.script, [] { return RunMenuLoop(nullptr, 20); });
+        EXPECT_EQ(AppActive, c.activeAfter) << c.what;
+        EXPECT_EQ(GetKey(Vk0 + 1), c.held1After) << c.what;
+        EXPECT_EQ(GetKey(Vk0 + 2), c.held2After) << c.what;
+        EXPECT_EQ(keyState.mouseButtons & 1u, static_cast<uint32_t>(c.leftAfter)) << c.what;
+    }
 }
 }  // namespace

@@ -87,6 +87,8 @@ TEST_F(WindowTest, KeysBecomeVirtualKeyMessages) {
         {Key(SDL_KEYDOWN, SDL_SCANCODE_0, SDLK_0), MsgKeyDown, 0x30},
         {Key(SDL_KEYDOWN, SDL_SCANCODE_KP_1, SDLK_KP_1), MsgKeyDown, 0x61},
         {Key(SDL_KEYDOWN, SDL_SCANCODE_KP_2, SDLK_DOWN), MsgKeyDown, 0x62},  // Num Lock off
+        {Key(SDL_KEYDOWN, SDL_SCANCODE_KP_1, SDLK_END), MsgKeyDown, 0x61},
+        {Key(SDL_KEYUP, SDL_SCANCODE_KP_3, SDLK_PAGEDOWN), MsgKeyUp, 0x63},
         {Key(SDL_KEYDOWN, SDL_SCANCODE_KP_0, SDLK_INSERT), MsgKeyDown, 0x60},
         {Key(SDL_KEYDOWN, SDL_SCANCODE_KP_9, SDLK_KP_9), MsgKeyDown, 0x69},
         {Key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_q), MsgKeyDown, 0x51},  // by layout
@@ -156,7 +158,8 @@ TEST_F(WindowTest, MouseAndWindowEvents) {
         {windowEvent(SDL_WINDOWEVENT_RESTORED), {MsgSize, SizeRestored, 0}},
         {windowEvent(SDL_WINDOWEVENT_MAXIMIZED), {MsgSize, SizeMaximized, 0}},
         {windowEvent(SDL_WINDOWEVENT_CLOSE), {MsgClose, 0, 0}},
-        {windowEvent(SDL_WINDOWEVENT_EXPOSED), {MsgNone, 0, 0}},
+        {windowEvent(SDL_WINDOWEVENT_EXPOSED), {MsgPaint, 0, 0}},
+        {windowEvent(SDL_WINDOWEVENT_MOVED), {MsgNone, 0, 0}},
     };
     for (const Case& c : cases) {
         const WindowMessage message = Through(c.event);

@@ -31,6 +31,12 @@ TEST_F(GameRandomTest, TakesTheValueModuloTheSpanAboveLow) {
     EXPECT_EQ(GameRandom(7, 7), 7);
 }
 
+TEST_F(GameRandomTest, AReversedRangeGivesItsLowEndAndStillTakesAValue) {
+    EXPECT_EQ(GameRandom(10, 3), 10);
+    EXPECT_EQ(GameRandom(0, -1), 0);
+    EXPECT_EQ(GameRandom(0, 32767), kClassic[2]) << "each call took one value";
+}
+
 TEST_F(GameRandomTest, StaysInRangeAndReachesBothEnds) {
     struct Case {
         int32_t low, high;

@@ -116,12 +116,14 @@ TEST_F(LanesTest, PointsAreTheHeightOfTheFrameBeforeTheThrow) {
 
 TEST_F(LanesTest, FallsAreLostAfter71And50And41Frames) {
     // latestSave: a press on the last frame before the loss keeps the points
-    // of the height one frame earlier.
+    // of the height one frame earlier. lastLive: the live figure of the frame
+    // in which the character is lost, the lowest it gets (drawn as 0).
     struct Case {
         int32_t accel;
         int frames;
         int32_t latestSave;
-    } cases[] = {{85, 71, 0}, {170, 50, 5}, {255, 41, 6}};
+        int32_t lastLive;
+    } cases[] = {{85, 71, 0, -6}, {170, 50, 5, -3}, {255, 41, 6, -4}};
     for (const Case& c : cases) {
         sceneFlow.fallAccel = c.accel;
         SetUpRound();
@@ -135,6 +137,7 @@ TEST_F(LanesTest, FallsAreLostAfter71And50And41Frames) {
         EXPECT_EQ(lanes[0].state, LaneOut);
         EXPECT_EQ(frames, c.frames) << c.accel;
         EXPECT_GT(lanes[0].y / 512, 496);
+        EXPECT_EQ(darts[0].points, c.lastLive) << c.accel;
         Frame();
         EXPECT_EQ(darts[0].points, 0);
         EXPECT_EQ(darts[0].thrown, 0);

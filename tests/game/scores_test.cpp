@@ -156,6 +156,26 @@ TEST_F(ScoresTest, ResultsShowPlayedRoundsAndCrabsForTheRest) {
     }
 }
 
+TEST_F(ScoresTest, ARoundIndexOutsideTheThreeShowsRoundOneAndRecordsNothing) {
+    const Rect firstRound = RoundWordPicture(0);
+    for (int32_t round : {-1, 3, 7}) {
+        scores.roundScores[0] = 200;
+        scores.roundScores[1] = 150;
+        scores.roundScores[2] = 100;
+        scores.shownScore = 42;
+        sceneFlow.roundIndex = round;
+        RecordRoundScore();
+        EXPECT_EQ(scores.roundScores[0], 200) << round;
+        EXPECT_EQ(scores.roundScores[1], 150) << round;
+        EXPECT_EQ(scores.roundScores[2], 100) << round;
+        EXPECT_EQ(scores.totalScore, 450) << round;
+        Sprite label[RoundLabelSpriteCount];
+        ASSERT_EQ(RoundLabelSprites(label), 2);
+        EXPECT_EQ(label[0].source.left, firstRound.left) << round;
+        EXPECT_EQ(label[0].source.top, firstRound.top) << round;
+    }
+}
+
 TEST_F(ScoresTest, LabelAndBestBox) {
     sceneFlow.roundIndex = 2;
     Sprite label[RoundLabelSpriteCount];

@@ -30,6 +30,7 @@ TEST(JoystickTest, FirstJoystickIsOpenedAndItsRestPositionRead) {
     SDL_JoystickSetVirtualAxis(other, 0, 9);
 
     EXPECT_EQ(InitJoystick(nullptr), 1);
+    EXPECT_EQ(SDL_JoystickEventState(SDL_QUERY), SDL_IGNORE) << "its events would wake the game";
     EXPECT_EQ(ReadJoystickRest(), 1);
     EXPECT_EQ(joystickRest.x, -1200);
     EXPECT_EQ(joystickRest.y, 3400);

@@ -178,6 +178,20 @@ TEST_F(SequencerTest, DrumEventsPlayPanAndPushVolume) {
     EXPECT_NEAR(GetSoundBufferStatus(drumVoices[2].buffer).frame, 1024.0 * 17700 / Rate, 1);
 }
 
+TEST_F(SequencerTest, ADrumSampleNumberAbove11KeepsTheVoicesSample) {
+    resources.Add(kResourceWave, "WAVE_SNARE01", FixedLayoutDrum(40000));
+    SongDraft song;
+    song.tracks[11].wave = 2;  // "WAVE_Snare01"
+    LoadSong(song);
+    const SoundBuffer snare = drumVoices[3].buffer;
+    ASSERT_NE(snare, NoSoundBuffer);
+    for (uint8_t wave : {12, 200, 255}) {
+        song.tracks[11].wave = wave;
+        LoadSong(song);
+        EXPECT_EQ(drumVoices[3].buffer, snare) << int(wave);
+    }
+}
+
 TEST_F(SequencerTest, StopThenStartResumesWithoutSoundingAgain) {
     SongDraft song;
     song.clickMs = 10;

@@ -218,6 +218,27 @@ TEST(VoicesDisabledTest, EveryOperationReturnsAtOnce) {
     SetResourceTable({nullptr, 0});
 }
 
+TEST(VoicesDisabledTest, AWaveTableOneByteShortIsRefused) {
+    struct Case {
+        size_t bytes;
+        int music;
+    } cases[] = {{WaveCount * WaveLength - 1, 0},
+                 {0, 0},
+                 {WaveCount * WaveLength, 1},
+                 {WaveCount * WaveLength + 7, 1}};
+    for (const Case& c : cases) {
+        Resources resources;
+        std::vector<unsigned char> table = SineWaveTable();
+        table.resize(c.bytes);
+        resources.Add(kResourceWave, "WAVE100", table);
+        SoundDevice* device = OpenOfflineSoundDevice(Rate);
+        EXPECT_EQ(InitMusic(device), c.music) << c.bytes;
+        EXPECT_EQ(LoadWaveTable(), c.music) << c.bytes;
+        EndMusic();
+        SetResourceTable({nullptr, 0});
+    }
+}
+
 TEST(VoicesDisabledTest, NoWaveTableDisablesTheMusic) {
     Resources resources;
     resources.Add(kResourceWave, "WAVE099", SineWaveTable());

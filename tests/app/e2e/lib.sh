@@ -20,6 +20,7 @@ unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 CAPTION='[ Tobble ] Lumovat'
 CAPTION_PATTERN='^\[ Tobble \] Lumovat$'
 XVFB_PID='' WM_PID='' GAME_PID=''
+OTHER_PIDS=()  # other programs a test starts on the desktop
 
 fail() {
     echo "FAIL: $*" >&2
@@ -31,6 +32,7 @@ cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill -KILL -- "-$GAME_PID" 2>/dev/null
     fi
+    for pid in "${OTHER_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
@@ -44,7 +46,7 @@ cleanup() {
 trap cleanup EXIT
 
 need_tools() {
-    for tool in Xvfb openbox xdotool xwininfo xprop import identify compare setsid; do
+    for tool in Xvfb openbox xdotool xwininfo xprop xmessage import identify compare convert setsid; do
         if ! command -v "$tool" >/dev/null; then
             echo "SKIP: $tool is not installed" >&2
             exit $SKIP
@@ -177,6 +179,7 @@ hold_key() {
 # hangs below it at x 2, the About box is in the middle of the playfield.
 TITLE="20 10"
 RESET="30 32"
+VOLUME="30 52"
 ABOUT="30 72"
 CLOSE="30 101"
 HOT="48 120 208"
@@ -195,4 +198,42 @@ about_is_open() {
 open_menu() {
     click_client "$W" $TITLE
     wait_for 20 menu_is_open || fail "the menu did not open ($1)"
+}
+
+# Another program's window (xmessage, magenta, 150 x 100) at the screen's top
+# left, away from the game; COVER is its window id. It takes the focus.
+start_cover() {
+    xmessage -geometry 150x100+0+0 -bg magenta -fg magenta -title tobble-cover cover \
+        >/dev/null 2>&1 &
+    OTHER_PIDS+=($!)
+    local tenths=100
+    COVER=''
+    while [ -z "$COVER" ] && [ $tenths -gt 0 ]; do
+        COVER=$(xdotool search --onlyvisible --name '^tobble-cover$' 2>/dev/null | head -n1)
+        tenths=$((tenths - 1))
+        sleep 0.1
+    done
+    [ -n "$COVER" ] || fail "the covering window did not appear"
+}
+
+# Moves the covering window over client point (x, y) of window $1, on top.
+cover_over() {
+    local x0 y0
+    read -r x0 y0 <<<"$(client_origin "$1")"
+    xdotool windowraise "$COVER" windowmove --sync "$COVER" $((x0 + $2)) $((y0 + $3))
+    sleep 0.3
+}
+
+# Moves the covering window back to the screen's top left.
+uncover() {
+    xdotool windowmove --sync "$COVER" 0 0
+    sleep 0.3
+}
+
+# How many pixels of the left lane (x 0 to 212 of the playfield) of window $1
+# have the red of a dart's flights and a struck seal's drops.
+lane_red() {
+    shoot_playfield "$1" "$WORK/lane.ppm"
+    convert "$WORK/lane.ppm" -crop 213x480+0+0 -fill black +opaque "rgb(214,40,52)" \
+        -fill white -opaque "rgb(214,40,52)" -format "%[fx:round(mean*w*h)]" info:
 }

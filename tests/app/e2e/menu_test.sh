@@ -1,9 +1,15 @@
 #!/bin/bash
 # Our menu, opened with a click on "Menu": Escape and a click elsewhere
 # dismiss it; About opens a box that Enter, Space and OK close but Escape and
-# Alt+F4 do not; Reset takes the game back to the title; Close ends with 0.
+# Alt+F4 do not; Reset takes the game back to the title; Volume starts a
+# volume control that is reaped once it ends; Close ends with 0.
 . "$(dirname "$0")/lib.sh"
 start_desktop
+# A stand-in volume control, first on PATH, that notes it ran and ends.
+mkdir "$WORK/bin"
+printf '#!/bin/sh\necho ran >> "%s/volume-ran"\n' "$WORK" >"$WORK/bin/pavucontrol"
+chmod +x "$WORK/bin/pavucontrol"
+export PATH="$WORK/bin:$PATH"
 start_game
 W=$(game_window) || fail "no window"
 sleep 3
@@ -79,6 +85,15 @@ played=$(diff_pixels "$WORK/title.ppm" "$WORK/play.ppm")
 reset=$(diff_pixels "$WORK/title.ppm" "$WORK/reset.ppm")
 [ "$played" -gt 20000 ] || fail "Space did not start a game ($played pixels changed)"
 [ $((reset * 4)) -lt "$played" ] || fail "Reset did not go back to the title ($reset vs $played)"
+
+# Volume starts the volume control, which the game reaps once it has ended.
+open_menu "for Volume"
+click_client "$W" $VOLUME
+wait_for 50 test -s "$WORK/volume-ran" || fail "Volume started no volume control"
+sleep 0.5
+zombies=$(ps -o stat= --ppid "$GAME_PID" | grep -c Z)
+[ "$zombies" = 0 ] || fail "the ended volume control is left a zombie"
+kill -0 "$GAME_PID" || fail "Volume ended the game"
 
 # Close ends the program as the close box does.
 open_menu "for Close"
