@@ -38,18 +38,21 @@ struct Light {
     float sunX, sunY, sunR;  // the disc
     float haloR;
     bool moon, stars, aurora, clouds;
+    bool calm = false;  // a tight solid halo instead of a dithered glow
 };
 
 Light LightOf(int round) {
     switch (round) {
         case 0:
+            // The morning sun stands between the middle and the right-hand
+            // lanes, high up, clear of every ring and of the score.
             return {{kClear,
                      {74, 128, 204},
                      {104, 158, 222},
                      {146, 192, 236},
                      {196, 222, 246},
-                     {236, 244, 250},
-                     {255, 252, 226},
+                     {255, 238, 178},
+                     {255, 252, 228},
                      {168, 194, 226},
                      {116, 144, 192},
                      kSnow,
@@ -59,13 +62,14 @@ Light LightOf(int round) {
                      {214, 236, 252},
                      kInk,
                      {214, 64, 60}},
-                    96,
-                    72,
-                    17,
-                    70,
+                    420,
+                    46,
+                    12.5f,
+                    16.5f,
                     false,
                     false,
                     false,
+                    true,
                     true};
         case 1:
             return {{kClear,
@@ -125,8 +129,14 @@ void Sky(Canvas& c, const Light& l) {
         for (int x = 0; x < kW; ++x) {
             float t = std::pow(y / float(kHorizon), 1.25f);
             uint8_t v = Dither({kSky1, kSky2, kSky3, kSky4}, t, x, y, 1.8f);
-            float dx = x - l.sunX, dy = y - l.sunY, d = std::sqrt(dx * dx + dy * dy);
-            if (d < l.haloR && !l.aurora) {
+            float dx = x + 0.5f - l.sunX, dy = y + 0.5f - l.sunY, d = std::sqrt(dx * dx + dy * dy);
+            if (l.calm) {
+                // Two even rings: the warm halo, and the palest sky round it.
+                if (d < l.haloR)
+                    v = kGlow;
+                else if (d < l.haloR + 3)
+                    v = kSky4;
+            } else if (d < l.haloR && !l.aurora) {
                 float f = (1.0f - d / l.haloR);
                 f = f * f * 0.9f;
                 if (f > Bayer(x, y)) v = kGlow;
@@ -207,7 +217,8 @@ void Clouds(Canvas& c, const Light& l) {
                 float top = p.y - 14 * (1 - u * u) * (0.6f + 0.4f * Noise1(x / 11.0f, 31));
                 if (y < top || y > p.y + 3 * (1 - u * u)) continue;
                 float depth = (y - top) / std::max(1.0f, p.y + 3 - top);
-                uint8_t v = depth < 0.45f ? kGlow : kSky4;
+                // By day the halo's colour is the sun's own; the clouds are white.
+                uint8_t v = depth < 0.45f ? (l.calm ? kSnowLit : kGlow) : kSky4;
                 if (l.sunY > 200) v = depth < 0.4f ? kGlow : kFarLit;  // evening: lit from below
                 if (depth > 0.4f && depth < 0.6f && Bayer(x, y) < 0.5f) v = kSky4;
                 c.Set(x, y, v);

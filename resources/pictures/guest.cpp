@@ -1,5 +1,6 @@
 // The guest: a puffin of the same harbour. Dark back and crown, a white face
-// disc, a big striped beak and orange feet; it hangs from the same loop.
+// with grey cheeks, a tall beak striped grey, yellow and red, red-rimmed eyes
+// and orange feet; it hangs from the same loop.
 #include <cmath>
 
 #include "resources/pictures/creature.h"
@@ -8,11 +9,11 @@
 #include "resources/pictures/world.h"
 
 namespace {
-enum : uint8_t { kC, kK, kW, kW2, kW3, kD1, kD2, kD3, kBr, kBy, kBg, kO1, kO2, kEr, kP, kM1 };
+enum : uint8_t { kC, kK, kW, kW2, kW3, kD1, kD2, kD3, kBr, kBy, kBg, kO1, kO2, kEr, kP, kMouth };
 
 const std::vector<uint8_t> kDark{kD3, kD2, kD2, kD1};
 const std::vector<uint8_t> kWhite{kW3, kW2, kW, kW};
-const std::vector<uint8_t> kMetal{kD1, kW3, kM1, kW};
+const std::vector<uint8_t> kMetal{kD1, kW3, kW2, kW};
 
 struct Eye {
     float x, y;
@@ -55,49 +56,81 @@ void Head(Canvas& c, int up) {
     Mask face = MaskOf(96, 192, Ellipse(45.5f, 52 - up, 34, 30));
     face.Intersect(MaskOf(96, 192, Ellipse(46, 47 - up, 39, 38)));
     OutlineMask(c, face, kD3);
-    ShadeMask(c, face, kWhite, {12, 0.15f, 1});
-    // The grey wash puffins wear on their cheeks.
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 96; ++x) {
-            if (!face.At(x, y)) continue;
-            float dx = (x - 45.5f) / 34, dy = (y - (52 - up)) / 30.0f;
-            float edge = dx * dx + dy * dy;
-            if (dy > 0.15f && edge > 0.55f && Bayer(x, y) < (edge - 0.55f) * 3) c.Set(x, y, kW3);
-        }
+    ShadeMask(c, face, kWhite, {12, 0.3f, 1});
+    // The grey cheeks puffins wear below and behind the eyes: solid patches
+    // with a darker rim towards the crown.
+    for (float side : {-1.0f, 1.0f}) {
+        Mask cheek =
+            MaskOf(96, 192, TurnedEllipse(45.5f + side * 20, 63 - up, 15, 13, side * 0.5f));
+        cheek.Intersect(face);
+        FillMask(c, cheek, kW2);
+        Mask rim = RimOf(cheek);
+        rim.Remove(RimOf(face));
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 96; ++x)
+                if (rim.At(x, y) && (x - 45.5f) * side > 14) c.Set(x, y, kW3);
+    }
 }
 
-// The puffin's big beak seen from the front: a blue-grey plate at the root,
-// a yellow ridge, a red-orange blade with a second yellow band, and a
-// curved groove across it.
+// The puffin's tall beak seen from the front: deeper than it is wide, a
+// blue-grey plate at the root, then bands of yellow and red-orange curving
+// with it down to a red tip. Open, the lower half drops away from the upper
+// to show a dark red gape with a tongue in it.
 void Beak(Canvas& c, int up, bool open) {
-    const float t = 44 - up;
-    Shape beak = Polygon(
-        {{33, t + 6}, {45.5f, t - 1}, {58, t + 6}, {54, t + 24}, {45.5f, t + 35}, {37, t + 24}});
-    Mask m = MaskOf(96, 192, beak);
-    OutlineMask(c, m, kK);
+    const float t = 43 - up, depth = 40;
+    const int drop = open ? 6 : 0;  // how far the lower half drops
+    const int split = int(t) + 23;  // the first row of the lower half
+    auto shape = [&](float dy) {
+        return Polygon({{33, t + 3},
+                        {45.5f, t - 2},
+                        {58, t + 3},
+                        {58.5f, t + 14},
+                        {55, t + 27 + dy},
+                        {45.5f, t + depth + dy},
+                        {36, t + 27 + dy},
+                        {32.5f, t + 14}});
+    };
+    Mask upper = MaskOf(96, 192, shape(0));
+    Mask lower = MaskOf(96, 192, shape(float(drop)));
+    Mask gape = lower;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 96; ++x) {
-            if (!m.At(x, y)) continue;
-            float s = (y - t) / 35.0f + 0.0015f * (x - 45.5f) * (x - 45.5f);
+            if (y >= split) upper.Set(x, y, false);
+            if (y < split + drop) lower.Set(x, y, false);
+            if (y < split || y >= split + drop) gape.Set(x, y, false);
+        }
+    Mask whole = upper;
+    whole.Add(lower);
+    whole.Add(gape);
+    OutlineMask(c, whole, kK);
+    if (open) {
+        // The gape between the halves, as wide as the beak there, with the
+        // tongue low in it.
+        FillMask(c, gape, kMouth);
+        for (int x = 41; x <= 50; ++x) c.Set(x, split + drop - 1, kEr);
+        for (int x = 43; x <= 48; ++x) c.Set(x, split + drop - 2, kEr);
+    }
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 96; ++x) {
+            if (!upper.At(x, y) && !lower.At(x, y)) continue;
+            // Along the beak, following the curve of its root.
+            float along = lower.At(x, y) ? float(y - drop) : float(y);
+            float s = (along - t) / depth + 0.0016f * (x - 45.5f) * (x - 45.5f);
             uint8_t v = kBr;
-            if (s < 0.22f)
+            if (s < 0.2f)
                 v = kBg;
-            else if (s < 0.3f)
+            else if (s < 0.27f)
                 v = kBy;
-            else if (s > 0.58f && s < 0.64f)
+            else if ((s > 0.47f && s < 0.53f) || (s > 0.7f && s < 0.76f))
                 v = kBy;
+            else if (s > 0.88f)
+                v = kO2;
             if (v == kBr && x < 44 && Bayer(x, y) < 0.5f) v = kO1;  // lit side
             c.Set(x, y, v);
         }
-    for (int x = 34; x <= 57; ++x) {
-        int y = int(t + 0.3f * 35 - 0.0015f * 35 * (x - 45.5f) * (x - 45.5f));
-        if (m.At(x, y)) c.Set(x, y, kK);
-    }
-    if (open) {
-        Mask gape = MaskOf(96, 192, Ellipse(45.5f, t + 27, 4, 3.5f));
-        gape.Intersect(m);
-        FillMask(c, gape, kK);
-    }
+    if (!open)  // where the halves meet
+        for (int x = 35; x <= 56; ++x)
+            if (upper.At(x, split - 1) && lower.At(x, split)) c.Set(x, split - 1, kO2);
 }
 
 void EyeOpen(Canvas& c, Eye e, bool wide) {
@@ -203,6 +236,6 @@ Canvas MakeGuestSheet() {
     std::vector<Rgb> palette = {kClear,          kInk,           kSnow,           {214, 220, 232},
                                 {160, 168, 190}, {82, 86, 112},  {52, 54, 76},    {34, 34, 52},
                                 {236, 78, 52},   {255, 198, 80}, {120, 132, 164}, {255, 148, 56},
-                                {196, 84, 34},   {226, 72, 64},  kBlush,          kIce1};
+                                {196, 84, 34},   {226, 72, 64},  kBlush,          {116, 22, 40}};
     return MakeCreatureSheet(palette, DrawPuffin, false);
 }

@@ -1,6 +1,8 @@
 // The chain with its ring, the dart, and the drops.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "resources/pictures/paint.h"
 #include "resources/pictures/pictures.h"
@@ -107,15 +109,37 @@ Canvas MakeDart() {
     return c;
 }
 
-Canvas MakeDrops(bool tears) {
-    Canvas c(64, 16,
-             {kClear, kInk, kSnow, tears ? kTear1 : kRed1, tears ? kTear2 : kRed2,
-              tears ? kTear3 : kRed3});
+namespace {
+// The red drops of a struck pup: small dark teardrops, pointed at the top
+// as they fall, with a glint; three sizes and a speck, each centred on the
+// drop's point in its 16 x 16 cell. Small and dark so that a face bleeding
+// for seconds still shows under them.
+Canvas RedDrops() {
+    enum : uint8_t { kGlint = 1, kBody, kEdge };
+    Canvas c(64, 16, {kClear, {206, 64, 74}, {142, 16, 36}, {78, 8, 24}});
+    const std::vector<std::string> drops[4] = {
+        {"..e..", "..e..", ".ebe.", ".ebe.", "ebgbe", "ebbbe", "ebbbe", ".eee."},
+        {"..e..", ".ebe.", "egbbe", "ebbbe", ".eee."},
+        {".e.", "ebe", ".e."},
+        {"ee"},
+    };
+    for (int f = 0; f < 4; ++f) {
+        const int w = static_cast<int>(drops[f][0].size()), h = static_cast<int>(drops[f].size());
+        DrawGrid(c, 16 * f + 8 - w / 2, 8 - h / 2 - 1, drops[f],
+                 {{'e', kEdge}, {'b', kBody}, {'g', kGlint}});
+    }
+    return c;
+}
+
+// The blue tears of the love marker: round drops, the larger two with a
+// point, outlined in ink.
+Canvas Tears() {
+    Canvas c(64, 16, {kClear, kInk, kSnow, kTear1, kTear2, kTear3});
     const float radii[] = {6.0f, 4.6f, 3.2f, 1.9f};
     for (int f = 0; f < 4; ++f) {
         float cx = 16 * f + 8, cy = 8.5f;
         Shape drop = Ellipse(cx, cy, radii[f], radii[f]);
-        if (tears && f < 2)
+        if (f < 2)
             drop = Union(drop, Polygon({{cx - radii[f] * 0.7f, cy - radii[f] * 0.5f},
                                         {cx, cy - radii[f] * 1.6f},
                                         {cx + radii[f] * 0.7f, cy - radii[f] * 0.5f}}));
@@ -123,4 +147,9 @@ Canvas MakeDrops(bool tears) {
         if (f < 3) c.Set(int(cx - radii[f] * 0.4f), int(cy - radii[f] * 0.4f), 2);
     }
     return c;
+}
+}  // namespace
+
+Canvas MakeDrops(bool tears) {
+    return tears ? Tears() : RedDrops();
 }

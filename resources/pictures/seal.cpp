@@ -190,13 +190,14 @@ void Chevron(Canvas& c, Eye e, int dir) {
     }
 }
 
+// Crossed-out eyes in bold strokes, three pixels wide, so they still read
+// with drops running over the face.
 void Cross(Canvas& c, Eye e) {
-    for (float t = -5; t <= 5; t += 0.25f) {
-        c.Set(int(e.x + t), int(e.y + t), kK);
-        c.Set(int(e.x + t) + 1, int(e.y + t), kK);
-        c.Set(int(e.x + t), int(e.y - t), kK);
-        c.Set(int(e.x + t) + 1, int(e.y - t), kK);
-    }
+    for (float t = -5.5f; t <= 5.5f; t += 0.25f)
+        for (int k = -1; k <= 1; ++k) {
+            c.Set(int(e.x + t) + k, int(e.y + t), kK);
+            c.Set(int(e.x + t) + k, int(e.y - t), kK);
+        }
 }
 
 // Mouths, centred under the nose.

@@ -1,6 +1,7 @@
 // The text sheet: gold digits in two sizes, the words of the score and
 // results screens in an icy bold face, the crab that marks a round not yet
 // played, and a dashed rule. Every piece stays inside its own rectangle.
+#include <algorithm>
 #include <string>
 
 #include "resources/pictures/glyphs.h"
@@ -9,27 +10,46 @@
 #include "resources/pictures/world.h"
 
 namespace {
-enum : uint8_t { kC, kK, kW, kI1, kI2, kI3, kI4, kG1, kG2, kG3, kR1, kR2, kR3 };
+enum : uint8_t { kC, kK, kW, kI1, kI2, kI3, kI4, kG1, kG2, kG3, kR1, kR2, kR3, kP1, kP2 };
 
 const LetterStyle kDigitStyle{{kG3, kG2, kG1, kG1, kW}, kK, kI4, 0, 2, false, 0};
 const LetterStyle kWordStyle{{kI3, kI2, kI1, kW, kW}, kK, kI4, 0, 1, false, 0};
 
+// The big digits of the rolling score each sit on a navy plate filling
+// their cell, corners rounded, lit along the top and left: whatever hangs
+// behind the score (a chain, a cloud, the sun) shows only in the two-pixel
+// seams between the plates, never inside a digit. The strokes are bold gold.
+void BigDigit(Canvas& c, int d, const Glyph* (*face)(char)) {
+    const int left = 24 * d, top = 24, w = 24, h = 48;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (std::min(x, w - 1 - x) + std::min(y, h - 1 - y) < 2) continue;  // round corners
+            uint8_t v = kP1;
+            if (y == 0 || x == 0 || (y == 1 && x < w - 2)) v = kP2;
+            if (y == h - 1 || x == w - 1) v = kK;
+            c.Set(left + x, top + y, v);
+        }
+    Mask ink(c.Width(), c.Height());
+    SetText(ink, left + 2, top + 3, std::string(1, static_cast<char>('0' + d)), face, 4, 0);
+    LetterStyle bold = kDigitStyle;
+    bold.outline = 0;
+    bold.shadow = kK;
+    bold.shadowDx = 1;
+    bold.shadowDy = 2;
+    bold.ramp = {kG3, kG2, kG2, kG1, kG1};
+    bold.shine = kW;
+    PaintLettering(c, Grow(ink), top + 2, top + 44, bold);
+}
+
 void Digits(Canvas& c) {
+    auto face = [](char ch) -> const Glyph* {
+        return (ch >= '0' && ch <= '9') ? &TallDigit(ch - '0') : nullptr;
+    };
     for (int d = 0; d < 10; ++d) {
         Mask small(c.Width(), c.Height());
-        std::string s(1, static_cast<char>('0' + d));
-        auto face = [](char ch) -> const Glyph* {
-            return (ch >= '0' && ch <= '9') ? &TallDigit(ch - '0') : nullptr;
-        };
-        SetText(small, 12 * d + 1, 1, s, face, 2, 0);
+        SetText(small, 12 * d + 1, 1, std::string(1, static_cast<char>('0' + d)), face, 2, 0);
         PaintLettering(c, small, 1, 21, kDigitStyle);
-
-        Mask big(c.Width(), c.Height());
-        SetText(big, 24 * d + 2, 26, s, face, 4, 0);
-        LetterStyle bigStyle = kDigitStyle;
-        bigStyle.shadowDy = 3;
-        bigStyle.shine = kW;
-        PaintLettering(c, big, 26, 66, bigStyle);
+        BigDigit(c, d, face);
     }
 }
 
@@ -65,26 +85,43 @@ void Crab(Canvas& c, int x, int y) {
              {{'k', kK}, {'a', kR1}, {'b', kR2}, {'d', kR3}, {'w', kW}, {'o', kK}});
 }
 
+// The results table's rule: bold dashes, white over gold inside a dark
+// edge, so one of the three always stands apart from what lies behind,
+// snow, sky or sea, day or night.
 void DashedRule(Canvas& c, int left, int top) {
+    Mask ink(c.Width(), c.Height());
     for (int x = 0; x < 120; ++x) {
         int phase = x % 12;
-        if (phase >= 1 && phase <= 9) {
-            c.Set(left + x, top + 3, kW);
-            c.Set(left + x, top + 4, kI2);
-        }
+        if (phase < 1 || phase > 9) continue;
+        for (int y = 3; y <= 4; ++y) ink.Set(left + x, top + y);
+        c.Set(left + x, top + 3, kW);
+        c.Set(left + x, top + 4, kG2);
     }
-    Mask ink(c.Width(), c.Height());
-    for (int x = 0; x < 120; ++x)
-        for (int y = 3; y <= 4; ++y)
-            if (c.At(left + x, top + y)) ink.Set(left + x, top + y);
-    OutlineMask(c, ink, kK);
+    Mask edge = Grow(ink, true);
+    Mask shadow = Shift(edge, 1, 1);
+    shadow.Remove(edge);
+    FillMask(c, shadow, kK);
+    OutlineMask(c, ink, kK, true);
 }
 }  // namespace
 
 Canvas MakeTextSheet() {
     Canvas c(240, 88,
-             {kClear, kInk, kSnow, kIce1, kIce2, kIce3, kIce4, kGold1, kGold2, kGold3, kRed1, kRed2,
-              kRed3});
+             {kClear,
+              kInk,
+              kSnow,
+              kIce1,
+              kIce2,
+              kIce3,
+              kIce4,
+              kGold1,
+              kGold2,
+              kGold3,
+              kRed1,
+              kRed2,
+              kRed3,
+              {38, 48, 96},
+              {76, 96, 156}});
     Digits(c);
     Word(c, "Score-", 120, 0, 168);
     Crab(c, 168, 0);

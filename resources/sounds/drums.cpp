@@ -24,7 +24,7 @@ Samples Metal(int n, double decay, uint32_t seed) {
         float v = high2.HighPass(high1.HighPass(raw, 5200), 5200);
         s[i] = v * AttackDecay(t, 0.0008, decay) * FadeOut(t, length, 0.01);
     }
-    Normalise(s, 0.8f);
+    Normalise(s, 0.8f * kMixLevel);
     return s;
 }
 }  // namespace
@@ -51,7 +51,7 @@ Samples MakeBass(int n) {
         double tap = click.LowPass(noise.White(), 2500) * AttackDecay(t, 0.0005, 0.004);
         s[i] = static_cast<float>(std::tanh(1.6 * body) + 0.5 * tap) * FadeOut(t, length, 0.02);
     }
-    Normalise(s, 0.88f);
+    Normalise(s, 0.88f * kMixLevel);
     return s;
 }
 
@@ -72,7 +72,7 @@ Samples MakeSnare(int n) {
             high.HighPass(low.LowPass(noise.White(), 7000), 1200) * AttackDecay(t, 0.001, 0.075);
         s[i] = (0.7f * body + 1.3f * hiss) * FadeOut(t, length, 0.02);
     }
-    Normalise(s, 0.85f);
+    Normalise(s, 0.85f * kMixLevel);
     return s;
 }
 

@@ -10,7 +10,7 @@ namespace {
 // Concert pitches (A4 = 440 Hz), all in the song's key of E major.
 constexpr double kE5 = 659.26, kGs5 = 830.61, kB5 = 987.77, kE6 = 1318.51;
 constexpr double kGs6 = 1661.22, kB6 = 1975.53, kB4 = 493.88, kE4 = 329.63;
-constexpr double kGs3 = 207.65, kB3 = 246.94;
+constexpr double kGs3 = 207.65, kB3 = 246.94, kCs4 = 277.18;
 
 // A bell-like chime note: a sine with a little of its octave and twelfth.
 float Chime(double t, double hz, double decay) {
@@ -30,8 +30,9 @@ struct Brass {
     }
 };
 
+// Every effect is finished to its own peak within the shared mix level.
 Samples Finish(Samples s, float peak) {
-    Normalise(s, peak);
+    Normalise(s, peak * kMixLevel);
     return s;
 }
 
@@ -53,11 +54,23 @@ int EvenSampleCount(double seconds) {
 }
 
 Samples MakeGo(int n) {
-    // "Go!": a soft g, then an eager sung "oh" sliding up onto E4.
-    const Syllable go[] = {{0.02, 0.44, kVowelO, kVowelU, kB3, kE4, 0.3}};
+    // "Go!": a soft g, then an eager sung "oh" sliding up onto E4. It tells
+    // the player to act now, so it is at full voice at once: the voice is
+    // levelled and given a quick attack, not the swell its formants would
+    // give it as they settle.
+    const double voiceAt = 0.006, voiceLength = 0.445;
+    const Syllable go[] = {{voiceAt, voiceLength, kVowelO, kVowelU, kCs4, kE4, 0.3}};
     Samples s = Sing(go, 1, static_cast<double>(n) / kRate, 11);
-    Burst(s, 0.0, 1400, 0.35f, 12);
-    return Finish(s, 0.86f);
+    FlattenLevel(s, SampleCount(voiceAt), 0.02, 0.05f);
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate - voiceAt;
+        // A touch of saturation rounds the glottal peaks, so the call is as
+        // loud as it was below the same peak.
+        s[i] = static_cast<float>(std::tanh(0.5 * s[i]) / 0.5) * AttackDecay(t, 0.01, 2.0) *
+               FadeOut(t, voiceLength, 0.12);
+    }
+    Burst(s, 0.0, 1400, 1.2f, 12);
+    return Finish(s, 0.83f);
 }
 
 Samples MakeReady(int n) {

@@ -82,4 +82,19 @@ void Normalise(Samples& s, float peak) {
     for (float& v : s) v *= peak / high;
 }
 
+void FlattenLevel(Samples& s, int from, double windowSeconds, float floor) {
+    const int n = static_cast<int>(s.size()), half = SampleCount(windowSeconds / 2);
+    std::vector<double> prefix(n + 1, 0);
+    for (int i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + double{s[i]} * s[i];
+    std::vector<float> level(n, 0);
+    float loudest = 0;
+    for (int i = from; i < n; ++i) {
+        int a = std::max(from, i - half), b = std::min(n, i + half + 1);
+        level[i] = static_cast<float>(std::sqrt((prefix[b] - prefix[a]) / (b - a)));
+        loudest = std::max(loudest, level[i]);
+    }
+    if (loudest <= 0) return;
+    for (int i = from; i < n; ++i) s[i] /= std::max(level[i], floor * loudest);
+}
+
 }  // namespace synth

@@ -8,6 +8,12 @@
 namespace synth {
 
 inline constexpr int kRate = 22050;
+
+// The level every generated sound is made to, against full scale: the song's
+// waveforms and drums and every effect alike, so that the music with the
+// loudest effect on top of it, or with the two sounds of a save, stays below
+// full scale while their balance is kept (-6.5 dB).
+inline constexpr float kMixLevel = 0.473f;
 inline constexpr double kPi = 3.14159265358979323846;
 
 using Samples = std::vector<float>;
@@ -63,5 +69,11 @@ void MixInto(Samples& dst, const Samples& src, int offset, float gain);
 
 // Scales the buffer so its highest absolute sample is peak.
 void Normalise(Samples& s, float peak);
+
+// Divides out the level of the samples from `from` on (their RMS over a
+// centred window of windowSeconds), so that an envelope put on afterwards is
+// the level heard; quieter stretches than `floor` of the loudest are raised
+// no further than that.
+void FlattenLevel(Samples& s, int from, double windowSeconds, float floor);
 
 }  // namespace synth

@@ -129,14 +129,14 @@ Waveform MakeWaveform(int w) {
     Waveform out{};
     int sum = 0;
     for (int i = 0; i < kWaveformLength; ++i) {
-        out[i] = static_cast<int8_t>(std::lround(c[i] * 127 / peak));
+        out[i] = static_cast<int8_t>(std::lround(c[i] * kWaveformPeak / peak));
         sum += out[i];
     }
     // Rounding can leave the sum a few steps off zero: nudge the samples
     // nearest the middle, where a step changes the shape least.
     for (int i = 0; sum != 0 && i < 4 * kWaveformLength; ++i) {
         int j = (i * 97) % kWaveformLength;  // spread the nudges over the cycle
-        if (std::abs(out[j]) > 120) continue;
+        if (std::abs(out[j]) > kWaveformPeak - 7) continue;
         int step = sum > 0 ? -1 : 1;
         out[j] = static_cast<int8_t>(out[j] + step);
         sum += step;

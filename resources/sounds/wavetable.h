@@ -1,14 +1,20 @@
 #pragma once
 // The melody voices' wave table: 100 single-cycle waveforms of 256 signed
-// 8-bit samples, each with its peak at 127 and no DC offset.
+// 8-bit samples, each with its peak at kWaveformPeak and no DC offset.
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "resources/sounds/synth.h"
 
 namespace synth {
 
 inline constexpr int kWaveformCount = 100;
 inline constexpr int kWaveformLength = 256;
+// Every waveform peaks at the shared mix level (60 of 127), so every song on
+// this table leaves the effects their headroom.
+inline constexpr int kWaveformPeak = 60;
+static_assert(kWaveformPeak == static_cast<int>(127 * kMixLevel + 0.5f));
 
 using Waveform = std::array<int8_t, kWaveformLength>;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "music/song_writer.h"
 #include "music_fixture.h"
 #include "tools/song/examples.h"
 #include "tools/song/song_dump.h"
@@ -12,17 +13,37 @@
 namespace music_test {
 namespace {
 
-std::string Dump(const std::vector<unsigned char>& song, int* result) {
+// What a stream written to memory holds once closed.
+struct Captured {
     char* text = nullptr;
     size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    std::FILE* err = std::tmpfile();
-    *result = DumpSong(song, out, err);
-    std::fclose(out);
-    std::fclose(err);
-    std::string s(text, size);
-    std::free(text);
-    return s;
+    std::FILE* file = open_memstream(&text, &size);
+    std::string Close() {
+        std::fclose(file);
+        std::string s(text, size);
+        std::free(text);
+        return s;
+    }
+};
+
+std::string Dump(const std::vector<unsigned char>& song, int* result,
+                 std::string* messages = nullptr) {
+    Captured out, err;
+    *result = DumpSong(song, out.file, err.file);
+    std::string errors = err.Close();
+    if (messages) *messages = errors;
+    return out.Close();
+}
+
+// A song of the example's kind with two mistakes: a second event on click 6
+// of track 2, and a volume on track 8's last event.
+std::vector<unsigned char> FlawedSong() {
+    SongDraft song;
+    song.tracks[2].wave = 92;
+    song.tracks[2].events = {{0, 33, 2, 150, 6}, {6, 33, 2, 255, 255}, {6, 35, 2, 255, 255}};
+    song.tracks[8].wave = 1;
+    song.tracks[8].events = {{0, 22, 0, 150, 6}, {12, 22, 0, 90, 255}};
+    return EncodeSong(song);
 }
 
 uint32_t U32(const std::vector<unsigned char>& b, size_t at) {
@@ -37,16 +58,44 @@ TEST(SongToolTest, DumpListsHeaderTracksAndEvents) {
                              "    2  melody       1000    92        1      12",
                              "    8  drum         1000     1        0       6  WAVE_Bass02",
                              "         0   45    A3       2     150    4",
-                             "        30    -     -       0     120    8"})
+                             "        30    -     -       0       -    8"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
-TEST(SongToolTest, DumpRefusesWhatIsNotASong) {
+TEST(SongToolTest, DumpRefusesWhatIsNotASongSayingWhy) {
     std::vector<unsigned char> song = ExampleSong();
     song.resize(song.size() - 1);
     int result = 1;
-    EXPECT_EQ(Dump(song, &result), "");
+    std::string messages;
+    EXPECT_EQ(Dump(song, &result, &messages), "");
     EXPECT_EQ(result, 0);
+    EXPECT_EQ(messages.rfind("refused: track 10's 12 events run past the end", 0), 0u) << messages;
+}
+
+TEST(SongToolTest, DumpAndRenderWarnOnceForEachPlaceThatWillNotPlayAsWritten) {
+    const std::string expected =
+        "warning: track 2, click 6: a second event on one click; it and the rest of the track "
+        "are skipped until the song goes back\n"
+        "warning: track 8, click 12: the volume 90 on the track's last event is set too late "
+        "to reach it; it plays at 150\n";
+    int result = 0;
+    std::string messages;
+    EXPECT_NE(Dump(FlawedSong(), &result, &messages), "");
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(messages, expected);
+
+    RenderRequest request;
+    request.song = FlawedSong();
+    request.seconds = 0.5;
+    request.waveTable = SineWaveTable();
+    request.drums.emplace_back("WAVE_Bass02", ExampleDrum());
+    Captured err;
+    EXPECT_FALSE(RenderSong(request, err.file).empty());
+    EXPECT_EQ(err.Close(), expected);
+
+    int ok = 0;
+    Dump(ExampleSong(), &ok, &messages);
+    EXPECT_EQ(messages, "") << "the example plays as written";
 }
 
 TEST(SongToolTest, RenderWritesStereoSixteenBitOfTheGivenLength) {

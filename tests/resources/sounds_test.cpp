@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -74,9 +75,34 @@ TEST_F(BuiltinSounds, EverySoundHasTheFixedLayoutLengthAndHeadroom) {
         }
         int peak = 0;
         for (uint32_t i = 0; i < samples; ++i) peak = std::max(peak, std::abs(p[58 + i] - 128));
-        EXPECT_LT(peak, 124) << "reaches full scale";
-        EXPECT_GT(peak, 40) << "barely audible";
+        // Each sound keeps to the shared mix level, which leaves the music
+        // and the effects room for each other (the headroom test sums them).
+        EXPECT_LE(peak, std::lround(128 * synth::kMixLevel)) << "louder than the mix level";
+        EXPECT_GT(peak, 20) << "barely audible";
     }
+}
+
+// The go call tells the player to act now: it is at full level 30 ms after
+// its start (the loudest 10 ms of it, within 1 dB), not after a swell.
+TEST_F(BuiltinSounds, TheGoCallIsAtFullLevelWithinThirtyMilliseconds) {
+    ResourceSpan r = FindResource(kResourceWave, "WAVE_GO");
+    WaveData wave{};
+    ASSERT_EQ(ReadWave(r.data, r.size, &wave), 1);
+    const int window = 22050 / 100;  // 10 ms
+    auto level = [&](int from) {
+        double sum = 0;
+        for (int i = from; i < from + window; ++i) {
+            double v = wave.samples[i] - 128.0;
+            sum += v * v;
+        }
+        return std::sqrt(sum / window);
+    };
+    double loudest = 0;
+    for (int from = 0; from + window <= static_cast<int>(wave.sampleBytes); from += window / 2)
+        loudest = std::max(loudest, level(from));
+    ASSERT_GT(loudest, 5.0);
+    EXPECT_GE(level(2 * window), loudest * 0.89) << "the window from 20 to 30 ms";
+    EXPECT_GE(level(3 * window), loudest * 0.89) << "and on from there";
 }
 
 TEST_F(BuiltinSounds, BothOfTheGamesReadersTakeEverySound) {
@@ -132,8 +158,7 @@ TEST_F(BuiltinSounds, WaveTableHoldsOneHundredDistinctNormalisedCyclesWithoutOff
             sum += cycle[i];
             peak = std::max(peak, std::abs(static_cast<int>(cycle[i])));
         }
-        EXPECT_GE(peak, 120);
-        EXPECT_LE(peak, 127);
+        EXPECT_EQ(peak, synth::kWaveformPeak) << "every waveform at the same level";
         EXPECT_LE(std::abs(sum), 128) << "mean more than half a step off zero";
         for (int v = 0; v < w; ++v)
             EXPECT_NE(std::memcmp(cycle, table + 256 * v, 256), 0) << "same as " << v;

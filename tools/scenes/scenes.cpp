@@ -1,5 +1,6 @@
 #include "tools/scenes/scenes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -123,6 +124,10 @@ void PlayScenes() {
 
 void ResultScenes() {
     // The lanes stay settled from the last round, so the space prompt blinks.
+    // The results follow a first round of their own: no drops or tears of
+    // the scenes before fall through them.
+    ClearParticles();
+    sceneFlow.loveMode = 0;
     scores.bestScore = 1234;
     sceneFlow.scene = SceneRoundResult;
     sceneFlow.roundIndex = 0;
@@ -140,6 +145,8 @@ void ResultScenes() {
         for (int r = 0; r < 3; ++r)
             scores.roundScores[r] = totals[k] / 3 + (r == 0 ? totals[k] % 3 : 0);
         scores.totalScore = totals[k];
+        // The round's bookkeeping raises the best before the table shows.
+        scores.bestScore = std::max(1234, totals[k]);
         ReloadSurfaceBitmap("BMP_BACK3", SurfaceBackground, 0);
         OpenIris();
         const std::string name = "final-results-" + std::to_string(k);

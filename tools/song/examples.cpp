@@ -23,7 +23,7 @@ std::vector<unsigned char> ExampleSong() {
         uint8_t pan = i == 0 ? 4 : 255;
         song.tracks[0].events.push_back({i * 3, line[i], 2, 150, pan});
     }
-    song.tracks[0].events.push_back({30, 255, 0, 120, 8});
+    song.tracks[0].events.push_back({30, 255, 0, 255, 8});  // a pan change alone
     song.tracks[2].wave = 92;
     song.tracks[2].oneShot = 1;
     for (int i = 0; i < 12; ++i) song.tracks[2].events.push_back({i * 3, 33, 1, 200, 6});

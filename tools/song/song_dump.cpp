@@ -4,6 +4,7 @@
 
 #include "music/song.h"
 #include "music/voices.h"
+#include "tools/song/song_check.h"
 
 namespace {
 const char* const SemitoneNames[12] = {"C",  "C#", "D",  "D#", "E",  "F",
@@ -80,12 +81,13 @@ int DumpSong(const std::vector<unsigned char>& bytes, std::FILE* out, std::FILE*
     }
     int ok = ParseSong(bytes.data(), bytes.size());
     if (!ok) {
-        std::fprintf(err,
-                     "not a whole song: shorter than its header or its event counts, "
-                     "or a track with more than 4096 events\n");
+        std::fprintf(err, "refused: %s\n",
+                     SongRefusal(bytes.data(), bytes.size(), songInfo.poolSize).c_str());
     } else {
         DumpHeader(out, bytes.data(), bytes.size());
         for (int t = 0; t < TrackCount; ++t) DumpEvents(out, t);
+        for (const std::string& warning : SongWarnings(songInfo))
+            std::fprintf(err, "warning: %s\n", warning.c_str());
     }
     FreeEventPools();
     return ok;

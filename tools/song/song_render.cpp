@@ -12,6 +12,7 @@
 #include "sound/mixer.h"
 #include "sound/sound_effects.h"
 #include "sound/wave_file.h"
+#include "tools/song/song_check.h"
 #include "tools/song/wave_writing.h"
 
 namespace {
@@ -92,9 +93,13 @@ std::vector<unsigned char> RenderSong(const RenderRequest& request, std::FILE* e
     if (!InitMusic(OpenOfflineSoundDevice(request.rate))) {
         std::fprintf(err, "no wave table: the build holds no \"WAVE100\"; give one with --waves\n");
     } else if (!ParseSong(request.song.data(), request.song.size())) {
-        std::fprintf(err, "not a song, or not a whole one\n");
+        std::fprintf(
+            err, "refused: %s\n",
+            SongRefusal(request.song.data(), request.song.size(), songInfo.poolSize).c_str());
     } else {
         LoadSongResource(kRenderedSongName);
+        for (const std::string& warning : SongWarnings(songInfo))
+            std::fprintf(err, "warning: %s\n", warning.c_str());
         WarnSilentDrums(err);
         StartMusic();
         long frames = std::lround(request.seconds * request.rate);

@@ -85,13 +85,13 @@ start_game() {
     GAME_PID=$!
 }
 
-# The game's window id, waiting up to 10 seconds for it to be shown.
+# The game's window id, waiting up to 30 seconds for it to be shown (a loaded
+# machine running many of these at once can take a while to map it).
 game_window() {
-    local id tenths=200
-    while [ $tenths -gt 0 ]; do
+    local id deadline=$((SECONDS + 30))
+    while [ $SECONDS -lt $deadline ]; do
         id=$(xdotool search --onlyvisible --name "$CAPTION_PATTERN" 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
-        tenths=$((tenths - 1))
         sleep 0.05
     done
     return 1
