@@ -1,12 +1,15 @@
 #pragma once
-// Only one copy of the game runs per user. The first start holds a lock file
-// and, once its window exists, listens on a local socket beside it; a second
-// start finds the lock taken, asks the first (if it listens yet) to bring its
-// window forward, and ends without making a window of its own.
+// Only one copy of the game runs per desktop. The first start holds a lock
+// file and, once its window exists, listens on a local socket beside it; a
+// second start on the same desktop finds the lock taken, asks the first (if it
+// listens yet) to bring its window forward, and ends without making a window
+// of its own. A start on another display of the same user runs a copy there.
 //
-// Both files live in the user's runtime directory ($XDG_RUNTIME_DIR, or a
-// private /tmp/tobble-<uid> made with mode 0700). The lock decides who runs: a
-// socket file left behind by a crash is not a running instance.
+// Both files live in a folder of the user's that no one else can make or
+// change (InstanceDirectory), and their names carry the desktop: X11's
+// DISPLAY without its screen number (":0" and ":0.0" are one desktop), else
+// WAYLAND_DISPLAY. The lock decides who runs: a socket file left behind by a
+// crash is not a running instance.
 //
 // On platforms without flock and local sockets the guard holds nothing and
 // every start runs (instance_guard_none.cpp).
@@ -15,7 +18,8 @@
 
 #include "platform/window_handle.h"
 
-// The name every copy of the game shares: "lumovat.lock" and "lumovat.sock".
+// The name every copy of the game shares: "lumovat@:0.lock" and
+// "lumovat@:0.sock" on the X display :0, "lumovat.lock" with no desktop.
 inline constexpr const char* InstanceName = "lumovat";
 // The one request the first instance understands.
 inline constexpr char ForwardRequest[] = "tobble:forward\n";
@@ -42,6 +46,20 @@ int PublishWindow(InstanceGuard* guard, const char* name, WindowHandle window);
 // Stops listening, removes the socket and gives the lock back.
 void ReleaseGuard(InstanceGuard* guard);
 
-// The directory the guard's files live in, made if needed; empty when no safe
-// directory can be had.
+// The folder the guard's files live in, the first of these that is a real
+// folder owned by the user and closed to everyone else: $XDG_RUNTIME_DIR; the
+// session's standard runtime folder (/run/user/<uid>), which a start that
+// lacks the variable thus still shares with one that has it; then, made with
+// mode 0700 where missing, "tobble" in the user's state folder
+// ($XDG_STATE_HOME, else ~/.local/state) and in the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache). Empty when none can be had.
 std::string InstanceDirectory();
+// Points the standard runtime folder elsewhere, for tests; empty restores it.
+void SetStandardRuntimeDirectoryForTesting(const std::string& folder);
+// The desktop part of the guard's file names: DISPLAY without a screen number
+// or a "unix" host, else WAYLAND_DISPLAY; characters other than letters,
+// digits and ".:_-" as %XX. Empty without either.
+std::string DesktopName();
+// The path of the guard's file: the folder, name, "@" and the desktop when
+// there is one, then suffix (".lock" or ".sock"). Empty when there is no folder.
+std::string InstanceFilePath(const char* name, const char* suffix);

@@ -4,6 +4,13 @@
 std::string InstanceDirectory() {
     return {};
 }
+void SetStandardRuntimeDirectoryForTesting(const std::string&) {}
+std::string DesktopName() {
+    return {};
+}
+std::string InstanceFilePath(const char*, const char*) {
+    return {};
+}
 int CheckFirstInstance(InstanceGuard* guard, const char*) {
     guard->anotherRuns = false;
     return 1;

@@ -151,7 +151,7 @@ WindowMessage Translate(const SDL_Event& event) {
         case SDL_AUDIODEVICEADDED:
         case SDL_AUDIODEVICEREMOVED:
             if (event.adevice.iscapture) break;
-            return {MsgAudioDeviceChange, 0, 0};
+            return {MsgAudioDeviceChange, event.type == SDL_AUDIODEVICEADDED ? 1u : 0u, 0};
         default:
             break;
     }

@@ -121,7 +121,7 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             return 0;
         case MsgAudioDeviceChange:
             // A headset pulled out leaves the game silent; plugged in, sound comes back.
-            RecheckAudioDevice();
+            RecheckAudioDevice(wParam != 0);
             return 0;
         default:
             return DefaultWindowProc(window, message, wParam, lParam);

@@ -1,9 +1,10 @@
 #include "game/best_score.h"
 
-#include <cstdio>
-
 #include "game/game_random.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
+
+BestScoreFile bestScoreFile;
 
 namespace {
 // Byte by byte, so the file reads the same on every machine.
@@ -41,16 +42,20 @@ void EncodeBestScore(int32_t score, int32_t multiplier, unsigned char out[BestSc
     WriteLittleEndian(s, out + 8);
 }
 
+void InitBestScoreFile() {
+    bestScoreFile = BestScoreFile{};
+}
+
 int32_t ReadBestScore() {
-    std::FILE* file = std::fopen(BestScoreFileName, "rb");
-    if (!file) return 0;
     unsigned char bytes[BestScoreFileSize];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);  // a longer file: the first 12 count
-    std::fclose(file);
-    return DecodeBestScore(bytes, got);
+    size_t got = 0;  // a longer file: the first 12 bytes count
+    const FileRead read = ReadFileStart(BestScoreFileName, bytes, sizeof bytes, &got);
+    bestScoreFile.unreadable = read == FileRead::Refused;
+    return read == FileRead::Done ? DecodeBestScore(bytes, got) : 0;
 }
 
 void WriteBestScore(int32_t score) {
+    if (bestScoreFile.unreadable) return;
     unsigned char bytes[BestScoreFileSize];
     EncodeBestScore(score, GameRandom(BestScoreMultiplierLow, BestScoreMultiplierHigh), bytes);
     // The old file stays whole until the new one is safely on disk; when the

@@ -10,7 +10,18 @@ inline constexpr size_t BestScoreFileSize = 12;
 inline constexpr int32_t BestScoreMultiplierLow = 1;
 inline constexpr int32_t BestScoreMultiplierHigh = 100;
 
+// What the last read found. A file that is there but could not be read (no
+// permission, an I/O error, not a regular file) may hold a best this run has
+// never seen, so it is not replaced while that holds.
+struct BestScoreFile {
+    bool unreadable;
+};
+extern BestScoreFile bestScoreFile;
+void InitBestScoreFile();  // load-time values, for tests
+
+// The score in "Best.dat", or 0: missing, unreadable, short or failing its check.
 int32_t ReadBestScore();
+// Replaces "Best.dat" with score, unless the last read found it unreadable.
 void WriteBestScore(int32_t score);
 // The decoding rule alone, for the fuzzer and tests: the score, or 0.
 int32_t DecodeBestScore(const unsigned char* bytes, size_t size);

@@ -157,11 +157,13 @@ void ResetGame() {
     sceneFlow.scene = SceneTitle;
     sceneFlow.fadeState = FadeIn;
     StartFadeIn();
-    scores.bestScore = ReadBestScore();
+    const int32_t best = ReadBestScore();
+    // A file that is there but cannot be read leaves the best this run has reached.
+    if (!bestScoreFile.unreadable) scores.bestScore = best;
     StopMusic();
     SetMusicPosition(0);
     // Only whether the marker opens matters; its contents are never read.
-    sceneFlow.loveMode = FileIsReadable(JoinPath(ProgramFolder(), "LOVE")) ? 1 : 0;
+    sceneFlow.loveMode = ProgramFileIsReadable("LOVE") ? 1 : 0;
 }
 
 int IsRoundComplete() {

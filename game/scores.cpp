@@ -15,6 +15,7 @@ constexpr uint32_t kStepsPerTick = 6;
 
 void InitScores() {
     scores = Scores{};
+    InitBestScoreFile();
 }
 
 int32_t RoundTarget() {

@@ -1,46 +1,53 @@
 #include "graphics/bitmap_load.h"
 
-#include <filesystem>
-#include <fstream>
+#include <new>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "graphics/bitmap_check.h"
+#include "graphics/bitmap_decode.h"
 #include "graphics/display.h"
 #include "graphics/display_service.h"
+#include "platform/file_read.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 
 namespace {
-// The whole of a regular file of a size a bitmap can have, or nothing.
-bool ReadBitmapFile(const std::string& path, std::vector<unsigned char>* bytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size == 0 || size > MaxBitmapBytes) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes->resize(static_cast<size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size));
-    return file.gcount() == static_cast<std::streamsize>(size);
+// Decoded once, at load, straight into the display's format.
+DisplaySurface* Decode(const unsigned char* data, size_t size, const BitmapShape& shape) {
+    uint32_t* pixels = nullptr;
+    size_t pitch = 0;
+    DisplaySurface* picture = CreateServicePicture(shape.width, shape.height, &pixels, &pitch);
+    if (!picture) return nullptr;
+    if (DecodeBitmapPixels(data, size, shape, pixels, pitch)) return picture;
+    ReleaseServiceSurface(picture);
+    return nullptr;
+}
+
+DisplaySurface* LoadLooseBitmap(const char* name) {
+    const std::string path =
+        IsAbsolutePath(name) ? std::string(name) : JoinPath(BitmapFolder(), name);
+    std::vector<unsigned char> bytes;
+    if (ReadWholeFile(path.c_str(), MaxLooseBitmapBytes, &bytes) != FileRead::Done) return nullptr;
+    BitmapShape shape{};
+    if (!BitmapLooksSound(bytes.data(), bytes.size(), &shape)) return nullptr;
+    if (shape.width > MaxLooseBitmapWidth || shape.height > MaxLooseBitmapHeight) return nullptr;
+    return Decode(bytes.data(), bytes.size(), shape);
 }
 }  // namespace
 
 DisplaySurface* DecodeBitmapBytes(const unsigned char* data, size_t size) {
-    if (!BitmapLooksSound(data, size, nullptr)) return nullptr;
-    return DecodeServiceBitmap(data, size);
+    BitmapShape shape{};
+    return BitmapLooksSound(data, size, &shape) ? Decode(data, size, shape) : nullptr;
 }
 
 DisplaySurface* LoadBitmapPicture(const char* name, int fromFile) {
     if (!name) return nullptr;
-    if (!fromFile) {
+    try {
+        if (fromFile) return LoadLooseBitmap(name);
         ResourceSpan resource = FindResource(kResourceBitmap, name);
         return resource.data ? DecodeBitmapBytes(resource.data, resource.size) : nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // a picture that does not fit in memory is one that failed to load
     }
-    const std::string path =
-        IsAbsolutePath(name) ? std::string(name) : JoinPath(BitmapFolder(), name);
-    std::vector<unsigned char> bytes;
-    if (!ReadBitmapFile(path, &bytes)) return nullptr;
-    return DecodeBitmapBytes(bytes.data(), bytes.size());
 }

@@ -1,5 +1,6 @@
 #include "graphics/display.h"
 
+#include <new>
 #include <string>
 
 #include "graphics/display_service.h"
@@ -48,7 +49,11 @@ const char* BitmapFolder() {
 int InitDisplay(WindowHandle window, const char* folder) {
     // A second set-up (tests do one per case) first lets go of the last one.
     if (display.open) ReleaseDisplay(display.window);
-    display = DisplayState{false, nullptr, nullptr, 0, 0, 0, 0, 1, folder ? folder : ""};
+    try {
+        display = DisplayState{false, nullptr, nullptr, 0, 0, 0, 0, 1, folder ? folder : ""};
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     InitSurfaceTable();
     // Without a window there is only the back buffer: tests and tools.
     if (window && !OpenPresenter(window)) return Fail(ServiceErrorText());

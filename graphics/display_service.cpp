@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 // Every surface is SDL_PIXELFORMAT_RGB888: 0x00RRGGBB in a 32-bit word, so
 // black is pixel value 0 and that value is the colour key of every keyed surface.
@@ -70,7 +71,9 @@ SDL_Surface* NewSurface(int width, int height) {
 
 DisplaySurface* Wrap(SDL_Surface* pixels) {
     if (!pixels) return nullptr;
-    return new DisplaySurface{pixels};
+    auto* surface = new (std::nothrow) DisplaySurface{pixels};
+    if (!surface) SDL_FreeSurface(pixels);
+    return surface;
 }
 }  // namespace
 
@@ -162,17 +165,14 @@ uint32_t ServiceReadPixel(const DisplaySurface* surface, int x, int y) {
     return value;
 }
 
-DisplaySurface* DecodeServiceBitmap(const unsigned char* data, size_t size) {
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!stream) return nullptr;
-    SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 1);
-    if (!decoded) return nullptr;
-    // The one conversion to the display's format, at load; drawing only copies.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, kFormat, 0);
-    SDL_FreeSurface(decoded);
-    if (!converted) return nullptr;
-    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
-    return Wrap(converted);
+DisplaySurface* CreateServicePicture(int width, int height, uint32_t** pixels, size_t* pitch) {
+    SDL_Surface* made = NewSurface(width, height);
+    if (!made) return nullptr;
+    // Copies from a picture replace what they cover, keyed or not.
+    SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_NONE);
+    *pixels = static_cast<uint32_t*>(made->pixels);  // never run-length encoded: no lock
+    *pitch = static_cast<size_t>(made->pitch) / sizeof(uint32_t);
+    return Wrap(made);
 }
 
 void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnification) {

@@ -43,9 +43,10 @@ uint32_t ServiceMapRgb(const DisplaySurface* surface, uint8_t red, uint8_t green
 // One pixel's value; 0 outside the surface.
 uint32_t ServiceReadPixel(const DisplaySurface* surface, int x, int y);
 
-// Decodes BMP bytes (already checked by the caller) into a surface of the
-// service's format; null when the bytes cannot be decoded.
-DisplaySurface* DecodeServiceBitmap(const unsigned char* data, size_t size);
+// A surface of width x height for a picture that the caller writes at once
+// into *pixels: rows of 0x00RRGGBB values, *pitch values apart. Unkeyed;
+// null when it cannot be made.
+DisplaySurface* CreateServicePicture(int width, int height, uint32_t** pixels, size_t* pitch);
 // Copies the whole of picture onto target's top-left corner, each pixel
 // magnification x magnification; what lies outside target is cut off.
 void CopyBitmapOnto(DisplaySurface* target, DisplaySurface* picture, int magnification);

@@ -1,11 +1,13 @@
 #include "platform/atomic_file.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #if defined(_WIN32)
 
-bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
+namespace {
+bool Replace(const char* path, const void* bytes, size_t size) {
     std::string temporary = std::string(path) + ".new";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;
@@ -18,24 +20,81 @@ bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
     if (!written) std::remove(temporary.c_str());
     return written;
 }
+}  // namespace
 
 #else
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
+// Temporaries are named <path>.tmp<pid>-<attempt>: the pid says whose they are.
+constexpr const char* TemporaryMark = ".tmp";
+
+std::string FolderOf(const char* path) {
+    const std::string folder(path);
+    const size_t slash = folder.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+}
+
 // A fresh name beside path, created exclusively so that nothing already
 // there (another file, a planted link) is ever opened or overwritten.
 int CreateTemporary(const char* path, std::string* name) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        *name =
-            std::string(path) + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        *name = std::string(path) + TemporaryMark + std::to_string(getpid()) + "-" +
+                std::to_string(attempt);
         int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// The pid in entry when it is exactly base + ".tmp" + pid + "-" + attempt; 0 otherwise.
+long TemporaryOwner(const char* entry, const std::string& base) {
+    const size_t markLength = std::strlen(TemporaryMark);
+    if (std::strncmp(entry, base.c_str(), base.size()) != 0) return 0;
+    const char* at = entry + base.size();
+    if (std::strncmp(at, TemporaryMark, markLength) != 0) return 0;
+    at += markLength;
+    auto digits = [](const char** p) {
+        const char* start = *p;
+        while (**p >= '0' && **p <= '9') ++*p;
+        return *p - start;
+    };
+    const char* pidStart = at;
+    const auto pidDigits = digits(&at);
+    if (pidDigits == 0 || pidDigits > 9 || *at != '-') return 0;
+    ++at;
+    if (digits(&at) == 0 || *at != '\0') return 0;
+    return std::strtol(pidStart, nullptr, 10);
+}
+
+// A temporary is stale when the process that made it is gone. One of another
+// user's live processes answers EPERM and keeps its file; a file bearing our
+// own pid came from an earlier process that had the same number, as this
+// process leaves none of its own behind.
+bool OwnerIsGone(long pid) {
+    if (pid == static_cast<long>(getpid())) return true;
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const char* path) {
+    const std::string whole(path);
+    const size_t slash = whole.find_last_of('/');
+    const std::string base = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    DIR* listing = opendir(FolderOf(path).c_str());
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        const long pid = TemporaryOwner(entry->d_name, base);
+        if (pid > 0 && OwnerIsGone(pid)) unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+    closedir(listing);
 }
 
 bool WriteAll(int fd, const void* bytes, size_t size) {
@@ -52,17 +111,14 @@ bool WriteAll(int fd, const void* bytes, size_t size) {
 
 // Makes the rename itself durable; a folder that cannot be synced is no failure.
 void SyncFolderOf(const char* path) {
-    std::string folder(path);
-    size_t slash = folder.find_last_of('/');
-    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
 }
-}  // namespace
 
-bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
+bool Replace(const char* path, const void* bytes, size_t size) {
+    RemoveStaleTemporaries(path);
     std::string temporary;
     int fd = CreateTemporary(path, &temporary);
     if (fd < 0) return false;
@@ -76,5 +132,14 @@ bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
     SyncFolderOf(path);
     return true;
 }
+}  // namespace
 
 #endif
+
+bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
+    try {
+        return Replace(path, bytes, size);
+    } catch (const std::bad_alloc&) {
+        return false;  // nothing was created before the names were built
+    }
+}

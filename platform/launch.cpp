@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 extern char** environ;
@@ -70,7 +71,12 @@ void WatchChild(pid_t pid) {
 
 int LaunchVolumeControl() {
     for (const VolumeControl& control : kVolumeControls) {
-        const std::string found = FindOnPath(control.program);
+        std::string found;
+        try {
+            found = FindOnPath(control.program);
+        } catch (const std::bad_alloc&) {
+            return 0;  // no memory to look for one: nothing is started
+        }
         if (found.empty()) continue;
         char* argv[3] = {const_cast<char*>(control.program), const_cast<char*>(control.argument),
                          nullptr};

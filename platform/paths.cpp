@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <new>
+
+#include "platform/file_read.h"
 
 namespace {
 #if defined(_WIN32)
@@ -18,7 +18,11 @@ std::string testFolder;
 std::string FindProgramFolder() {
     char* base = SDL_GetBasePath();
     if (!base) return ".";
-    std::string folder = base;
+    std::string folder;
+    try {
+        folder = base;
+    } catch (const std::bad_alloc&) {
+    }
     SDL_free(base);
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     return folder.empty() ? "." : folder;
@@ -47,12 +51,10 @@ bool IsAbsolutePath(const std::string& name) {
 #endif
 }
 
-bool FileIsReadable(const std::string& path) {
-    // A folder of that name is not the file asked for, though fopen opens one on Linux.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+bool ProgramFileIsReadable(const char* name) {
+    try {
+        return FileIsReadable(JoinPath(ProgramFolder(), name).c_str());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

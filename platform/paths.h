@@ -11,5 +11,6 @@ void SetProgramFolderForTesting(const std::string& folder);
 std::string JoinPath(const std::string& folder, const std::string& name);
 // True when name is an absolute path on this platform.
 bool IsAbsolutePath(const std::string& name);
-// True when a regular file of that path can be opened for reading.
-bool FileIsReadable(const std::string& path);
+// True when name in the program's folder is a regular file that can be opened
+// for reading (FileIsReadable); false, too, when memory runs out.
+bool ProgramFileIsReadable(const char* name);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/clock.h"
 #include "sound/denormals.h"
 #include "sound/mixer.h"
 
@@ -10,13 +11,14 @@
 // dropping what we mix: the game and the music's clock carry on, silent.
 // Should a driver stop calling back instead, nothing waits on the callback:
 // every buffer operation still returns, only the music's click stops coming.
-// RecheckAudioDevice, run by the window layer on the device events, closes
-// the dead device and opens the default output again once there is one.
+// RecheckAudioDevice, run by the window layer on the device events, opens the
+// default output again once there is one and closes the dead device.
 
 namespace {
 struct AudioDevice {
     SDL_AudioDeviceID id = 0;
-    bool wanted = false;  // opened once and not closed on purpose: sound should come back
+    bool wanted = false;    // opened once and not closed on purpose: sound should come back
+    uint32_t openedAt = 0;  // the tick of the last attempt to open the default output
 };
 AudioDevice audioDevice;
 
@@ -55,20 +57,23 @@ int OpenAudioDevice() {
     InitMixer(rate);  // the device opens paused: no block is mixed yet
     audioDevice.id = id;
     audioDevice.wanted = true;
+    audioDevice.openedAt = GetTick();
     SDL_PauseAudioDevice(id, 0);
     return 1;
 }
 
-void RecheckAudioDevice() {
+void RecheckAudioDevice(bool deviceAdded) {
     if (!audioDevice.wanted) return;
-    if (audioDevice.id && SDL_GetAudioDeviceStatus(audioDevice.id) == SDL_AUDIO_STOPPED) {
-        SDL_CloseAudioDevice(audioDevice.id);  // waits out a running callback
-        audioDevice.id = 0;
-    }
-    if (audioDevice.id) return;
+    const bool dead =
+        audioDevice.id && SDL_GetAudioDeviceStatus(audioDevice.id) == SDL_AUDIO_STOPPED;
+    if (audioDevice.id && !dead) return;
+    const uint32_t now = GetTick();
+    if (!deviceAdded && now - audioDevice.openedAt < AudioReopenIntervalMs) return;
+    audioDevice.openedAt = now;
     int rate = 0;
-    SDL_AudioDeviceID id = OpenDefaultOutput(&rate);
+    SDL_AudioDeviceID id = OpenDefaultOutput(&rate);  // opens paused: nothing mixes into it yet
     if (id == 0) return;  // still none: the game stays silent until the next device event
+    if (dead) SDL_CloseAudioDevice(audioDevice.id);  // waits out a running callback
     ChangeMixerRate(rate);
     audioDevice.id = id;
     SDL_PauseAudioDevice(id, 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "sound/mixer_state.h"
@@ -112,8 +113,12 @@ SoundBuffer CreateSoundBuffer(const PcmFormat& format, const void* bytes, size_t
     made.inUse = true;
     made.channels = format.channels;
     made.frames = static_cast<uint32_t>(frames);
-    made.samples =
-        ConvertSamples(format, static_cast<const unsigned char*>(bytes), frames * format.channels);
+    try {
+        made.samples = ConvertSamples(format, static_cast<const unsigned char*>(bytes),
+                                      frames * format.channels);
+    } catch (const std::bad_alloc&) {
+        return NoSoundBuffer;  // a sound that does not fit in memory stays silent
+    }
     made.ownRate = static_cast<uint32_t>(format.samplesPerSecond);
     made.frequency = made.ownRate;
     UpdateGains(made);

@@ -8,6 +8,14 @@
 AllocCounter allocCounter;
 
 namespace {
+// True when the allocation being made is to fail.
+bool Refuse() {
+    int64_t left = allocCounter.failAfter.load();
+    while (left >= 0 && !allocCounter.failAfter.compare_exchange_weak(left, left - 1)) {
+    }
+    return left == 0;
+}
+
 SDL_malloc_func sdlMalloc;
 SDL_calloc_func sdlCalloc;
 SDL_realloc_func sdlRealloc;
@@ -15,19 +23,20 @@ SDL_free_func sdlFree;
 
 void* CountedMalloc(size_t size) {
     ++allocCounter.allocations;
-    return sdlMalloc(size);
+    return Refuse() ? nullptr : sdlMalloc(size);
 }
 void* CountedCalloc(size_t count, size_t size) {
     ++allocCounter.allocations;
-    return sdlCalloc(count, size);
+    return Refuse() ? nullptr : sdlCalloc(count, size);
 }
 void* CountedRealloc(void* p, size_t size) {
     ++allocCounter.allocations;
-    return sdlRealloc(p, size);
+    return Refuse() ? nullptr : sdlRealloc(p, size);
 }
 
 void* Allocate(size_t size) {
     ++allocCounter.allocations;
+    if (Refuse()) throw std::bad_alloc();
     ++allocCounter.live;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();

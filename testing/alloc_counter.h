@@ -8,6 +8,10 @@
 struct AllocCounter {
     std::atomic<int64_t> allocations{0};  // every new, malloc, calloc and realloc
     std::atomic<int64_t> live{0};         // operator new blocks not yet deleted
+    // While 0 or more: that many allocations more succeed and the next one
+    // fails (operator new throws std::bad_alloc, SDL's allocator returns
+    // null); then it is -1 again and allocations succeed.
+    std::atomic<int64_t> failAfter{-1};
 };
 extern AllocCounter allocCounter;
 

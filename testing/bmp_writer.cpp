@@ -78,3 +78,47 @@ void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
 }
+
+std::vector<unsigned char> BuildBmp(const BmpParts& p) {
+    std::vector<unsigned char> header;
+    if (p.headerSize == 12) {
+        Put32(header, 12);
+        Put16(header, static_cast<uint32_t>(p.width));
+        Put16(header, static_cast<uint32_t>(p.height));
+        Put16(header, 1);
+        Put16(header, p.bits);
+    } else {
+        Put32(header, p.headerSize);
+        Put32(header, static_cast<uint32_t>(p.width));
+        Put32(header, static_cast<uint32_t>(p.height));
+        Put16(header, 1);
+        Put16(header, p.bits);
+        Put32(header, p.coding);
+        Put32(header, static_cast<uint32_t>(p.pixels.size()));
+        Put32(header, 2835);
+        Put32(header, 2835);
+        Put32(header, p.coloursUsed);
+        Put32(header, 0);
+        for (size_t i = 0; p.headerSize > 40 && i < 4; ++i)
+            Put32(header, i < p.masks.size() ? p.masks[i] : 0);
+        header.resize(p.headerSize, 0);
+    }
+    std::vector<unsigned char> afterHeader;
+    if (p.headerSize == 40 && p.coding == 3)
+        for (size_t i = 0; i < 3; ++i) Put32(afterHeader, p.masks[i]);
+    for (uint32_t colour : p.palette) {
+        afterHeader.push_back(colour & 0xFF);
+        afterHeader.push_back((colour >> 8) & 0xFF);
+        afterHeader.push_back((colour >> 16) & 0xFF);
+        if (p.headerSize != 12) afterHeader.push_back(0);
+    }
+    const uint32_t offset = static_cast<uint32_t>(14 + header.size() + afterHeader.size());
+    std::vector<unsigned char> file = {'B', 'M'};
+    Put32(file, static_cast<uint32_t>(offset + p.pixels.size()));
+    Put32(file, 0);
+    Put32(file, offset);
+    file.insert(file.end(), header.begin(), header.end());
+    file.insert(file.end(), afterHeader.begin(), afterHeader.end());
+    file.insert(file.end(), p.pixels.begin(), p.pixels.end());
+    return file;
+}

@@ -20,3 +20,16 @@ std::vector<unsigned char> MakeBmp(const TestPicture& picture, int bitsPerPixel,
 // (index % 7 == 0) among them; at most `colours` distinct colours.
 TestPicture PatternPicture(int width, int height, int colours);
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// A BMP put together field by field, for the kinds MakeBmp does not write:
+// a header of headerSize bytes (12, 40, 108 or 124), then the bit fields
+// when a 40-byte header has them, the palette and the pixel bytes as given.
+struct BmpParts {
+    uint32_t headerSize = 40;
+    int32_t width = 0, height = 0;  // height < 0: top-down
+    uint32_t bits = 8, coding = 0, coloursUsed = 0;
+    std::vector<uint32_t> palette;  // 0x00RRGGBB
+    std::vector<uint32_t> masks;    // red, green, blue (and alpha)
+    std::vector<unsigned char> pixels;
+};
+std::vector<unsigned char> BuildBmp(const BmpParts& parts);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "graphics/bitmap_load.h"
 #include "graphics/display.h"
 #include "graphics/drawing.h"
 #include "graphics/frame_capture.h"
@@ -186,6 +187,32 @@ TEST_F(SurfaceTableTest, LooseFilesComeFromTheFolderOrAnAbsolutePath) {
     EXPECT_EQ(SurfaceTable[2].fromFile, 1);
     ASSERT_EQ(ReloadSurfaceBitmap("BMP_LARGE", 2, 0), 1);
     EXPECT_EQ(SurfaceTable[2].fromFile, 0);
+}
+
+// A loose picture may be as large as the screen and no larger; a file longer
+// than such a picture can be is refused without being read.
+TEST_F(SurfaceTableTest, ALooseFileLargerThanTheScreenIsRefused) {
+    struct Case {
+        int width, height;
+        int loads;
+    } cases[] = {{640, 480, 1}, {641, 1, 0}, {1, 481, 0}, {480, 640, 0}};
+    SurfaceId id = 20;
+    for (const Case& c : cases) {
+        TestPicture picture{c.width, c.height,
+                            std::vector<uint32_t>(size_t(c.width) * c.height, 0x102030)};
+        WriteFile((folder / "charactor.bmp").string(), MakeBmp(picture, 1));
+        EXPECT_EQ(LoadSurfaceBitmap("charactor.bmp", id, 1), c.loads)
+            << c.width << " x " << c.height;
+        ++id;
+    }
+    // A file longer than the largest picture, though its headers promise a small one.
+    std::vector<unsigned char> padded = kSmallBmp;
+    padded.resize(MaxLooseBitmapBytes + 1);
+    WriteFile((folder / "charactor.bmp").string(), padded);
+    EXPECT_EQ(LoadSurfaceBitmap("charactor.bmp", id, 1), 0);
+    padded.resize(MaxLooseBitmapBytes);
+    WriteFile((folder / "charactor.bmp").string(), padded);
+    EXPECT_EQ(LoadSurfaceBitmap("charactor.bmp", id, 1), 1) << "trailing bytes within the limit";
 }
 
 // Every depth decodes to the exact colours, with black at pixel value 0.

@@ -25,14 +25,17 @@ TEST(PathsTest, JoinAndAbsolute) {
     EXPECT_FALSE(IsAbsolutePath(""));
 }
 
-TEST(PathsTest, OnlyARegularFileIsReadable) {
+TEST(PathsTest, ProgramFileIsReadableLooksInTheProgramFolder) {
     TempFolder temp(TempFolder::Stay);
     const std::filesystem::path folder = temp.path();
     std::filesystem::create_directories(folder / "LOVE_dir");
     { std::ofstream(folder / "LOVE") << ""; }
-    EXPECT_TRUE(FileIsReadable((folder / "LOVE").string())) << "an empty file counts";
-    EXPECT_FALSE(FileIsReadable((folder / "LOVE_dir").string())) << "a folder does not";
-    EXPECT_FALSE(FileIsReadable((folder / "missing").string()));
+    SetProgramFolderForTesting(folder.string());
+    EXPECT_TRUE(ProgramFileIsReadable("LOVE")) << "an empty file counts";
+    EXPECT_FALSE(ProgramFileIsReadable("LOVE_dir")) << "a folder does not";
+    EXPECT_FALSE(ProgramFileIsReadable("missing"));
+    SetProgramFolderForTesting("");
+    EXPECT_FALSE(ProgramFileIsReadable("LOVE")) << "the real program folder has none";
 }
 
 TEST(PathsTest, TestingFolderOverridesAndRestores) {

@@ -1,6 +1,8 @@
 // The game under faults from outside: no sound device, a device that goes
 // away, a folder that cannot be written, a full disk, a kill in the middle of
-// saving the best score, and an instance that crashed.
+// saving the best score, an instance that crashed, FIFOs and other files that
+// are not what their names promise, files another user keeps to himself, and
+// memory that runs out while the game loads.
 //
 // The tests run as any user, root included, so "cannot write" is made by
 // means that hold for root too: a read-only tmpfs in a private mount
@@ -8,7 +10,9 @@
 // size limit, and SIGKILL.
 #include <SDL.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -17,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -26,13 +31,25 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TOBBLE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOBBLE_ASAN 1
+#endif
+#endif
+
+#include "app/asset_loader.h"
 #include "app/instance_guard.h"
 #include "app/startup.h"
 #include "app/window_proc.h"
+#include "game/asset_slots.h"
 #include "game/best_score.h"
 #include "game/lanes.h"
 #include "game/scene.h"
 #include "game/scores.h"
+#include "graphics/display.h"
+#include "graphics/surface_table.h"
 #include "music/music.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
@@ -40,6 +57,8 @@
 #include "sound/audio_device.h"
 #include "sound/mixer.h"
 #include "sound/sound_effects.h"
+#include "testing/alloc_counter.h"
+#include "testing/bmp_writer.h"
 #include "testing/fake_queue.h"
 #include "testing/temp_folder.h"
 
@@ -85,10 +104,14 @@ class FaultTest : public ::testing::Test {
         bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
         return bytes;
     }
-    // Runs body in a child process; its exit status (or -signal).
-    static int InChild(int (*body)(const char*), const char* where) {
+    // Runs body in a child process; its exit status (or -signal). A child
+    // still running after the watchdog's seconds ends with -SIGALRM.
+    static int InChild(int (*body)(const char*), const char* where, unsigned watchdog = 60) {
         pid_t pid = fork();
-        if (pid == 0) _exit(body(where));
+        if (pid == 0) {
+            alarm(watchdog);
+            _exit(body(where));
+        }
         int status = 0;
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
@@ -180,7 +203,7 @@ TEST_F(FaultTest, AudioDeviceThatGoesAwayLeavesTheGameSilentUntilOneIsBack) {
     // opened anew with every buffer kept, so the sounds play into it.
     const std::string comeBack = folder + "/come-back.raw";
     setenv("SDL_DISKAUDIOFILE", comeBack.c_str(), 1);
-    RecheckAudioDevice();
+    RecheckAudioDevice(true);  // as the window layer does when a device is added
     EXPECT_TRUE(AudioDeviceOpen());
     PlaySound(0);
     bool heard = false;
@@ -193,6 +216,36 @@ TEST_F(FaultTest, AudioDeviceThatGoesAwayLeavesTheGameSilentUntilOneIsBack) {
     EndMusic();
     ReleaseSound();  // closes the dead device without waiting forever
     EXPECT_EQ(GetSoundDevice(), nullptr);
+}
+
+// A device that dies as soon as it opens (the disk driver writing into
+// /dev/full) reports its removal at once. Answering each report by opening
+// the default output again would open it over and over; after a removal the
+// game tries again at most once a second, and meanwhile the dead device
+// keeps clocking the mixer.
+TEST_F(FaultTest, ADeviceThatDiesAtOnceIsNotReopenedOverAndOver) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail the writes";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+    ASSERT_EQ(InitSound(nullptr), 1);
+    int removals = 0;
+    uint64_t mixedAtFirstRemoval = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3500)) {
+        SDL_PumpEvents();
+        SDL_Event event;
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEREMOVED,
+                           SDL_AUDIODEVICEREMOVED) == 1) {
+            if (event.adevice.iscapture) continue;
+            if (removals++ == 0) mixedAtFirstRemoval = MixerFrameCount();
+            RecheckAudioDevice(false);  // what the window layer does with each removal
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(removals, 1) << "SDL never reported the device gone";
+    EXPECT_LE(removals, 5) << "the dead device was opened again at every removal";
+    EXPECT_GT(MixerFrameCount(), mixedAtFirstRemoval + 10 * 512) << "nothing clocks the mixer";
+    ReleaseSound();
 }
 
 // In the child: a private mount namespace with a tmpfs on the folder,
@@ -347,5 +400,372 @@ TEST_F(FaultTest, InstanceThatWasKilledDoesNotBlockTheNextStart) {
     EXPECT_EQ(CheckFirstInstance(&next, "fault"), 1);
     EXPECT_EQ(PublishWindow(&next, "fault", nullptr), 1);
     ReleaseGuard(&next);
+}
+
+// ---- Another user against the single-instance guard ----------------------
+
+// In the child: a /tmp of its own in a private mount namespace, so what is
+// planted there touches no other program of the machine.
+bool PrivateTemporaryFolder() {
+    if (unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = getuid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        char map[64];
+        int n = std::snprintf(map, sizeof map, "0 %u 1", uid);
+        int fd = open("/proc/self/uid_map", O_WRONLY);
+        if (fd < 0 || write(fd, map, static_cast<size_t>(n)) != n) return false;
+        close(fd);
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tobble", "/tmp", "tmpfs", 0, "size=1m,mode=1777") == 0;
+}
+
+int UnusedId();
+
+// Plants, as another user (root makes one up; anyone else stands in for one
+// himself), what once kept the game from starting: a /tmp/tobble-<uid> that
+// is a folder open to all, a file or a link. 0 when planted, and when the
+// other user cannot make the folder the guard now uses.
+int Plant(int kind, const std::string& home) {
+    const std::string planted = "/tmp/tobble-" + std::to_string(getuid());
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            const int id = UnusedId();
+            if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(1);
+            if (mkdir((home + "/.local").c_str(), 0777) == 0) _exit(2);  // our home is closed
+        }
+        if (kind == 0 && (mkdir(planted.c_str(), 0777) != 0 || chmod(planted.c_str(), 0777) != 0))
+            _exit(3);
+        if (kind == 1 && close(open(planted.c_str(), O_CREAT | O_WRONLY, 0666)) != 0) _exit(3);
+        if (kind == 2 &&
+            (mkdir("/tmp/elsewhere", 0700) != 0 || symlink("/tmp/elsewhere", planted.c_str()) != 0))
+            _exit(3);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+int GuardRunsPastWhatAnotherUserPlanted(const char* kind) {
+    if (!PrivateTemporaryFolder()) return kChildUnsupported;
+    const std::string home = "/tmp/home";
+    if (mkdir(home.c_str(), 0700) != 0) return 10;
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");  // a start without the session's runtime folder
+    unsetenv("XDG_STATE_HOME");
+    unsetenv("XDG_CACHE_HOME");
+    SetStandardRuntimeDirectoryForTesting("/tmp/no-runtime");
+    if (int planted = Plant(std::atoi(kind), home)) return 20 + planted;
+    InstanceGuard first, second;
+    first.forward = [] {};
+    if (CheckFirstInstance(&first, InstanceName) != 1) return 1;
+    if (PublishWindow(&first, InstanceName, nullptr) != 1) return 2;
+    if (CheckFirstInstance(&second, InstanceName) != 0 || !second.anotherRuns) return 3;
+    if (InstanceDirectory().rfind(home + "/", 0) != 0) return 4;
+    ReleaseGuard(&first);
+    return 0;
+}
+
+TEST_F(FaultTest, AnotherUserCannotKeepTheGameFromStarting) {
+    const char* kinds[] = {"0", "1", "2"};
+    const char* what[] = {"a folder open to all", "a file", "a link"};
+    for (int i = 0; i < 3; ++i) {
+        const int status = InChild(GuardRunsPastWhatAnotherUserPlanted, kinds[i], 10);
+        if (status == kChildUnsupported)
+            GTEST_SKIP() << "no mount namespace for a /tmp of the test's own; planting in "
+                            "the machine's /tmp could stop other programs";
+        EXPECT_EQ(status, 0) << what[i] << " planted where the guard once fell back";
+    }
+}
+
+// ---- Files that are not what their names promise --------------------------
+
+// Bytes of a small sound loose character sheet.
+Bytes LooseSheet() {
+    return MakeBmp(PatternPicture(80, 80, 16), 4);
+}
+
+// What a child reports: 0 when the game read past every name quickly and
+// fell back on what it has built in; a different number for each fault.
+int GameGoesOnPastFifos(const char* where) {
+    InitScores();
+    ResetGame();  // reads Best.dat and looks for LOVE
+    if (sceneFlow.loveMode != 0) return 1;
+    if (scores.bestScore != 0 || !bestScoreFile.unreadable) return 2;
+    scores.totalScore = 900;
+    if (UpdateBestScore() != 1 || scores.bestScore != 900) return 3;
+    if (InitDisplay(nullptr, where) != 1 || CreateDisplaySurfaces(nullptr, 640, 480, 1) != 1)
+        return 4;
+    if (LoadGameAssets() != 1) return 5;
+    if (SurfaceTable[SurfaceCharacters].fromFile != 0) return 6;  // the built-in sheet
+    ReleaseDisplay(nullptr);
+    return 0;
+}
+
+TEST_F(FaultTest, FifosUnderTheGamesFileNamesStallNothing) {
+    for (const char* name : {BestScoreFileName, "LOVE", "charactor.bmp"})
+        ASSERT_EQ(mkfifo((folder + "/" + name).c_str(), 0600), 0) << name;
+    EXPECT_EQ(InChild(GameGoesOnPastFifos, folder.c_str(), 10), 0)
+        << "-" << SIGALRM << " means the game hung on a FIFO";
+    struct stat info {};
+    ASSERT_EQ(lstat(BestScoreFileName, &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "what could not be read was replaced";
+}
+
+// Swaps a regular file and a FIFO under each name as fast as it can, so that
+// a look at a name and the open that follows it see different files.
+struct Swapper {
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    void Run(const std::string& folder) {
+        thread = std::thread([this, folder] {
+            const char* names[] = {BestScoreFileName, "LOVE", "charactor.bmp"};
+            const Bytes sheet = LooseSheet();
+            for (unsigned turn = 0; !stop.load(); ++turn) {
+                const std::string name = folder + "/" + names[turn % 3];
+                const std::string aside = name + ".aside";
+                if (turn / 3 % 2 == 0) {
+                    mkfifo(aside.c_str(), 0600);
+                } else {
+                    int fd = open(aside.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+                    if (fd >= 0) {
+                        (void)!write(fd, sheet.data(), sheet.size());
+                        close(fd);
+                    }
+                }
+                rename(aside.c_str(), name.c_str());
+            }
+        });
+    }
+    void Stop() {
+        stop = true;
+        thread.join();
+    }
+};
+
+int ReadsWhileTheFilesAreSwapped(const char* where) {
+    if (InitDisplay(nullptr, where) != 1 || CreateDisplaySurfaces(nullptr, 640, 480, 1) != 1)
+        return 1;
+    Swapper swapper;
+    swapper.Run(where);
+    int looseSheets = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end) {
+        ReadBestScore();
+        ProgramFileIsReadable("LOVE");
+        if (LoadSurfaceBitmap("charactor.bmp", 20, 1)) {
+            ++looseSheets;
+            ReleaseSurface(20);
+        }
+    }
+    swapper.Stop();
+    ReleaseDisplay(nullptr);
+    return looseSheets > 0 ? 0 : 2;  // 2: the regular file was never there to read
+}
+
+TEST_F(FaultTest, AFileSwappedForAFifoAfterALookStallsNothing) {
+    EXPECT_EQ(InChild(ReadsWhileTheFilesAreSwapped, folder.c_str(), 30), 0)
+        << "-" << SIGALRM << " means a read hung on a FIFO swapped in after the look";
+}
+
+// ---- A best score that is there but cannot be read ------------------------
+
+int UnusedId() {
+    for (uid_t id = 4242;; ++id)
+        if (!getpwuid(id) && !getgrgid(id)) return static_cast<int>(id);
+}
+
+// A child's report: 0 when a best that could not be read stayed as it was,
+// the game's own best lived on in memory, and a reset kept it.
+int UnreadableBestIsKept(const char* asUser) {
+    if (asUser) {
+        const int id = std::atoi(asUser);
+        if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) return 10;
+    }
+    InitScores();
+    ResetGame();
+    if (scores.bestScore != 0 || !bestScoreFile.unreadable) return 1;
+    scores.totalScore = 900;
+    if (UpdateBestScore() != 1 || scores.bestScore != 900) return 2;
+    ResetGame();  // the title shows the best of this run
+    if (scores.bestScore != 900) return 3;
+    scores.totalScore = 1000;
+    if (UpdateBestScore() != 1 || scores.bestScore != 1000) return 4;
+    return 0;
+}
+
+TEST_F(FaultTest, ABestThatCannotBeReadIsNeverReplaced) {
+    const Bytes old = BestFile(1500);
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path, const Bytes& old);
+        bool anotherUser;
+    } cases[] = {
+        {"a FIFO", [](const std::string& p, const Bytes&) { mkfifo(p.c_str(), 0600); }, false},
+        {"a folder", [](const std::string& p, const Bytes&) { mkdir(p.c_str(), 0700); }, false},
+        // Reading a process's own memory at address 0 fails with EIO.
+        {"an I/O error",
+         [](const std::string& p, const Bytes&) { (void)!symlink("/proc/self/mem", p.c_str()); },
+         false},
+        {"another user's file", [](const std::string& p, const Bytes& b) { Write(p, b); }, true},
+    };
+    const std::string path = folder + "/" + BestScoreFileName;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        c.make(path, old);
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        std::string asUser;
+        if (c.anotherUser) {
+            if (geteuid() == 0) {
+                // Root reads every file: the game runs as a user of its own,
+                // in a folder it may write, beside root's best that it may not read.
+                asUser = std::to_string(UnusedId());
+                ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+                ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+            } else {
+                ASSERT_EQ(chmod(path.c_str(), 0), 0);
+                int fd = open(path.c_str(), O_RDONLY);
+                if (fd >= 0) {
+                    close(fd);
+                    std::printf("this user reads files of mode 0: %s left out\n", c.what);
+                    continue;
+                }
+            }
+        }
+        EXPECT_EQ(InChild(UnreadableBestIsKept, asUser.empty() ? nullptr : asUser.c_str(), 10), 0);
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+        if (S_ISREG(after.st_mode)) {
+            EXPECT_EQ(Read(path), old);
+        }
+        chmod(path.c_str(), 0600);
+        chmod(folder.c_str(), 0700);
+    }
+}
+
+// ---- Temporaries left by kills -----------------------------------------
+
+int TemporaryCount() {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("."))
+        count +=
+            entry.path().filename().string().rfind(std::string(BestScoreFileName) + ".tmp", 0) == 0;
+    return count;
+}
+
+TEST_F(FaultTest, TemporariesLeftByKillsGoAtTheNextSave) {
+    Write(BestScoreFileName, BestFile(500));
+    uint32_t seed = 777;
+    // Each save clears what the kill before it left, so the rounds stop at the
+    // first kill that leaves a temporary.
+    for (int round = 0; round < 400 && TemporaryCount() == 0; ++round) {
+        pid_t pid = fork();
+        if (pid == 0) _exit(SaveForever(nullptr));
+        seed = seed * 1103515245u + 12345u;
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + seed % 3000));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    ASSERT_GT(TemporaryCount(), 0) << "no kill left a temporary: the test proves nothing";
+    InitScores();
+    WriteBestScore(2000);
+    EXPECT_EQ(TemporaryCount(), 0);
+    EXPECT_EQ(ReadBestScore(), 2000);
+}
+
+// ---- Memory that runs out while the game loads ----------------------------
+
+class LoadUnderFailedAllocation : public FaultTest {
+  protected:
+    void SetUp() override {
+        FaultTest::SetUp();
+        static const bool counting = CountSdlAllocations() == 1;
+        ASSERT_TRUE(counting);
+        Write(folder + "/charactor.bmp", LooseSheet());
+    }
+    // One load of everything; the asset loader's result.
+    int LoadOnce(int64_t failAfter, bool* looseSheet) {
+        if (InitDisplay(nullptr, folder.c_str()) != 1 ||
+            CreateDisplaySurfaces(nullptr, 640, 480, 1) != 1 || !OpenOfflineSoundDevice(48000))
+            return -1;
+        allocCounter.failAfter = failAfter;
+        int loaded = -1;
+        try {
+            loaded = LoadGameAssets();
+        } catch (...) {
+            loaded = -2;  // escaped
+        }
+        allocCounter.failAfter = -1;
+        *looseSheet = SurfaceTable[SurfaceCharacters].fromFile == 1;
+        const bool sheet = SurfaceTable[SurfaceCharacters].surface != nullptr;
+        ReleaseSound();
+        ReleaseDisplay(nullptr);
+        return loaded == 1 && !sheet ? -3 : loaded;
+    }
+};
+
+// Each allocation of a whole load fails in turn: a picture or a sound whose
+// memory cannot be had is a failed load, nothing escapes, and a loose sheet
+// that cannot be loaded gives way to the built-in one.
+TEST_F(LoadUnderFailedAllocation, EveryAllocationOfTheLoadMayFail) {
+    bool loose = false;
+    const int64_t before = allocCounter.allocations.load();
+    ASSERT_EQ(LoadOnce(-1, &loose), 1);
+    ASSERT_TRUE(loose);
+    const int64_t total = allocCounter.allocations.load() - before;
+    int failedLoads = 0, builtInSheets = 0;
+    for (int64_t n = 0; n < total; ++n) {
+        const int loaded = LoadOnce(n, &loose);
+        ASSERT_GE(loaded, 0) << "allocation " << n << ": "
+                             << (loaded == -2 ? "escaped" : "no sheet");
+        failedLoads += loaded == 0;
+        builtInSheets += loaded == 1 && !loose;
+    }
+    EXPECT_GT(failedLoads, 0) << "no failure reached a built-in picture or sound";
+    EXPECT_GT(builtInSheets, 0) << "no failure reached the loose sheet";
+}
+
+// In the child: the address space capped at what the process uses now and
+// 40 MB more, then a loose sheet of 48 MB.
+int LoadsWithLittleMemory(const char* where) {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    if (!(statm >> pages)) return kChildUnsupported;
+    const rlim_t cap = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (40u << 20);
+    rlimit limit{cap, cap};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return kChildUnsupported;
+    if (InitDisplay(nullptr, where) != 1 || CreateDisplaySurfaces(nullptr, 640, 480, 1) != 1)
+        return 1;
+    if (LoadGameAssets() != 1) return 2;
+    if (SurfaceTable[SurfaceCharacters].fromFile != 0) return 3;
+    ReleaseDisplay(nullptr);
+    return 0;
+}
+
+TEST_F(FaultTest, AHugeLooseSheetWithLittleMemoryFallsBackToTheBuiltInOne) {
+#if defined(TOBBLE_ASAN)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and ends the "
+                    "process at the first allocation it cannot make";
+#endif
+    // A 4096 x 4096 picture at 24 bits, headers and all, every row there.
+    TestPicture tiny{1, 1, {0x102030}};
+    Bytes header = MakeBmp(tiny, 24);
+    header.resize(54);
+    const uint32_t side = 4096, size = 54 + side * side * 3;
+    for (int i = 0; i < 4; ++i) {
+        header[2 + i] = static_cast<unsigned char>(size >> (8 * i));
+        header[18 + i] = header[22 + i] = static_cast<unsigned char>(side >> (8 * i));
+    }
+    const std::string path = folder + "/charactor.bmp";
+    Write(path, header);
+    ASSERT_EQ(truncate(path.c_str(), size), 0);
+    const int status = InChild(LoadsWithLittleMemory, folder.c_str());
+    if (status == kChildUnsupported) GTEST_SKIP() << "no address space limit here";
+    EXPECT_EQ(status, 0) << "-" << SIGABRT << " is an allocation failure that escaped";
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #!/bin/bash
 # A second start ends with 0, makes no window, and brings the first one
-# forward (restoring it when minimised). Afterwards a new start runs again.
+# forward (restoring it when minimised), also when it names the display with
+# its screen number. Afterwards a new start runs again.
 . "$(dirname "$0")/lib.sh"
 start_desktop
 start_game
@@ -12,6 +13,12 @@ status=$?
 [ $status -eq 0 ] || fail "second start: exit status $status"
 [ "$(window_count)" = 1 ] || fail "$(window_count) windows after a second start"
 kill -0 "$GAME_PID" || fail "the first instance ended"
+
+# The same desktop written with its screen number is still the same desktop.
+(cd "$WORK" && DISPLAY=$DISPLAY.0 timeout 10 "$TOBBLE" >/dev/null 2>>"$WORK/second.err")
+status=$?
+[ $status -eq 0 ] || fail "second start on $DISPLAY.0: exit status $status"
+[ "$(window_count)" = 1 ] || fail "$(window_count) windows after a start on $DISPLAY.0"
 
 viewable() { xwininfo -id "$W" | grep -q 'IsViewable'; }
 xdotool windowminimize --sync "$W"
