@@ -8,6 +8,10 @@
 #   make bench     every benchmark, and the performance table
 #   make format-check  every C++ file against .clang-format (make format rewrites them)
 #   make test WERROR=ON  builds with warnings as errors (as CI does)
+# The browser version (docs/web.md):
+#   make web        builds the page into dist/web/
+#   make serve-web  serves it on 127.0.0.1 and prints the address
+#   make web-test   plays it in headless Chromium
 # Releases (docs/release.md):
 #   make dist       every artefact of a release into dist/, with SHA256SUMS
 #   make dist-test  make dist, then checks each artefact with its ecosystem's tools
@@ -15,7 +19,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean dist dist-test
+.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
+  web-test dist dist-test
 
 deps:
 	@scripts/install-deps
@@ -69,7 +74,7 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz
 
-bench: build
+bench: build web
 	scripts/perf-report $(BUILD)
 
 # clang-format 14 with the project's .clang-format, over the files git tracks.
@@ -82,6 +87,15 @@ format-check: deps
 format: deps
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
+web:
+	scripts/build-web $(BUILD) build-web
+
+serve-web: web
+	scripts/serve-web dist/web
+
+web-test: web
+	scripts/web-test $(BUILD)
+
 dist:
 	@scripts/install-deps dist
 	JOBS=$(JOBS) scripts/make-dist build-dist
@@ -90,4 +104,4 @@ dist-test: dist
 	JOBS=$(JOBS) scripts/dist-test build-dist
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-dist dist
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web build-dist dist

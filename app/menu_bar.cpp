@@ -1,6 +1,7 @@
 #include "app/menu_bar.h"
 
 #include "app/chrome_canvas.h"
+#include "app/menu_items.h"
 #include "app/window.h"
 #include "graphics/display.h"
 
@@ -19,7 +20,7 @@ constexpr int PopupWidth = 100;
 constexpr int ItemHeight = 20;
 constexpr int SeparatorHeight = 9;
 constexpr int PopupPad = 2;
-constexpr int PopupHeight = 2 * PopupPad + 4 * ItemHeight + SeparatorHeight;
+constexpr int MaxPopupHeight = 2 * PopupPad + MaxMenuEntries * ItemHeight;
 
 struct MenuItem {
     const char* text;  // null: the separator
@@ -27,17 +28,33 @@ struct MenuItem {
     int top;  // within the popup
     int height;
 };
-constexpr MenuItem Items[MenuItemCount] = {
-    {"Reset", CommandReset, PopupPad, ItemHeight},
-    {"Volume", CommandVolume, PopupPad + ItemHeight, ItemHeight},
-    {"About", CommandAbout, PopupPad + 2 * ItemHeight, ItemHeight},
-    {nullptr, 0, PopupPad + 3 * ItemHeight, SeparatorHeight},
-    {"Close", CommandClose, PopupPad + 3 * ItemHeight + SeparatorHeight, ItemHeight},
+struct MenuLayout {
+    MenuItem items[MaxMenuEntries];
+    int count;
+    int popupHeight;
 };
+
+// The platform's entries stacked from the top: items 20 high, the separator 9.
+MenuLayout LayOutMenu() {
+    MenuLayout layout{};
+    int top = PopupPad;
+    for (int i = 0; i < MenuEntryCount && i < MaxMenuEntries; ++i) {
+        const int height = MenuEntries[i].text ? ItemHeight : SeparatorHeight;
+        layout.items[i] = MenuItem{MenuEntries[i].text, MenuEntries[i].command, top, height};
+        top += height;
+        ++layout.count;
+    }
+    layout.popupHeight = top + PopupPad;
+    return layout;
+}
+const MenuLayout menu = LayOutMenu();
+const int MenuItemCount = menu.count;
+const MenuItem* const Items = menu.items;
+const int PopupHeight = menu.popupHeight;
 
 struct MenuPictures {
     uint32_t bar[PlayfieldWidth * MenuBarHeight];
-    uint32_t popup[PopupWidth * PopupHeight];
+    uint32_t popup[PopupWidth * MaxPopupHeight];
 };
 MenuPictures pictures;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Our own menu bar with its one popup "Menu": Reset, Volume, About, a
-// separator and Close. Opened with the mouse only; while it is open no frame
-// runs, as in a modal menu loop.
+// separator and Close (app/menu_items.h; the browser has no Volume). Opened
+// with the mouse only; while it is open no frame runs, as in a modal menu loop.
 #include <cstdint>
 
 #include "platform/window_handle.h"
@@ -13,7 +13,6 @@ void InitMenuBar();
 uint32_t RunMenuLoop(WindowHandle window, int x);
 
 // The layout, in playfield pixels (the bar lies at y -20 to 0).
-inline constexpr int MenuItemCount = 5;  // Reset, Volume, About, separator, Close
 // True when x on the bar falls on the title "Menu".
 bool IsOnMenuTitle(int x);
 // The item under (x, y) of the open popup, or -1 (outside it, or on its border).

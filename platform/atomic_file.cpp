@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+#include "platform/storage.h"
+
 #if defined(_WIN32)
 
 namespace {
@@ -18,6 +20,7 @@ bool Replace(const char* path, const void* bytes, size_t size) {
         written = std::rename(temporary.c_str(), path) == 0;
     }
     if (!written) std::remove(temporary.c_str());
+    if (written) PersistFiles();
     return written;
 }
 }  // namespace
@@ -130,6 +133,7 @@ bool Replace(const char* path, const void* bytes, size_t size) {
         return false;
     }
     SyncFolderOf(path);
+    PersistFiles();
     return true;
 }
 }  // namespace

@@ -1,0 +1,10 @@
+#include "app/menu_items.h"
+
+#include "app/window_messages.h"
+
+// Reset, Volume, About, a separator and Close.
+const MenuEntry MenuEntries[] = {
+    {"Reset", CommandReset}, {"Volume", CommandVolume}, {"About", CommandAbout}, {nullptr, 0},
+    {"Close", CommandClose},
+};
+const int MenuEntryCount = sizeof MenuEntries / sizeof MenuEntries[0];

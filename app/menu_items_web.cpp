@@ -1,0 +1,12 @@
+#include "app/menu_items.h"
+
+#include "app/window_messages.h"
+
+// No Volume: the browser has its own.
+const MenuEntry MenuEntries[] = {
+    {"Reset", CommandReset},
+    {"About", CommandAbout},
+    {nullptr, 0},
+    {"Close", CommandClose},
+};
+const int MenuEntryCount = sizeof MenuEntries / sizeof MenuEntries[0];

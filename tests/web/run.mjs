@@ -1,0 +1,422 @@
+// The browser version in Debian's headless Chromium, played through the
+// DevTools protocol as a player would: keys, clicks and taps in, pixels of
+// the canvas and the page's storage out.
+//
+//   node --test run.mjs      (make web-test builds the page and runs this)
+//
+// TOBBLE_HOST_BUILD names the host build whose tools make the reference
+// pictures (default ../../build), TOBBLE_WEB_DIST the page (../../dist/web).
+// With TOBBLE_WEB_FIGURES set, the timings measured on the way are written
+// there as JSON for the performance report.
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {serveFolder, startBrowser} from './browser.mjs';
+import {counterDigits, makeReferences, opaquePixels} from './pictures.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const hostBuild = path.resolve(here, process.env.TOBBLE_HOST_BUILD || '../../build');
+const dist = path.resolve(here, process.env.TOBBLE_WEB_DIST || '../../dist/web');
+const probeSource = fs.readFileSync(path.join(here, 'probe.js'), 'utf8');
+
+// Playfield boxes [left, top, right, bottom] that differ by right.
+const COUNTER = [624, 3, 640, 11];
+const BEST_DIGITS = [308, 24, 360, 48];
+// The lanes' points, at (120 + 200 i, 400) in digits 24 high: still while
+// the seal hangs, counting down from the moment it drops.
+const POINTS = [0, 1, 2].map((i) => [120 + 200 * i, 400, 120 + 200 * i + 52, 424]);
+const LANE_COLUMNS = [[0, 213], [213, 426], [426, 640]];
+const FRAMES_PER_SECOND = 1000 / 13;
+
+let server, chrome, references;
+const errors = [];
+const figures = {};
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+before(async () => {
+  references = makeReferences(hostBuild);
+  server = await serveFolder(dist);
+  chrome = await startBrowser();
+});
+
+after(async () => {
+  if (chrome) await chrome.close();
+  if (server) server.close();
+  if (process.env.TOBBLE_WEB_FIGURES) {
+    fs.writeFileSync(process.env.TOBBLE_WEB_FIGURES, JSON.stringify(figures, null, 2));
+  }
+});
+
+// The probe's reference pictures; sent again after every load.
+async function prepare(page) {
+  for (const name of ['logo', 'title', 'pause']) {
+    const ref = references[name];
+    await page.evaluate((n, w, h, data) => window.__probe.setReference(n, w, h, data), name,
+      ref.width, ref.height, Buffer.from(ref.rgb).toString('base64'));
+  }
+  await page.evaluate((digits, dart) => {
+    window.__probe.setData('digits', digits);
+    window.__probe.setData('dartPixels', dart);
+  }, counterDigits(references.characters), opaquePixels(references.dart));
+}
+
+async function openPage({touch = false, query = ''} = {}) {
+  const page = await chrome.browser.newPage();
+  await page.setViewport({width: 1280, height: 1024, hasTouch: touch});
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(`console: ${message.text()}`);
+  });
+  page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) errors.push(`${response.status()}: ${response.url()}`);
+  });
+  await page.evaluateOnNewDocument(probeSource);
+  await page.goto(server.url + query);
+  await prepare(page);
+  return page;
+}
+
+async function reload(page) {
+  await page.reload();
+  await prepare(page);
+}
+
+// A key held for a few frames, so that a frame of the game sees it down.
+async function press(page, key) {
+  await page.keyboard.down(key);
+  await sleep(60);
+  await page.keyboard.up(key);
+}
+
+const waitForTitle = (page, boxes, ms = 8000) =>
+  page.evaluate((b, t) => window.__probe.waitForPicture('title', b, t), boxes, ms);
+
+let page;           // the page played with keys, from a fresh profile
+let zeroBestDigits; // the title's best-score digits before any game
+
+test('the logo gives way to the title, which matches the headless title', async () => {
+  page = await openPage();
+  assert.equal(await page.title(), '[ Tobble ] Lumovat');
+  const firstFrame = await page.evaluate(() => window.__probe.waitForChange('logo', 10000));
+  assert.ok(firstFrame > 0, 'the logo never gave way to a game frame');
+  const title = await waitForTitle(page, [COUNTER, BEST_DIGITS]);
+  assert.ok(title > 0, 'the title never matched the headless one');
+  figures.loadToFirstGameFrameMs = Math.round(firstFrame);
+  figures.loadToOpenTitleMs = Math.round(title);
+  // A first visit has no best: only the digits differ from the headless 1234.
+  const diff = await page.evaluate((b) => window.__probe.differences('title', b), [COUNTER]);
+  assert.ok(diff.count > 0, 'a best of 0 shows like 1234');
+  const [l, t, r, b] = diff.box;
+  assert.ok(l >= BEST_DIGITS[0] && t >= BEST_DIGITS[1] && r <= BEST_DIGITS[2] &&
+            b <= BEST_DIGITS[3], `pixels off outside the best score: ${diff.box}`);
+  zeroBestDigits = await page.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
+});
+
+test('the page is served as a host would: icon, caption, the WebAssembly type', async () => {
+  const icon = await fetch(server.url + 'icon.png');
+  assert.equal(icon.status, 200);
+  const href = await page.$eval('link[rel=icon]', (link) => link.getAttribute('href'));
+  assert.equal(href, 'icon.png');
+  const wasm = await fetch(server.url + 'tobble.wasm');
+  assert.equal(wasm.headers.get('content-type'), 'application/wasm');
+  const hint = await page.$eval('#sound-hint',
+                                (e) => e.style.visibility === 'hidden' ? '' : e.textContent);
+  assert.equal(hint, 'click or press a key for sound');
+});
+
+// Space starts a game; a dart goes into each seal the moment its points start
+// counting down (it has dropped); then space until `ended` says the round is over.
+async function playRound(page, ended) {
+  await press(page, 'Space');
+  await sleep(1200);  // the iris closes on the title and opens on round 1
+  const waiting = [0, 1, 2];
+  while (waiting.length > 0) {
+    const boxes = waiting.map((lane) => POINTS[lane]);
+    const changed = await page.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), boxes);
+    assert.ok(changed >= 0, `no seal dropped in lanes ${waiting}`);
+    const lane = waiting.splice(changed, 1)[0];
+    await press(page, `Digit${lane + 1}`);
+  }
+  // Space ends the round once the score has rolled up.
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    await press(page, 'Space');
+    await sleep(1000);
+    const result = await ended();
+    if (result) return result;
+  }
+  return null;
+}
+
+// Escape, then F2 on the pause screen: back to the title.
+async function backToTitle(page) {
+  await press(page, 'Escape');
+  await sleep(200);
+  await press(page, 'F2');
+  assert.ok(await waitForTitle(page, [COUNTER, BEST_DIGITS]) > 0, 'F2 did not go to the title');
+}
+
+test('keys start a game, throw a dart into each dropping seal and end the round', async () => {
+  await page.click('#canvas', {offset: {x: 320, y: 300}});  // focus, and the first gesture
+  assert.equal(await page.$eval('#sound-hint', (e) => e.style.visibility), 'hidden',
+               'the sound hint stays');
+  assert.equal(await page.evaluate(() => window.__probe.storedBest()), null);
+  // The round's score is then the best, written to the page's storage.
+  const best = await playRound(page, () => page.evaluate(() => window.__probe.storedBest()));
+  assert.ok(best > 0, `no best stored after the round (${best})`);
+  figures.roundScore = best;
+});
+
+test('sound starts at the first gesture, and the page says so until then', async () => {
+  // Looked at without a gesture of the test's own: the protocol's evaluations
+  // through puppeteer count as one.
+  const quiet = await chrome.browser.newPage();
+  try {
+    await hearFirstGesture(quiet);
+  } finally {
+    await quiet.close();
+  }
+});
+
+async function hearFirstGesture(quiet) {
+  await quiet.goto(server.url);
+  const cdp = await quiet.createCDPSession();
+  const look = async (expression) =>
+    (await cdp.send('Runtime.evaluate', {expression, userGesture: false, returnByValue: true}))
+      .result.value;
+  const state = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : ""';
+  let before = '';
+  for (let i = 0; i < 50 && !before; ++i) {
+    await sleep(100);
+    before = await look(state);
+  }
+  assert.equal(before, 'suspended', 'sound before any gesture');
+  const hint = 'document.getElementById("sound-hint").style.visibility';
+  assert.equal(await look(hint), '');
+  await quiet.keyboard.press('KeyA');  // a key the game has no use for
+  let after = '';
+  for (let i = 0; i < 30 && after !== 'running'; ++i) {
+    await sleep(100);
+    after = await look(state);
+  }
+  assert.equal(after, 'running', 'no sound after the first key');
+  assert.equal(await look(hint), 'hidden');
+}
+
+test('the game keeps its keys from the browser, and leaves the browser its own', async () => {
+  const prevented = (init) => page.evaluate((i) => {
+    const event = new KeyboardEvent('keydown', {...i, bubbles: true, cancelable: true});
+    document.getElementById('canvas').dispatchEvent(event);
+    document.getElementById('canvas').dispatchEvent(new KeyboardEvent('keyup', i));
+    return event.defaultPrevented;
+  }, init);
+  assert.equal(await prevented({code: 'F1', key: 'F1'}), true, 'F1 would open the help');
+  assert.equal(await prevented({code: 'KeyA', key: 'a'}), true);
+  assert.equal(await prevented({code: 'F5', key: 'F5'}), false, 'F5 reloads');
+  assert.equal(await prevented({code: 'KeyR', key: 'r', ctrlKey: true}), false, 'Ctrl+R reloads');
+  assert.equal(await prevented({code: 'KeyW', key: 'w', metaKey: true}), false, 'Cmd+W closes');
+});
+
+test('the playfield takes the largest whole scale that fits; full screen', async () => {
+  await page.bringToFront();  // a page in the background gets no refreshes
+  const width = (expected, why) =>
+    page.waitForFunction((w) => document.getElementById('canvas').getBoundingClientRect().width === w,
+                         {timeout: 3000}, expected).catch(() => assert.fail(why));
+  await width(640, '1280 x 1024 leaves no room for twice 640 x 500');
+  await page.setViewport({width: 1400, height: 1100});
+  await width(1280, 'twice 640 x 500 fits 1400 x 1100');
+  await page.setViewport({width: 600, height: 400});
+  await width(640, 'smaller than the window, but never below 1x');
+  await page.setViewport({width: 1280, height: 1024});
+  await width(640, 'back to 1x');
+  const fullScreen = (on, why) =>
+    page.waitForFunction((f) => (document.fullscreenElement !== null) === f, {timeout: 3000}, on)
+      .catch(() => assert.fail(why));
+  await page.click('#fullscreen');
+  await fullScreen(true, 'no full screen');
+  await page.click('#fullscreen');
+  await fullScreen(false, 'still full screen');
+});
+
+test('the best score survives a reload', async () => {
+  await page.bringToFront();  // a page in the background gets no refreshes
+  const stored = await page.evaluate(() => window.__probe.storedBest());
+  await backToTitle(page);
+  const before = await page.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
+  assert.notDeepEqual(before, zeroBestDigits, 'the title shows no best after the round');
+  await reload(page);
+  assert.ok(await waitForTitle(page, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
+  const afterReload = await page.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
+  assert.deepEqual(afterReload, before, 'the best shows differently after the reload');
+  assert.equal(await page.evaluate(() => window.__probe.storedBest()), stored);
+});
+
+test('a best kept from an earlier visit shows exactly as in the headless title', async () => {
+  await page.bringToFront();  // a page in the background gets no refreshes
+  await page.evaluate(() => window.__probe.storeBest(1234, 613));
+  await reload(page);
+  assert.ok(await waitForTitle(page, [COUNTER]) > 0, 'the title differs from the headless one');
+  await sleep(1100);  // the counter publishes after its first second
+  const counter = await page.evaluate(() => window.__probe.counter());
+  assert.ok(Math.abs(counter - FRAMES_PER_SECOND) <= 3, `the frame counter reads ${counter}`);
+});
+
+test('game time runs at 77 frames a second while the page shows 60', async () => {
+  await page.bringToFront();  // a page in the background gets no refreshes
+  const watch = await page.evaluate(() => window.__probe.watchCounter(8000));
+  const rate = watch.refreshes / watch.seconds;
+  assert.ok(rate > 50 && rate < 70, `the page refreshed ${rate.toFixed(1)} times a second`);
+  // Each second counts the frames composed in it, and frames are composed
+  // at the page's refreshes, so a second may hold one refresh's frames more
+  // or less; over the seconds watched they agree with the test's count.
+  const seconds = watch.readings.slice(1);
+  for (const reading of seconds) {
+    assert.ok(Math.abs(reading - FRAMES_PER_SECOND) <= 3,
+              `the counter read ${reading} (${watch.readings}): a burst or a stall`);
+  }
+  const mean = seconds.reduce((a, b) => a + b, 0) / seconds.length;
+  assert.ok(Math.abs(mean - FRAMES_PER_SECOND) <= 1,
+            `the counter read ${mean.toFixed(2)} a second (${watch.readings}) against 76.92`);
+  figures.refreshesPerSecond = Number(rate.toFixed(1));
+  figures.counterReadings = watch.readings;
+  figures.missedRefreshes = watch.missed;
+  figures.watchedRefreshes = watch.refreshes;
+});
+
+test('after a stall the clock restarts: the lost time is not run as a burst', async () => {
+  await page.bringToFront();  // a page in the background gets no refreshes
+  // The page does nothing else for 800 ms, as a busy or hidden tab would.
+  await page.evaluate(() => {
+    const end = performance.now() + 800;
+    while (performance.now() < end) {}
+  });
+  const trace = await page.evaluate(() => window.__probe.counterTrace(3500));
+  const lowest = Math.min(...trace), highest = Math.max(...trace);
+  assert.ok(lowest <= FRAMES_PER_SECOND - 40, `no second lost its frames: ${trace}`);
+  assert.ok(highest <= FRAMES_PER_SECOND + 3, `a burst of frames: ${trace}`);
+});
+
+test('where the browser refuses its storage, the best lasts for the visit', async () => {
+  const blocked = await chrome.browser.newPage();
+  try {
+    await blocked.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', {
+        get() {
+          throw new DOMException('storage is blocked', 'SecurityError');
+        },
+      });
+    });
+    await playWithoutStorage(blocked);
+  } finally {
+    await blocked.close();
+  }
+});
+
+async function playWithoutStorage(blocked) {
+  blocked.on('pageerror', (error) => errors.push(`page error (no storage): ${error.message}`));
+  blocked.on('console', (message) => {
+    if (message.type() === 'error') errors.push(`console (no storage): ${message.text()}`);
+  });
+  await blocked.setViewport({width: 1280, height: 1024});
+  await blocked.evaluateOnNewDocument(probeSource);
+  await blocked.goto(server.url);
+  await prepare(blocked);
+  assert.ok(await waitForTitle(blocked, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  await blocked.click('#canvas', {offset: {x: 320, y: 300}});
+  const inMemory = () => blocked.evaluate(() => {
+    try {
+      return new DataView(Module.FS.readFile('Best.dat').buffer).getInt32(8, true);
+    } catch (e) {
+      return null;
+    }
+  });
+  const best = await playRound(blocked, inMemory);
+  assert.ok(best > 0, `no best kept after the round (${best})`);
+  await backToTitle(blocked);
+  const shown = await blocked.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
+  assert.notDeepEqual(shown, zeroBestDigits, 'the title shows no best after the round');
+  await reload(blocked);
+  assert.ok(await waitForTitle(blocked, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
+  const after = await blocked.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
+  assert.deepEqual(after, zeroBestDigits, 'a best kept without storage outlived the visit');
+}
+
+test('a tap in a lane throws a dart there; the pause button and its choices', async () => {
+  const touch = await openPage({touch: true});
+  try {
+    await tapAndPause(touch);
+  } finally {
+    await touch.close();
+  }
+});
+
+async function tapAndPause(touch) {
+  assert.ok(await waitForTitle(touch, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  const box = await touch.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+  const scale = box.width / 640;
+  const at = (x, y) => [box.x + x * scale, box.y + (20 + y) * scale];
+  await touch.touchscreen.tap(box.x / 2, box.y / 2);  // beside the playfield: space
+  await sleep(1300);
+  for (const [x0, x1] of LANE_COLUMNS) {
+    assert.equal(await touch.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1), null);
+  }
+  await touch.touchscreen.tap(...at(100, 300));  // the left third
+  await sleep(300);
+  const dart = await touch.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+  assert.ok(dart, 'no dart in the left lane after the tap');
+  for (const [x0, x1] of LANE_COLUMNS.slice(1)) {
+    assert.equal(await touch.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1), null,
+                 'a dart in another lane');
+  }
+  // The pause button is Escape; "title" on the pause screen is F2.
+  assert.equal(await touch.$eval('#pause', (b) => getComputedStyle(b).display), 'block');
+  await touch.tap('#pause');
+  const paused = await touch.evaluate(() => window.__probe.waitForPicture('pause', [], 3000));
+  assert.ok(paused > 0, 'the pause button did not open the pause screen');
+  await touch.tap('#pause-menu [data-key=F2]');
+  assert.ok(await waitForTitle(touch, [COUNTER, BEST_DIGITS]) > 0, '"title" did not go to the title');
+}
+
+test('Close in the menu ends the game with a way to play again', async () => {
+  const closing = await openPage({query: '?love'});
+  try {
+    await closeFromTheMenu(closing);
+  } finally {
+    await closing.close();
+  }
+});
+
+async function closeFromTheMenu(closing) {
+  assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  const box = await closing.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+  // About, drawn in the canvas over a still game; Enter closes it.
+  await closing.mouse.click(box.x + 15, box.y + 10);  // "Menu"
+  await sleep(200);
+  await closing.mouse.click(box.x + 30, box.y + 20 + 2 + 20 + 10);  // the second item
+  await sleep(300);
+  const about = await closing.evaluate((b) => window.__probe.differences('title', b),
+                                       [COUNTER, BEST_DIGITS]);
+  assert.ok(about.count > 1000, 'no About box');
+  await press(closing, 'Enter');
+  assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'the About box stays');
+  await closing.mouse.click(box.x + 15, box.y + 10);
+  await sleep(200);
+  // Reset, About, the separator, Close: no Volume, the browser has its own.
+  await closing.mouse.click(box.x + 30, box.y + 20 + 2 + 2 * 20 + 9 + 10);
+  await closing.waitForSelector('#closed:not([hidden])', {timeout: 5000});
+  assert.equal(await closing.$eval('#closed p', (p) => p.textContent), 'thanks for playing');
+  const again = await closing.$eval('#play-again', (a) => a.href);
+  assert.equal(again, server.url + '?love');
+  // Keys and clicks after the end reach nothing (no errors follow, see below).
+  await press(closing, 'Space');
+  await closing.mouse.click(box.x + 320, box.y + 300);
+  await sleep(200);
+}
+
+test('nothing went wrong on the way', () => {
+  assert.deepEqual(errors, []);
+});
