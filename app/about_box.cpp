@@ -63,7 +63,14 @@ int RunAboutBox(WindowHandle) {
         bool closes = false;
         switch (m.message) {
             case MsgKeyDown:
-                closes = m.wParam == VkReturn || m.wParam == VkSpace;
+            case MsgSysKeyDown:
+                // Full screen comes and goes with the box open; other keys are the box's.
+                if (IsFullScreenKey(m.message, m.wParam, m.lParam)) {
+                    DispatchWindowMessage(m);
+                    ShowBox(pressed);
+                    break;
+                }
+                closes = m.message == MsgKeyDown && (m.wParam == VkReturn || m.wParam == VkSpace);
                 break;
             case MsgLButtonDown:
                 pressed = IsOnOk(m.lParam);
@@ -85,11 +92,17 @@ int RunAboutBox(WindowHandle) {
                 break;
             case MsgWake:
             case MsgImeNotify:
+            case MsgResized:
                 DispatchWindowMessage(m);
                 ShowBox(pressed);
                 break;
             case MsgPaint:
                 ShowBox(pressed);
+                break;
+            case MsgPadButtonUp:  // a pad lets go even here, so no key stays held
+            case MsgPadAdded:
+            case MsgPadRemoved:
+                DispatchWindowMessage(m);
                 break;
             default:
                 break;

@@ -1,9 +1,13 @@
-// The entry point: the built-in resources, then the whole program.
+// The entry point: the command line, the built-in resources, then the whole program.
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    int status = 0;
+    if (AnswerCommandLine(line, &status)) return status;
     SetResourceTable(BuiltinResources());
-    return RunProgram();
+    return RunProgram(line.options);
 }

@@ -2,7 +2,10 @@
 
 #include "app/chrome_canvas.h"
 #include "app/menu_items.h"
+#include "app/options.h"
 #include "app/window.h"
+#include "app/window_proc.h"
+#include "app/window_size.h"
 #include "graphics/display.h"
 
 namespace {
@@ -11,83 +14,170 @@ constexpr uint32_t HotText = 0xFFFFFF;
 constexpr uint32_t PopupColour = 0xF8F8F8;
 constexpr uint32_t PopupBorder = 0x808080;
 constexpr uint32_t SeparatorColour = 0xC0C0C0;
+constexpr uint32_t QuietText = 0x808080;  // headings and key hints
 constexpr uint32_t Transparent = 0xFF000000;
 
-constexpr int TitleLeft = 2;
-constexpr int TitleWidth = 37;  // "Menu" and 7 pixels either side
-constexpr int PopupLeft = TitleLeft;
-constexpr int PopupWidth = 100;
 constexpr int ItemHeight = 20;
 constexpr int SeparatorHeight = 9;
 constexpr int PopupPad = 2;
-constexpr int MaxPopupHeight = 2 * PopupPad + MaxMenuEntries * ItemHeight;
+constexpr int TextLeft = 14;
+constexpr int MaxItems = 10;
+
+enum class Kind { Item, Separator, Heading };
+enum class Mark { None, Check, Dot };
 
 struct MenuItem {
-    const char* text;  // null: the separator
+    Kind kind;
+    const char* text;
     uint32_t command;
-    int top;  // within the popup
+    const char* hint;  // right-aligned beside the text, or null
+    Mark mark;         // how the item shows it is on
+    int top;           // within the popup
     int height;
 };
-struct MenuLayout {
-    MenuItem items[MaxMenuEntries];
+
+struct Popup {
+    const char* title;
+    int titleLeft, titleWidth;  // on the bar; the popup hangs from titleLeft
+    int width;
+    MenuItem items[MaxItems];
     int count;
-    int popupHeight;
+    int height;
 };
 
-// The platform's entries stacked from the top: items 20 high, the separator 9.
-MenuLayout LayOutMenu() {
-    MenuLayout layout{};
-    int top = PopupPad;
-    for (int i = 0; i < MenuEntryCount && i < MaxMenuEntries; ++i) {
-        const int height = MenuEntries[i].text ? ItemHeight : SeparatorHeight;
-        layout.items[i] = MenuItem{MenuEntries[i].text, MenuEntries[i].command, top, height};
-        top += height;
-        ++layout.count;
-    }
-    layout.popupHeight = top + PopupPad;
-    return layout;
+constexpr int TitleWidth(int letters) {
+    return 7 + letters * GlyphAdvance - (GlyphAdvance - GlyphWidth) + 7;
 }
-const MenuLayout menu = LayOutMenu();
-const int MenuItemCount = menu.count;
-const MenuItem* const Items = menu.items;
-const int PopupHeight = menu.popupHeight;
+constexpr int MenuTitleLeft = 2;
+constexpr int OptionsTitleLeft = MenuTitleLeft + TitleWidth(4);
+
+// Stacks the items from the popup's top and sizes it.
+void Stack(Popup* popup) {
+    int top = PopupPad;
+    for (int i = 0; i < popup->count; ++i) {
+        MenuItem& item = popup->items[i];
+        item.top = top;
+        item.height = item.kind == Kind::Separator ? SeparatorHeight : ItemHeight;
+        top += item.height;
+    }
+    popup->height = top + PopupPad;
+}
+
+// The platform's entries (app/menu_items.h); a null text is the separator.
+Popup MakeMainMenu() {
+    Popup menu{"Menu", MenuTitleLeft, TitleWidth(4), 100, {}, 0, 0};
+    for (int i = 0; i < MenuEntryCount && i < MaxMenuEntries && i < MaxItems; ++i) {
+        const MenuEntry& entry = MenuEntries[i];
+        menu.items[menu.count++] = {entry.text ? Kind::Item : Kind::Separator,
+                                    entry.text,
+                                    entry.command,
+                                    nullptr,
+                                    Mark::None,
+                                    0,
+                                    0};
+    }
+    Stack(&menu);
+    return menu;
+}
+const Popup MainMenu = MakeMainMenu();
+
+// The window sizes that fit the display, full screen and the sound switches;
+// only the sound switches where the platform sizes the window itself.
+Popup MakeOptions(WindowHandle window) {
+    static const char* const Sizes[MaxWindowScale] = {"1x", "2x", "3x", "4x"};
+    Popup options{"Options", OptionsTitleLeft, TitleWidth(7), 156, {}, 0, 0};
+    auto add = [&options](MenuItem item) { options.items[options.count++] = item; };
+    if (WindowSizesAreOurs) {
+        add({Kind::Heading, "Window size", 0, nullptr, Mark::None, 0, 0});
+        const int fits = window ? FittingWindowScale(window, 100) : MaxWindowScale;
+        for (int s = 1; s <= fits; ++s)
+            add({Kind::Item, Sizes[s - 1], CommandWindowScale + s, nullptr, Mark::Dot, 0, 0});
+        add({Kind::Item, "Full screen", CommandFullScreen, "Alt+Enter", Mark::Check, 0, 0});
+        add({Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0});
+    }
+    add({Kind::Item, "Music", CommandMusic, nullptr, Mark::Check, 0, 0});
+    add({Kind::Item, "Sound effects", CommandSoundEffects, nullptr, Mark::Check, 0, 0});
+    Stack(&options);
+    return options;
+}
 
 struct MenuPictures {
     uint32_t bar[PlayfieldWidth * MenuBarHeight];
-    uint32_t popup[PopupWidth * MaxPopupHeight];
+    uint32_t popup[200 * (2 * PopupPad + MaxItems * ItemHeight)];
 };
 MenuPictures pictures;
 
-void ShowBar(bool open) {
+// The bar with the open title (-1: none) lit.
+void ShowBar(int open) {
     Canvas bar{pictures.bar, PlayfieldWidth, MenuBarHeight};
     FillCanvas(bar, 0, 0, PlayfieldWidth, MenuBarHeight - 1, ChromeFace);
     FillCanvas(bar, 0, MenuBarHeight - 1, PlayfieldWidth, 1, BarEdge);
-    if (open) FillCanvas(bar, TitleLeft, 1, TitleWidth, MenuBarHeight - 3, ChromeHighlight);
-    DrawCanvasText(bar, TitleLeft + 7, 6, "Menu", open ? HotText : ChromeText, 1);
+    const struct {
+        const char* text;
+        int left, width;
+    } titles[2] = {{"Menu", MenuTitleLeft, TitleWidth(4)},
+                   {"Options", OptionsTitleLeft, TitleWidth(7)}};
+    for (int t = 0; t < 2; ++t) {
+        if (t == open)
+            FillCanvas(bar, titles[t].left, 1, titles[t].width, MenuBarHeight - 3, ChromeHighlight);
+        DrawCanvasText(bar, titles[t].left + 7, 6, titles[t].text, t == open ? HotText : ChromeText,
+                       1);
+    }
     SetMenuBarPicture(pictures.bar, PlayfieldWidth, MenuBarHeight);
 }
 
-void ShowPopup(int hot) {
-    Canvas popup{pictures.popup, PopupWidth, PopupHeight};
-    FillCanvas(popup, 0, 0, PopupWidth, PopupHeight, PopupBorder);
-    FillCanvas(popup, 1, 1, PopupWidth - 2, PopupHeight - 2, PopupColour);
-    for (int i = 0; i < MenuItemCount; ++i) {
-        const MenuItem& item = Items[i];
-        if (!item.text) {
-            FillCanvas(popup, 4, item.top + item.height / 2, PopupWidth - 8, 1, SeparatorColour);
+void DrawMark(Canvas popup, const MenuItem& item, uint32_t colour) {
+    const int y = item.top + (item.height - GlyphHeight) / 2;
+    if (item.mark == Mark::Dot) {
+        FillCanvas(popup, 5, y + 2, 3, 3, colour);
+        FillCanvas(popup, 6, y + 1, 1, 5, colour);
+        FillCanvas(popup, 4, y + 3, 5, 1, colour);
+        return;
+    }
+    static const char* const Tick[GlyphHeight] = {".......", "......#", ".....#.", "#...#..",
+                                                  ".#.#...", "..#....", "......."};
+    for (int row = 0; row < GlyphHeight; ++row)
+        for (int col = 0; col < 7; ++col)
+            if (Tick[row][col] == '#') FillCanvas(popup, 3 + col, y + row, 1, 1, colour);
+}
+
+// The popup's top in playfield rows: below the bar where a full-screen bar
+// covers the playfield's top rows.
+int PopupTop() {
+    return RowsUnderBar(CurrentPresentationLayout());
+}
+
+void ShowPopup(const Popup& popup, int hot) {
+    Canvas canvas{pictures.popup, popup.width, popup.height};
+    FillCanvas(canvas, 0, 0, popup.width, popup.height, PopupBorder);
+    FillCanvas(canvas, 1, 1, popup.width - 2, popup.height - 2, PopupColour);
+    for (int i = 0; i < popup.count; ++i) {
+        const MenuItem& item = popup.items[i];
+        const int textY = item.top + (item.height - GlyphHeight) / 2;
+        if (item.kind == Kind::Separator) {
+            FillCanvas(canvas, 4, item.top + item.height / 2, popup.width - 8, 1, SeparatorColour);
             continue;
         }
-        if (i == hot)
-            FillCanvas(popup, PopupPad, item.top, PopupWidth - 2 * PopupPad, item.height,
+        if (item.kind == Kind::Heading) {
+            DrawCanvasText(canvas, 6, textY, item.text, QuietText, 1);
+            continue;
+        }
+        const bool lit = i == hot;
+        if (lit)
+            FillCanvas(canvas, PopupPad, item.top, popup.width - 2 * PopupPad, item.height,
                        ChromeHighlight);
-        DrawCanvasText(popup, 14, item.top + (item.height - GlyphHeight) / 2, item.text,
-                       i == hot ? HotText : ChromeText, 1);
+        const uint32_t colour = lit ? HotText : ChromeText;
+        if (item.mark != Mark::None && IsOptionOn(item.command)) DrawMark(canvas, item, colour);
+        DrawCanvasText(canvas, TextLeft, textY, item.text, colour, 1);
+        if (item.hint)
+            DrawCanvasText(canvas, popup.width - 6 - CanvasTextWidth(item.hint, 1), textY,
+                           item.hint, lit ? HotText : QuietText, 1);
     }
-    PresentOverlay(pictures.popup, PopupLeft, 0, PopupWidth, PopupHeight);
+    PresentOverlay(pictures.popup, popup.titleLeft, PopupTop(), popup.width, popup.height);
 }
 
 void CloseMenu() {
-    ShowBar(false);
+    ShowBar(-1);
     static const uint32_t nothing = Transparent;
     PresentOverlay(&nothing, 0, 0, 1, 1);  // the last frame again, without the popup
 }
@@ -99,49 +189,78 @@ int PointY(int32_t lParam) {
     return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16));
 }
 
-bool IsInPopup(int x, int y) {
-    return x >= PopupLeft && x < PopupLeft + PopupWidth && y >= 0 && y < PopupHeight;
+bool IsInPopup(const Popup& popup, int x, int y) {
+    return x >= popup.titleLeft && x < popup.titleLeft + popup.width && y >= 0 && y < popup.height;
 }
 
-// The next selectable item from hot in direction step, wrapping round.
-int StepItem(int hot, int step) {
-    int item = hot < 0 ? (step > 0 ? -1 : 0) : hot;
-    do item = (item + step + MenuItemCount) % MenuItemCount;
-    while (!Items[item].text);
-    return item;
-}
-
-uint32_t Choose(int item) {
-    return item >= 0 ? Items[item].command : 0;
-}
-}  // namespace
-
-bool IsOnMenuTitle(int x) {
-    return x >= TitleLeft && x < TitleLeft + TitleWidth;
-}
-
-int MenuItemAt(int x, int y) {
-    if (!IsInPopup(x, y) || x < PopupLeft + PopupPad || x >= PopupLeft + PopupWidth - PopupPad)
+// The selectable item under a point of the popup (y from the popup's top), or -1.
+int ItemAt(const Popup& popup, int x, int y) {
+    if (!IsInPopup(popup, x, y) || x < popup.titleLeft + PopupPad ||
+        x >= popup.titleLeft + popup.width - PopupPad)
         return -1;
-    for (int i = 0; i < MenuItemCount; ++i)
-        if (Items[i].text && y >= Items[i].top && y < Items[i].top + Items[i].height) return i;
+    for (int i = 0; i < popup.count; ++i) {
+        const MenuItem& item = popup.items[i];
+        if (item.kind == Kind::Item && y >= item.top && y < item.top + item.height) return i;
+    }
     return -1;
 }
 
+// The next selectable item from hot in direction step, wrapping round.
+int StepItem(const Popup& popup, int hot, int step) {
+    int item = hot < 0 ? (step > 0 ? -1 : 0) : hot;
+    do item = (item + step + popup.count) % popup.count;
+    while (popup.items[item].kind != Kind::Item);
+    return item;
+}
+
+uint32_t Choose(const Popup& popup, int item) {
+    return item >= 0 ? popup.items[item].command : 0;
+}
+
+struct OpenMenu {
+    WindowHandle window;
+    int title;  // 0 "Menu", 1 "Options"
+    Popup popup;
+    int hot;
+
+    void Open(int which) {
+        title = which;
+        popup = which == 0 ? MainMenu : MakeOptions(window);
+        hot = -1;
+        ShowBar(title);
+        ShowPopup(popup, hot);
+    }
+};
+}  // namespace
+
+bool IsOnMenuTitle(int x) {
+    return MenuTitleAt(x) == 0;
+}
+
+int MenuTitleAt(int x) {
+    if (x >= MenuTitleLeft && x < MenuTitleLeft + TitleWidth(4)) return 0;
+    if (x >= OptionsTitleLeft && x < OptionsTitleLeft + TitleWidth(7)) return 1;
+    return -1;
+}
+
+int MenuItemAt(int x, int y) {
+    return ItemAt(MainMenu, x, y);
+}
+
 uint32_t MenuItemCommand(int item) {
-    return item >= 0 && item < MenuItemCount ? Items[item].command : 0;
+    return item >= 0 && item < MainMenu.count ? MainMenu.items[item].command : 0;
 }
 
 void InitMenuBar() {
-    ShowBar(false);
+    ShowBar(-1);
 }
 
-uint32_t RunMenuLoop(WindowHandle, int x) {
-    int magnification = DisplayMagnification() > 0 ? DisplayMagnification() : 1;
-    if (!IsOnMenuTitle(x / magnification)) return 0;
-    int hot = -1;
-    ShowBar(true);
-    ShowPopup(hot);
+uint32_t RunMenuLoop(WindowHandle window, int x) {
+    const int title = MenuTitleAt(x);
+    if (title < 0) return 0;
+    OpenMenu menu{window, 0, {}, -1};
+    HoldMenuBar(true);
+    menu.Open(title);
     uint32_t chosen = 0;
     bool open = true;
     WindowMessage m;
@@ -150,31 +269,62 @@ uint32_t RunMenuLoop(WindowHandle, int x) {
             PostQuitMessage(0);  // the frame loop must see the quit too
             break;
         }
-        int under = MenuItemAt(PointX(m.lParam), PointY(m.lParam));
-        int was = hot;
+        const Popup& popup = menu.popup;
+        const int px = PointX(m.lParam), py = PointY(m.lParam);
+        const bool onBar = py < 0 && py >= -MenuBarHeight;
+        const int under = ItemAt(popup, px, py - PopupTop());
+        int was = menu.hot;
         // Presses belong to the menu, but a key or button let go while it is
         // open must not stay held for the game.
         if (m.message == MsgKeyUp || m.message == MsgLButtonUp || m.message == MsgRButtonUp)
             DispatchWindowMessage(m);
         switch (m.message) {
             case MsgMouseMove:
-                hot = under;
+                // Across the bar the other title opens, as menu bars do.
+                if (onBar && MenuTitleAt(px) >= 0 && MenuTitleAt(px) != menu.title) {
+                    menu.Open(MenuTitleAt(px));
+                    was = menu.hot;
+                } else {
+                    menu.hot = under;
+                }
                 break;
             case MsgLButtonDown:
             case MsgRButtonDown:
-                if (!IsInPopup(PointX(m.lParam), PointY(m.lParam))) open = false;
+                if (!IsInPopup(popup, px, py - PopupTop())) open = false;
                 break;
             case MsgLButtonUp:  // also the release of a press that dragged down from the title
-                if (under >= 0) chosen = Choose(under), open = false;
+                if (under >= 0) chosen = Choose(popup, under), open = false;
                 break;
             case MsgMenuBarClick:
-                open = false;
-                break;  // the title again closes it
+                // The open title again closes it; the other one opens instead.
+                if (MenuTitleAt(static_cast<int>(m.wParam)) >= 0 &&
+                    MenuTitleAt(static_cast<int>(m.wParam)) != menu.title) {
+                    menu.Open(MenuTitleAt(static_cast<int>(m.wParam)));
+                    was = menu.hot;
+                } else {
+                    open = false;
+                }
+                break;
             case MsgKeyDown:
+                if (IsFullScreenKey(m.message, m.wParam, m.lParam)) {
+                    DispatchWindowMessage(m);
+                    open = false;
+                }
                 if (m.wParam == VkEscape) open = false;
-                if (m.wParam == VkDown) hot = StepItem(hot, 1);
-                if (m.wParam == VkUp) hot = StepItem(hot, -1);
-                if (m.wParam == VkReturn && hot >= 0) chosen = Choose(hot), open = false;
+                if (m.wParam == VkDown) menu.hot = StepItem(popup, menu.hot, 1);
+                if (m.wParam == VkUp) menu.hot = StepItem(popup, menu.hot, -1);
+                if (m.wParam == VkLeft || m.wParam == VkRight) {
+                    menu.Open(1 - menu.title);
+                    was = menu.hot;
+                }
+                if (m.wParam == VkReturn && menu.hot >= 0)
+                    chosen = Choose(popup, menu.hot), open = false;
+                break;
+            case MsgSysKeyDown:
+                if (IsFullScreenKey(m.message, m.wParam, m.lParam)) {
+                    DispatchWindowMessage(m);
+                    open = false;
+                }
                 break;
             case MsgClose:
             case MsgSize:
@@ -185,8 +335,15 @@ uint32_t RunMenuLoop(WindowHandle, int x) {
                 DispatchWindowMessage(m);
                 if ((m.wParam & 0xFFFF) == ActivateInactive) open = false;
                 break;
+            case MsgResized:
+                menu.Open(menu.title);  // laid out anew: drawn anew
+                was = menu.hot;
+                break;
             case MsgWake:
             case MsgImeNotify:
+            case MsgPadButtonUp:  // a pad lets go even here, so no key stays held
+            case MsgPadAdded:
+            case MsgPadRemoved:
                 DispatchWindowMessage(m);
                 break;
             case MsgPaint:
@@ -195,8 +352,9 @@ uint32_t RunMenuLoop(WindowHandle, int x) {
             default:
                 break;  // other keys and buttons belong to the menu while it is open
         }
-        if (open && hot != was) ShowPopup(hot);
+        if (open && menu.hot != was) ShowPopup(menu.popup, menu.hot);
     }
+    HoldMenuBar(false);
     CloseMenu();
     return chosen;
 }

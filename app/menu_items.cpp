@@ -8,3 +8,5 @@ const MenuEntry MenuEntries[] = {
     {"Close", CommandClose},
 };
 const int MenuEntryCount = sizeof MenuEntries / sizeof MenuEntries[0];
+
+const bool WindowSizesAreOurs = true;

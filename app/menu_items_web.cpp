@@ -10,3 +10,5 @@ const MenuEntry MenuEntries[] = {
     {"Close", CommandClose},
 };
 const int MenuEntryCount = sizeof MenuEntries / sizeof MenuEntries[0];
+
+const bool WindowSizesAreOurs = false;

@@ -3,6 +3,7 @@
 #include "game/picture_layout.h"
 #include "graphics/drawing.h"
 #include "graphics/rect.h"
+#include "input/gamepad.h"
 #include "input/keys.h"
 #include "input/messages.h"
 
@@ -22,7 +23,8 @@ int PauseChoice() {
 
 int PauseScreen() {
     if (!GetKey(VkEscape)) return 0;
-    UpdateKeys();  // the Escape press that opened the screen is no longer new
+    UpdateKeys();              // the Escape press that opened the screen is no longer new
+    SetPadPauseMapping(true);  // a pad's bottom button continues here, its top one resets
     const uint32_t black = MakeDisplayColour(0x000000);
     int result;
     for (;;) {
@@ -36,6 +38,7 @@ int PauseScreen() {
             break;
         }
     }
+    SetPadPauseMapping(false);
     UpdateKeys();
     return result;
 }

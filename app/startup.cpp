@@ -6,8 +6,11 @@
 #include "app/instance_guard.h"
 #include "app/menu_bar.h"
 #include "app/message_box.h"
+#include "app/options.h"
+#include "app/settings.h"
 #include "app/startup_logo.h"
 #include "app/window.h"
+#include "app/window_size.h"
 #include "graphics/display.h"
 #include "input/joystick.h"
 #include "input/keys.h"
@@ -20,8 +23,9 @@
 
 namespace {
 // Everything up to the window being shown; null when start-up must stop.
-WindowHandle OpenWindow(InstanceGuard* guard) {
+WindowHandle OpenWindow(InstanceGuard* guard, const LaunchOptions& launch) {
     WindowHandle window = CreateMainWindow(WindowMagnification);
+    if (window) ApplyStartOptions(window, launch);
     if (!window || !HasVisibleDisplay()) {
         std::fprintf(stderr, "tobble: no display: the game needs a graphical desktop\n");
         DestroyMainWindow(window);
@@ -50,12 +54,15 @@ WindowHandle OpenWindow(InstanceGuard* guard) {
         DestroyMainWindow(window);
         return nullptr;
     }
-    // The playfield sits right below our menu bar.
+    // The playfield sits right below our menu bar, both enlarged as the
+    // window's size asks: frames are composed at 640 x 480 all the same.
     SetClientOffset(0, MenuBarHeight);
+    UpdateWindowLayout(window);
     ResourceSpan icon = FindResource(kResourceIcon, "0");
     if (icon.data) SetWindowIcon(window, icon.data, icon.size);
     InitMenuBar();
     CentreWindow(window);
+    ApplyStartFullScreen(window, launch);
     return window;
 }
 
@@ -86,6 +93,10 @@ void WaitSinceTick(uint32_t start, uint32_t ms) {
 }
 
 int RunProgram() {
+    return RunProgram(DefaultLaunchOptions);
+}
+
+int RunProgram(const LaunchOptions& launch) {
     InitDebugLog();
     InstanceGuard guard;
     if (!CheckFirstInstance(&guard, InstanceName)) {
@@ -93,7 +104,8 @@ int RunProgram() {
         return guard.anotherRuns ? ExitOk : ExitFailed;
     }
     ClearKeys();
-    WindowHandle window = OpenWindow(&guard);
+    LoadSettings();
+    WindowHandle window = OpenWindow(&guard, launch);
     if (!window) {
         ReleaseGuard(&guard);
         return ExitFailed;

@@ -4,9 +4,13 @@
 // teardown in the reverse order of need.
 #include <cstdint>
 
+#include "app/command_line.h"
+
 inline constexpr const char* GameTitle = "Tobble";
 inline constexpr const char* FamilyName = "Lumovat";
 inline constexpr const char* CaptionFormat = "[ %s ] %s";
+// Frames are composed at 1x; the window enlarges them at presentation
+// (app/window_size.h), by the settings or the command line.
 inline constexpr int WindowMagnification = 1;
 inline constexpr uint32_t LogoMinimumMs = 1000;
 
@@ -16,7 +20,8 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitFailed = 1;
 
 // Runs the whole program; the exit status. The resource table must be set.
-int RunProgram();
+int RunProgram(const LaunchOptions& launch);
+int RunProgram();  // with nothing asked on the command line
 
 // Sleeps in steps of 1 ms until at least ms have passed since the tick
 // start (differences taken modulo 2^32, so a wrapping tick is fine).

@@ -6,18 +6,21 @@
 #include <climits>
 
 #include "app/centring.h"
+#include "app/menu_items.h"
 #include "app/window_proc.h"
+#include "app/window_size.h"
+#include "graphics/display.h"
+#include "input/gamepad.h"
 #include "platform/clock.h"
 
 namespace {
 struct WindowLayer {
     SDL_Window* window;
-    int magnification;
     bool quitPending;  // a posted quit message, taken before anything else
     bool hooked;
     MessageSourceHooks hooks;
 };
-WindowLayer layer{nullptr, 1, false, false, {}};
+WindowLayer layer{nullptr, false, false, {}};
 
 // Registered on the main thread at window creation, read by any thread.
 std::atomic<uint32_t> wakeEventType{0};
@@ -82,23 +85,24 @@ WindowMessage KeyMessage(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
     const uint32_t message =
         system ? (down ? MsgSysKeyDown : MsgSysKeyUp) : (down ? MsgKeyDown : MsgKeyUp);
-    return {message, vk, 0};
+    return {message, vk, down && event.repeat ? KeyRepeated : 0};
 }
 
-// x | y << 16 in playfield pixels; y is negative over the menu bar.
-int32_t PlayfieldPoint(int x, int y) {
-    const int mag = layer.magnification > 0 ? layer.magnification : 1;
-    const int px = x / mag;
-    const int py = (y - MenuBarHeight) / mag;
-    return static_cast<int32_t>((static_cast<uint32_t>(px) & 0xFFFFu) |
-                                (static_cast<uint32_t>(py) << 16));
+// x | y << 16 in playfield pixels, whatever the scale; y is negative over the menu bar.
+int32_t PlayfieldPoint(LayoutPoint output) {
+    const LayoutPoint p = PlayfieldPointAt(CurrentPresentationLayout(), output.x, output.y);
+    return static_cast<int32_t>((static_cast<uint32_t>(p.x) & 0xFFFFu) |
+                                (static_cast<uint32_t>(p.y) << 16));
 }
 
 WindowMessage ButtonMessage(const SDL_MouseButtonEvent& event) {
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-    const bool overBar = event.y < MenuBarHeight;
-    if (event.button == SDL_BUTTON_LEFT && down && overBar)
-        return {MsgMenuBarClick, static_cast<uint32_t>(event.x), 0};
+    const LayoutPoint at = OutputPoint(event.x, event.y);
+    const bool overBar = IsOnBar(CurrentPresentationLayout(), at.x, at.y);
+    if (event.button == SDL_BUTTON_LEFT && down && overBar) {
+        const int barX = PlayfieldPointAt(CurrentPresentationLayout(), at.x, at.y).x;
+        return {MsgMenuBarClick, static_cast<uint32_t>(barX), 0};
+    }
     // A press on the bar is not the playfield's; a release anywhere is, as
     // the held button keeps the mouse.
     if (down && overBar) return {MsgNone, 0, 0};
@@ -106,7 +110,60 @@ WindowMessage ButtonMessage(const SDL_MouseButtonEvent& event) {
     if (event.button == SDL_BUTTON_LEFT) message = down ? MsgLButtonDown : MsgLButtonUp;
     if (event.button == SDL_BUTTON_RIGHT) message = down ? MsgRButtonDown : MsgRButtonUp;
     if (message == MsgNone) return {MsgNone, 0, 0};
-    return {message, 0, PlayfieldPoint(event.x, event.y)};
+    return {message, 0, PlayfieldPoint(at)};
+}
+
+WindowMessage MotionMessage(const SDL_MouseMotionEvent& event) {
+    const LayoutPoint at = OutputPoint(event.x, event.y);
+    TrackPointerForMenuBar(at.y);
+    return {MsgMouseMove, 0, PlayfieldPoint(at)};
+}
+
+// The pad's buttons by where they sit, whatever their labels say.
+uint32_t PadButtonOf(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadSouth;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadEast;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadWest;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadNorth;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadBack;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadRight;
+        default:
+            return PadOther;
+    }
+}
+
+WindowMessage PadMessage(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const uint32_t button = PadButtonOf(event.cbutton.button);
+            if (button == PadOther) break;
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            return {down ? MsgPadButtonDown : MsgPadButtonUp, button, event.cbutton.which};
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            return {MsgPadAdded, static_cast<uint32_t>(event.cdevice.which), 0};
+        case SDL_CONTROLLERDEVICEREMOVED:
+            return {MsgPadRemoved, 0, event.cdevice.which};
+        default:
+            break;
+    }
+    return {MsgNone, 0, 0};
 }
 
 WindowMessage WindowEventMessage(const SDL_WindowEvent& event) {
@@ -124,6 +181,9 @@ WindowMessage WindowEventMessage(const SDL_WindowEvent& event) {
             return {MsgSize, SizeMaximized, 0};
         case SDL_WINDOWEVENT_CLOSE:
             return {MsgClose, 0, 0};
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateWindowLayout(layer.window);
+            return {MsgResized, 0, 0};
         case SDL_WINDOWEVENT_EXPOSED:
             return {MsgPaint, 0, 0};
         default:
@@ -142,7 +202,12 @@ WindowMessage Translate(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             return ButtonMessage(event.button);
         case SDL_MOUSEMOTION:
-            return {MsgMouseMove, 0, PlayfieldPoint(event.motion.x, event.motion.y)};
+            return MotionMessage(event.motion);
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            return PadMessage(event);
         case SDL_WINDOWEVENT:
             return WindowEventMessage(event.window);
         case SDL_TEXTINPUT:
@@ -244,15 +309,20 @@ WindowHandle CreateMainWindow(int magnification) {
     }
     // Closing the window is a close message the game answers, not a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    layer.magnification = magnification > 0 ? magnification : 1;
-    SDL_Window* window = SDL_CreateWindow(
-        "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640 * layer.magnification,
-        480 * layer.magnification + MenuBarHeight, SDL_WINDOW_HIDDEN);
+    // Resizable so that the window manager's maximise works; whatever size
+    // the window takes, the picture keeps a whole scale (window_size.h). Where
+    // the platform sizes the window itself (the browser's page), it stays as
+    // it is made.
+    const Uint32 flags = SDL_WINDOW_HIDDEN |
+                         (WindowSizesAreOurs ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          PlayfieldWidth, PlayfieldHeight + MenuBarHeight, flags);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     layer.window = window;
+    SetWindowScale(window, magnification);
     if (wakeEventType.load() == 0) {
         const uint32_t type = SDL_RegisterEvents(1);
         if (type != static_cast<uint32_t>(-1)) wakeEventType.store(type);
@@ -346,4 +416,62 @@ void SetMessageSourceHooks(const MessageSourceHooks* hooks) {
     layer.hooked = hooks && hooks->peek && hooks->get;
     layer.hooks = layer.hooked ? *hooks : MessageSourceHooks{};
     layer.quitPending = false;
+}
+
+MessageSourceHooks SdlMessageSource() {
+    return {SdlPeek, SdlGet, nullptr};
+}
+
+WindowGeometry ReadWindowGeometry(WindowHandle window) {
+    WindowGeometry g{};
+    if (!window) return g;
+    SDL_Window* sdl = AsSdl(window);
+    SDL_GetWindowPosition(sdl, &g.x, &g.y);
+    SDL_GetWindowSize(sdl, &g.width, &g.height);
+    SDL_GetWindowSizeInPixels(sdl, &g.pixelWidth, &g.pixelHeight);
+    WindowFrame& f = g.frame;
+    if (SDL_GetWindowBordersSize(sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) f = WindowFrame{};
+    const Uint32 flags = SDL_GetWindowFlags(sdl);
+    g.shown = (flags & SDL_WINDOW_SHOWN) != 0;
+    g.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    g.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    return g;
+}
+
+bool WindowIsFullScreen(WindowHandle window) {
+    return window && (SDL_GetWindowFlags(AsSdl(window)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool WindowUsableArea(WindowHandle window, Rect* area) {
+    if (!window) return false;
+    const int display = SDL_GetWindowDisplayIndex(AsSdl(window));
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return false;
+    *area = Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+    return true;
+}
+
+void SetWindowMinimumSize(WindowHandle window, int width, int height) {
+    if (window) SDL_SetWindowMinimumSize(AsSdl(window), width, height);
+}
+
+void SizeWindowTo(WindowHandle window, int width, int height) {
+    if (window) SDL_SetWindowSize(AsSdl(window), width, height);
+}
+
+void PlaceWindowAt(WindowHandle window, int x, int y) {
+    if (window) SDL_SetWindowPosition(AsSdl(window), x, y);
+}
+
+void RestoreMaximisedWindow(WindowHandle window) {
+    if (window) SDL_RestoreWindow(AsSdl(window));
+}
+
+void SetWindowFullScreenMode(WindowHandle window, bool on) {
+    if (window) SDL_SetWindowFullscreen(AsSdl(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void AwaitWindowManager() {
+    SDL_PumpEvents();
+    SDL_Delay(5);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/window_messages.h"
+#include "graphics/rect.h"
 #include "platform/window_handle.h"
 
 struct WindowMessage {
@@ -16,8 +17,8 @@ struct WindowMessage {
 
 inline constexpr int MenuBarHeight = 20;
 
-// Creates the hidden main window (client 640 x 480 times magnification below
-// the menu bar). Null when no display can be had.
+// Creates the hidden main window: the 640 x 480 playfield below the menu
+// bar, both enlarged by magnification (1 to 4). Null when no display can be had.
 WindowHandle CreateMainWindow(int magnification);
 void SetWindowCaption(WindowHandle window, const char* caption);
 void CentreWindow(WindowHandle window);
@@ -40,6 +41,29 @@ void SetWindowIcon(WindowHandle window, const unsigned char* bmp, size_t size);
 // Keeps the input method closed, so keys arrive as plain key messages.
 void CloseInputMethod(WindowHandle window);
 
+// What the window's size and full screen are built on (app/window_size.h).
+struct WindowFrame {
+    int top, left, bottom, right;  // the window manager's frame; 0 until known
+};
+struct WindowGeometry {
+    int x, y, width, height;      // the client area, in the desktop's points
+    int pixelWidth, pixelHeight;  // the same in real pixels
+    WindowFrame frame;
+    bool shown, fullScreen, maximised;
+};
+WindowGeometry ReadWindowGeometry(WindowHandle window);
+bool WindowIsFullScreen(WindowHandle window);  // the one flag alone, for every mouse move
+// The usable area (points) of the display the window is on; false when unknown.
+bool WindowUsableArea(WindowHandle window, Rect* area);
+void SetWindowMinimumSize(WindowHandle window, int width, int height);
+void SizeWindowTo(WindowHandle window, int width, int height);
+void PlaceWindowAt(WindowHandle window, int x, int y);
+void RestoreMaximisedWindow(WindowHandle window);
+// Full screen at the desktop's own mode, as the window manager allows.
+void SetWindowFullScreenMode(WindowHandle window, bool on);
+// Lets the window manager's answers come in for a few milliseconds.
+void AwaitWindowManager();
+
 struct MessageSourceHooks {
     bool (*peek)();
     bool (*get)(WindowMessage* out);
@@ -51,3 +75,5 @@ struct MessageSourceHooks {
 // clock and runs frames needs a queue of its own too, as SDL's waits run on
 // the real clock.
 void SetMessageSourceHooks(const MessageSourceHooks* hooks);
+// SDL's own queue, for a test that puts a fake clock around real events.
+MessageSourceHooks SdlMessageSource();

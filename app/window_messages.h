@@ -26,12 +26,20 @@ inline constexpr uint32_t MsgSysCommand = 16;
 inline constexpr uint32_t MsgImeNotify = 17;
 // Another start asked this instance to come forward.
 inline constexpr uint32_t MsgWake = 18;
-// A left click on the menu bar; wParam: x in client pixels.
+// A left click on the menu bar; wParam: x in bar pixels (playfield pixels, whatever the scale).
 inline constexpr uint32_t MsgMenuBarClick = 19;
 // An audio output was added or removed.
 inline constexpr uint32_t MsgAudioDeviceChange = 20;
 // Part of the window was uncovered and must be drawn again.
 inline constexpr uint32_t MsgPaint = 21;
+// The window's size or full screen changed; the layout is new already.
+inline constexpr uint32_t MsgResized = 22;
+// A pad's button; wParam: the PadButton, lParam: the pad's id.
+inline constexpr uint32_t MsgPadButtonDown = 23;
+inline constexpr uint32_t MsgPadButtonUp = 24;
+// A pad plugged in (wParam: its index among the attached devices) or out (lParam: its id).
+inline constexpr uint32_t MsgPadAdded = 25;
+inline constexpr uint32_t MsgPadRemoved = 26;
 
 inline constexpr uint32_t SizeRestored = 0;
 inline constexpr uint32_t SizeMinimized = 1;

@@ -3,9 +3,13 @@
 #include "app/about_box.h"
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
+#include "app/menu_items.h"
+#include "app/options.h"
 #include "app/window.h"
 #include "app/window_messages.h"
 #include "graphics/display.h"
+#include "input/gamepad.h"
+#include "input/joystick.h"
 #include "input/keys.h"
 #include "platform/launch.h"
 #include "platform/log.h"
@@ -21,6 +25,13 @@ void ActivateApp() {
 
 void DeactivateApp() {
     if (AppActive == 1) AppActive = 0;
+}
+
+bool IsFullScreenKey(uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (!WindowSizesAreOurs) return false;   // the page's own full screen
+    if (lParam & KeyRepeated) return false;  // held down, it switches once
+    return (message == MsgKeyDown && wParam == VkF11) ||
+           (message == MsgSysKeyDown && wParam == VkReturn);
 }
 
 int OpenVolumeControl(WindowHandle) {
@@ -65,6 +76,25 @@ void HandleCommand(WindowHandle window, uint32_t command) {
             OpenVolumeControl(window);
             break;
         default:
+            if (IsOptionCommand(command)) RunOptionCommand(window, command);
+            break;
+    }
+}
+
+void HandlePad(uint32_t message, uint32_t wParam, int32_t lParam) {
+    switch (message) {
+        case MsgPadButtonDown:
+        case MsgPadButtonUp:
+            HandlePadButton(lParam, wParam, message == MsgPadButtonDown);
+            break;
+        case MsgPadAdded:
+            OpenGamepad(static_cast<int>(wParam));
+            break;
+        case MsgPadRemoved:
+            ReleasePad(lParam);  // what it held is let go; nothing else changes
+            CloseGamepad(lParam);
+            break;
+        default:
             break;
     }
 }
@@ -91,6 +121,16 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             PostQuitMessage(0);  // start-up destroys the window after the main loop
             return 0;
         case MsgKeyDown:
+            if (IsFullScreenKey(message, wParam, lParam)) {
+                HandleCommand(window, CommandFullScreen);
+                return 0;
+            }
+            HandleInputMessage(window, message, wParam);
+            return 0;
+        case MsgSysKeyDown:
+            // Alt+Enter; every other system key is left to the desktop.
+            if (IsFullScreenKey(message, wParam, lParam)) HandleCommand(window, CommandFullScreen);
+            return 0;
         case MsgKeyUp:
         case MsgLButtonDown:
         case MsgLButtonUp:
@@ -123,6 +163,14 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             // A headset pulled out leaves the game silent; plugged in, sound comes back.
             RecheckAudioDevice(wParam != 0);
             return 0;
+        case MsgPadButtonDown:
+        case MsgPadButtonUp:
+        case MsgPadAdded:
+        case MsgPadRemoved:
+            HandlePad(message, wParam, lParam);
+            return 0;
+        case MsgResized:
+            return 0;  // the layout is already new; the next presentation shows it
         default:
             return DefaultWindowProc(window, message, wParam, lParam);
     }

@@ -11,3 +11,5 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
 void ActivateApp();
 void DeactivateApp();
 int OpenVolumeControl(WindowHandle window);
+// F11, or Alt+Enter, pressed anew: full screen on or off.
+bool IsFullScreenKey(uint32_t message, uint32_t wParam, int32_t lParam);

@@ -7,6 +7,7 @@
 //                        deadline (13 ms after the slot before), on the game's tick
 //   pacing_within_pct    share of frame intervals within 13 +- 1 ms
 //   pacing_max_gap_ms    the longest interval between two presentations
+//   pacing_fps           frames presented a second, over the frames looked at
 //   first_game_frame_ns  CLOCK_REALTIME of the first game frame's presentation,
 //                        for timing start-up from outside
 #include <SDL.h>
@@ -65,6 +66,9 @@ int main() {
     std::printf("pacing_within_pct %.1f\n", intervals ? 100.0 * within / intervals : 0.0);
     std::printf("pacing_slot_pct %.1f\n", slotted ? 100.0 * onTime / slotted : 0.0);
     std::printf("pacing_max_gap_ms %.1f\n", maxGap);
+    const double span =
+        intervals ? static_cast<double>(times[count - 1] - times[kStartUp]) * msPerTick : 0;
+    std::printf("pacing_fps %.1f\n", span > 0 ? 1000.0 * intervals / span : 0.0);
     std::printf(
         "first_game_frame_ns %lld\n",
         static_cast<long long>(firstGameFrame.tv_sec) * 1000000000LL + firstGameFrame.tv_nsec);

@@ -12,12 +12,13 @@ struct DisplayState {
     WindowHandle window;
     DisplaySurface* backBuffer;
     int clientX, clientY;
+    PresentationLayout layout;
     int width, height;
     int magnification;
     // No length limit: a joined path of any length the system accepts is read.
     std::string bitmapFolder;
 };
-DisplayState display{false, nullptr, nullptr, 0, 0, 0, 0, 1, {}};
+DisplayState display{false, nullptr, nullptr, 0, 0, ClientOffsetLayout(0, 0), 0, 0, 1, {}};
 void (*presentObserver)() = nullptr;
 std::string failureReason;  // of the last set-up step that failed
 
@@ -49,8 +50,10 @@ const char* BitmapFolder() {
 int InitDisplay(WindowHandle window, const char* folder) {
     // A second set-up (tests do one per case) first lets go of the last one.
     if (display.open) ReleaseDisplay(display.window);
+    // The layout belongs to the window, which may have set it before the display.
     try {
-        display = DisplayState{false, nullptr, nullptr, 0, 0, 0, 0, 1, folder ? folder : ""};
+        display = DisplayState{false,          nullptr, nullptr, 0, 0,
+                               display.layout, 0,       0,       1, folder ? folder : ""};
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -87,6 +90,16 @@ int CreateDisplaySurfaces(WindowHandle window, int width, int height, int magnif
 void SetClientOffset(int x, int y) {
     display.clientX = x;
     display.clientY = y;
+    display.layout = ClientOffsetLayout(x, y);
+}
+
+void SetPresentationLayout(const PresentationLayout& layout) {
+    display.layout = layout;
+    if (display.layout.scale < 1) display.layout.scale = 1;
+}
+
+const PresentationLayout& CurrentPresentationLayout() {
+    return display.layout;
 }
 
 const char* DisplayFailureReason() {
@@ -95,7 +108,7 @@ const char* DisplayFailureReason() {
 
 int PresentFrame() {
     if (!display.open || !display.window) return 0;
-    PresentServiceFrame(display.backBuffer, display.clientX, display.clientY);
+    PresentServiceFrame(display.backBuffer, display.layout);
     RestoreLostSurfaces();
     if (presentObserver) presentObserver();
     return 1;
@@ -103,7 +116,7 @@ int PresentFrame() {
 
 int RepaintFrame() {
     if (!display.open || !display.window) return 0;
-    PresentServiceFrame(display.backBuffer, display.clientX, display.clientY);
+    PresentServiceFrame(display.backBuffer, display.layout);
     return 1;
 }
 
@@ -118,8 +131,7 @@ void SetMenuBarPicture(const uint32_t* pixels, int width, int height) {
 int PresentOverlay(const uint32_t* pixels, int x, int y, int width, int height) {
     if (!display.open || !display.window) return 0;
     const int m = display.magnification;
-    PresentServiceOverlay(display.backBuffer, display.clientX, display.clientY, pixels, x * m,
-                          y * m, width, height);
+    PresentServiceOverlay(display.backBuffer, display.layout, pixels, x * m, y * m, width, height);
     return 1;
 }
 

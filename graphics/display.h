@@ -3,6 +3,7 @@
 // presentation in the window's client area.
 #include <cstdint>
 
+#include "graphics/presentation_scale.h"
 #include "platform/window_handle.h"
 
 inline constexpr int PlayfieldWidth = 640;
@@ -16,8 +17,13 @@ int CreateDisplaySurfaces(WindowHandle window, int width, int height, int magnif
 // Why the last InitDisplay or CreateDisplaySurfaces that failed did: the
 // display service's own words where it was the one that failed.
 const char* DisplayFailureReason();
-// Where the client area lies inside the window; the picture goes below the menu bar.
+// Where the client area lies inside the window; the picture goes below the
+// menu bar. Also puts the presentation back to today's: nothing enlarged.
 void SetClientOffset(int x, int y);
+// Where the picture and the menu bar land on the window from now on, and
+// where they land now (the window layer maps the mouse by it).
+void SetPresentationLayout(const PresentationLayout& layout);
+const PresentationLayout& CurrentPresentationLayout();
 // Copies the back buffer into the window. 1 when a presentation was attempted,
 // 0 without a display or window.
 int PresentFrame();

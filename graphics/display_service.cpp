@@ -226,6 +226,7 @@ int CreatePresenterTextures(int width, int height) {
     SDL_SetTextureScaleMode(presenter.frame, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(presenter.frame, SDL_BLENDMODE_NONE);
     SDL_SetTextureBlendMode(presenter.overlay, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(presenter.overlay, SDL_ScaleModeNearest);
     presenter.width = width;
     presenter.height = height;
     return 1;
@@ -294,6 +295,7 @@ void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
         presenter.menuBar =
             SDL_CreateTexture(presenter.renderer, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!presenter.menuBar) return;
+        SDL_SetTextureScaleMode(presenter.menuBar, SDL_ScaleModeNearest);
         presenter.menuWidth = width;
         presenter.menuHeight = height;
     }
@@ -301,23 +303,57 @@ void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
 }
 
 namespace {
-// Uploads the back buffer and copies the menu bar and the frame; no present yet.
-void ComposeWindow(const DisplaySurface* backBuffer, int x, int y) {
+bool IsEmpty(Rect r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+// Black wherever neither the playfield nor a bar sitting right on top of it
+// is drawn: nothing at all in a window of exactly the picture's size.
+void ClearAround(const PresentationLayout& layout, bool barDrawn) {
+    Rect block = layout.field;
+    const Rect& bar = layout.bar;
+    if (barDrawn && !IsEmpty(bar) && bar.left == block.left && bar.right == block.right &&
+        bar.bottom == block.top)
+        block.top = bar.top;
+    // The renderer's own size: a window resized a moment ago is cleared whole
+    // even before its layout has caught up.
+    int w = layout.outputWidth, h = layout.outputHeight;
+    SDL_GetRendererOutputSize(presenter.renderer, &w, &h);
+    const SDL_Rect strips[4] = {
+        {0, 0, w, block.top},
+        {0, block.bottom, w, h - block.bottom},
+        {0, block.top, block.left, block.bottom - block.top},
+        {block.right, block.top, w - block.right, block.bottom - block.top},
+    };
+    SDL_Rect fill[4];
+    int count = 0;
+    for (const SDL_Rect& strip : strips)
+        if (strip.w > 0 && strip.h > 0) fill[count++] = strip;
+    if (count == 0) return;
+    SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
+    SDL_RenderFillRects(presenter.renderer, fill, count);
+}
+
+// Uploads the back buffer and copies the frame and its surroundings; no bar
+// and no present yet.
+void ComposeWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
     SDL_Surface* back = backBuffer->pixels;
     if (backBuffer == presenter.frameBuffer)
         UnlockFrame();  // the frame is already in the texture
     else
         SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
-    if (presenter.menuBar) {
-        SDL_Rect bar{0, 0, presenter.menuWidth, presenter.menuHeight};
-        SDL_RenderCopy(presenter.renderer, presenter.menuBar, nullptr, &bar);
-    } else {
-        SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(presenter.renderer);
-    }
-    SDL_Rect field{x, y, std::min(back->w, presenter.width), std::min(back->h, presenter.height)};
-    SDL_Rect source{0, 0, field.w, field.h};
+    ClearAround(layout, presenter.menuBar != nullptr);
+    const int s = layout.scale;
+    SDL_Rect source{0, 0, std::min(back->w, presenter.width), std::min(back->h, presenter.height)};
+    SDL_Rect field{layout.field.left, layout.field.top, source.w * s, source.h * s};
     SDL_RenderCopy(presenter.renderer, presenter.frame, &source, &field);
+}
+
+// The bar goes last: in full screen it may lie over the playfield's top rows.
+void DrawMenuBar(const PresentationLayout& layout) {
+    if (!presenter.menuBar || IsEmpty(layout.bar)) return;
+    SDL_Rect bar = ToSdl(layout.bar);
+    SDL_RenderCopy(presenter.renderer, presenter.menuBar, nullptr, &bar);
 }
 
 // Writes the picture into the overlay texture, keeping only values below
@@ -373,22 +409,27 @@ void RelockFrame(const DisplaySurface* backBuffer) {
 }
 }  // namespace
 
-void PresentServiceFrame(const DisplaySurface* backBuffer, int x, int y) {
+void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
     if (!PresenterIsOpen() || !backBuffer) return;
-    ComposeWindow(backBuffer, x, y);
+    ComposeWindow(backBuffer, layout);
+    DrawMenuBar(layout);
     SDL_RenderPresent(presenter.renderer);
     RelockFrame(backBuffer);
 }
 
-void PresentServiceOverlay(const DisplaySurface* backBuffer, int x, int y, const uint32_t* pixels,
-                           int overlayX, int overlayY, int width, int height) {
+void PresentServiceOverlay(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                           const uint32_t* pixels, int overlayX, int overlayY, int width,
+                           int height) {
     if (!PresenterIsOpen() || !backBuffer) return;
-    ComposeWindow(backBuffer, x, y);
+    ComposeWindow(backBuffer, layout);
     SDL_Rect area = UploadOverlay(pixels, overlayX, overlayY, width, height);
     if (area.w > 0 && area.h > 0) {
-        SDL_Rect onWindow{x + area.x, y + area.y, area.w, area.h};
+        const int s = layout.scale;
+        SDL_Rect onWindow{layout.field.left + area.x * s, layout.field.top + area.y * s, area.w * s,
+                          area.h * s};
         SDL_RenderCopy(presenter.renderer, presenter.overlay, &area, &onWindow);
     }
+    DrawMenuBar(layout);
     SDL_RenderPresent(presenter.renderer);
     RelockFrame(backBuffer);
 }

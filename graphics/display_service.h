@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/presentation_scale.h"
 #include "graphics/rect.h"
 #include "graphics/surface_table.h"
 #include "platform/window_handle.h"
@@ -81,12 +82,14 @@ struct FrameTextureHooks {
     void (*unlock)(void* texture);
 };
 void SetFrameTextureHooks(const FrameTextureHooks* hooks);
-// A 0x00RRGGBB picture shown at the window's top-left on every presentation.
+// A 0x00RRGGBB picture shown on the layout's bar on every presentation.
 void SetPresenterMenuBar(const uint32_t* pixels, int width, int height);
-// Uploads the back buffer and shows it with its top-left at (x, y) of the window.
-void PresentServiceFrame(const DisplaySurface* backBuffer, int x, int y);
+// Uploads the back buffer and shows it, and the menu bar, where the layout
+// puts them, enlarged pixel for pixel; the rest of the output is black.
+void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout);
 // Same, with a picture of width x height on top at (overlayX, overlayY) of the
-// back buffer, in display pixels; values 0xFF000000 and above are left out
-// and what lies outside the back buffer is cut off.
-void PresentServiceOverlay(const DisplaySurface* backBuffer, int x, int y, const uint32_t* pixels,
-                           int overlayX, int overlayY, int width, int height);
+// back buffer, in display pixels, enlarged with it; values 0xFF000000 and
+// above are left out and what lies outside the back buffer is cut off.
+void PresentServiceOverlay(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                           const uint32_t* pixels, int overlayX, int overlayY, int width,
+                           int height);

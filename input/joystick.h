@@ -1,6 +1,8 @@
 #pragma once
-// The first attached joystick, opened at start-up and held until shutdown.
-// Nothing reads it after its rest position; a missing joystick changes nothing.
+// The first attached joystick, opened at start-up and held until shutdown,
+// whose rest position is read once; and the gamepads the game is played
+// with, every one attached, through SDL's game-controller layer. A missing
+// joystick or pad changes nothing.
 #include <cstdint>
 
 #include "platform/window_handle.h"
@@ -12,9 +14,16 @@ struct JoystickRest {
 };
 extern JoystickRest joystickRest;
 
-// 1 when a joystick was found and opened, else 0.
+// 1 when a joystick was found and opened, else 0. Opens every attached pad too.
 int InitJoystick(WindowHandle window);
 // 1 when the rest position was read, 0 without a joystick.
 int ReadJoystickRest();
-// Closes the joystick (if any) and the joystick subsystem.
+// Closes the joystick and the pads (if any) and their subsystems.
 void ReleaseJoystick();
+
+// A pad plugged in while the game runs (the index among the attached
+// devices): 1 when it is open now, also when it already was.
+int OpenGamepad(int deviceIndex);
+// A pad unplugged (its id): closed if it was open.
+void CloseGamepad(int32_t pad);
+int OpenGamepadCount();

@@ -18,7 +18,10 @@ void ClearKeys() {
     std::memset(keyState.held, 0, sizeof keyState.held);
     std::memset(keyState.previous, 0, sizeof keyState.previous);
     std::memset(keyState.newlyPressed, 0, sizeof keyState.newlyPressed);
+    std::memset(keyState.keyboardHeld, 0, sizeof keyState.keyboardHeld);
+    std::memset(keyState.padHolds, 0, sizeof keyState.padHolds);
     keyState.mouseButtons = 0;
+    ++keyState.clears;
 }
 
 namespace {
@@ -39,10 +42,12 @@ void ReleaseButton(uint32_t bit, uint32_t other) {
 void HandleInputMessage(WindowHandle, uint32_t message, uint32_t parameter) {
     switch (message) {
         case MsgKeyDown:
-            if (parameter < 256) keyState.held[parameter] = 1;
+            if (parameter < 256) keyState.held[parameter] = keyState.keyboardHeld[parameter] = 1;
             break;
         case MsgKeyUp:
-            if (parameter < 256) keyState.held[parameter] = 0;
+            if (parameter >= 256) break;
+            keyState.keyboardHeld[parameter] = 0;
+            keyState.held[parameter] = keyState.padHolds[parameter] != 0;
             break;
         case MsgLButtonDown:
             PressButton(kLeftButton);
@@ -66,6 +71,17 @@ void UpdateKeys() {
         keyState.newlyPressed[code] = keyState.previous[code] == 0 && keyState.held[code] != 0;
         keyState.previous[code] = keyState.held[code];
     }
+}
+
+void PressPadKey(uint32_t code) {
+    if (code >= 256 || keyState.padHolds[code] == 255) return;
+    ++keyState.padHolds[code];
+    keyState.held[code] = 1;
+}
+
+void ReleasePadKey(uint32_t code) {
+    if (code >= 256 || keyState.padHolds[code] == 0) return;
+    if (--keyState.padHolds[code] == 0) keyState.held[code] = keyState.keyboardHeld[code];
 }
 
 int GetKey(uint32_t code) {

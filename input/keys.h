@@ -10,6 +10,11 @@ struct KeyState {
     uint8_t newlyPressed[256];
     uint32_t mouseButtons;  // bit 0 left, bit 4 right
     int32_t captureFlag;    // 1 while a mouse button holds the capture
+    // A key is held while the keyboard holds it or any pad button stands for
+    // it, so neither lets go of the other's hold.
+    uint8_t keyboardHeld[256];
+    uint8_t padHolds[256];  // how many pad buttons hold each key
+    uint32_t clears;        // ClearKeys calls so far: holds from before are void
 };
 extern KeyState keyState;
 
@@ -19,3 +24,6 @@ void HandleInputMessage(WindowHandle window, uint32_t message, uint32_t paramete
 void UpdateKeys();
 int GetKey(uint32_t code);
 int GetKeyTrigger(uint32_t code);
+// A pad button went down or up as the key of that code (input/gamepad.h).
+void PressPadKey(uint32_t code);
+void ReleasePadKey(uint32_t code);

@@ -17,6 +17,9 @@ inline constexpr uint32_t MsgLButtonUp = 11;
 inline constexpr uint32_t MsgRButtonDown = 12;
 inline constexpr uint32_t MsgRButtonUp = 13;
 
+// Set in lParam of a key-down that the keyboard repeats while the key is held.
+inline constexpr int32_t KeyRepeated = 1 << 30;
+
 // Virtual-key codes the game and the window layer use.
 inline constexpr uint32_t VkBack = 0x08;
 inline constexpr uint32_t VkTab = 0x09;
@@ -36,3 +39,4 @@ inline constexpr uint32_t VkNumpad0 = 0x60;  // keypad 0 .. 9 are 0x60 .. 0x69
 inline constexpr uint32_t VkF1 = 0x70;       // F1 .. F12 are 0x70 .. 0x7B
 inline constexpr uint32_t VkF2 = 0x71;
 inline constexpr uint32_t VkF10 = 0x79;
+inline constexpr uint32_t VkF11 = 0x7A;

@@ -31,6 +31,7 @@ int LoadDrumVoice(const char* name, int drum) {
     if (!ReadFixedLayoutWave(span.data, span.size, &wave) || !InsideResource(wave, span)) return 0;
     SoundBuffer buffer = CreateSoundBuffer(wave.format, wave.samples, wave.sampleBytes);
     if (buffer == NoSoundBuffer) return 0;
+    SetSoundBufferGroup(buffer, SoundGroupMusic);
     drumVoices[drum].buffer = buffer;
     return 1;
 }

@@ -50,6 +50,7 @@ int BuildMelodyVoice(int track, int wave, int oneShot) {
             SoundBuffer buffer =
                 CreateSoundBuffer(MelodySampleFormat, samples, static_cast<size_t>(size));
             if (buffer == NoSoundBuffer) return 1;  // the octaves made so far play
+            SetSoundBufferGroup(buffer, SoundGroupMusic);
             voice.buffers[o][j] = buffer;
         }
     }

@@ -117,3 +117,11 @@ void EndMusic() {
     musicState.device = nullptr;
     SetVoiceDevice(nullptr);
 }
+
+void SetMusicHeard(bool heard) {
+    SetSoundGroupHeard(SoundGroupMusic, heard);
+}
+
+bool IsMusicHeard() {
+    return IsSoundGroupHeard(SoundGroupMusic);
+}

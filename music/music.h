@@ -11,3 +11,6 @@ int32_t GetMusicPosition();
 void StartMusic();
 void StopMusic();
 void EndMusic();
+// The player's switch: off, the song goes on unheard and keeps its time.
+void SetMusicHeard(bool heard);
+bool IsMusicHeard();

@@ -186,6 +186,22 @@ void SetSoundBufferPan(SoundBuffer buffer, int32_t hundredthsDb) {
     }
 }
 
+void SetSoundBufferGroup(SoundBuffer buffer, SoundGroup group) {
+    Lock hold(mixer.lock);
+    MixerVoice* voice = Find(buffer);
+    if (voice && group >= 0 && group < SoundGroupCount) voice->group = group;
+}
+
+void SetSoundGroupHeard(SoundGroup group, bool heard) {
+    Lock hold(mixer.lock);
+    if (group >= 0 && group < SoundGroupCount) mixer.groupHeard[group] = heard;
+}
+
+bool IsSoundGroupHeard(SoundGroup group) {
+    Lock hold(mixer.lock);
+    return group >= 0 && group < SoundGroupCount && mixer.groupHeard[group];
+}
+
 SoundBufferStatus GetSoundBufferStatus(SoundBuffer buffer) {
     Lock hold(mixer.lock);
     const MixerVoice* voice = Find(buffer);

@@ -48,6 +48,15 @@ void SetSoundBufferFrequency(SoundBuffer buffer, uint32_t samplesPerSecond);
 void SetSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsDb);
 void SetSoundBufferPan(SoundBuffer buffer, int32_t hundredthsDb);
 
+// Who a buffer sounds for. A group the player has switched off goes on
+// playing unheard, every position moving on as ever, so switched on again it
+// is in time. Buffers are effects until told otherwise; the switches outlast
+// InitMixer, as the player's choice outlasts a reopened device.
+enum SoundGroup : int { SoundGroupEffects, SoundGroupMusic, SoundGroupCount };
+void SetSoundBufferGroup(SoundBuffer buffer, SoundGroup group);
+void SetSoundGroupHeard(SoundGroup group, bool heard);
+bool IsSoundGroupHeard(SoundGroup group);
+
 struct SoundBufferStatus {
     bool playing;
     bool looping;

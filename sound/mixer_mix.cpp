@@ -22,8 +22,10 @@ void MixVoice(MixerVoice& voice, float* out, int frames) {
     const uint32_t last = voice.frames - 1;
     const uint64_t step = voice.step;
     const bool looping = voice.looping;
-    const float left = voice.leftGain;
-    const float right = voice.rightGain;
+    // A group switched off is mixed at no gain: it moves on exactly as heard.
+    const float heard = mixer.groupHeard[voice.group] ? 1.0f : 0.0f;
+    const float left = voice.leftGain * heard;
+    const float right = voice.rightGain * heard;
     uint64_t position = voice.position;
     for (int f = 0; f < frames; ++f) {
         const auto i = static_cast<uint32_t>(position >> PhaseBits);

@@ -26,6 +26,7 @@ struct MixerVoice {
     int32_t pan;
     float leftGain;
     float rightGain;
+    int group;  // a SoundGroup
 };
 
 struct MixerState {
@@ -40,6 +41,7 @@ struct MixerState {
     uint64_t clickArmedAt = 0;
     uint64_t clicksRun = 0;
     uint64_t nextClickAt = 0;
+    bool groupHeard[SoundGroupCount] = {true, true};
 };
 extern MixerState mixer;
 

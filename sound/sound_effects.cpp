@@ -101,3 +101,11 @@ void ReleaseSound() {
     if (!effects.device->offline) CloseAudioDevice();
     effects.device = nullptr;
 }
+
+void SetSoundEffectsHeard(bool heard) {
+    SetSoundGroupHeard(SoundGroupEffects, heard);
+}
+
+bool AreSoundEffectsHeard() {
+    return IsSoundGroupHeard(SoundGroupEffects);
+}

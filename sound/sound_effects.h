@@ -20,6 +20,9 @@ int LoadSound(const char* name, SoundId id);
 void PlaySound(SoundId id);
 void SetSoundPan(SoundId id, int x);
 void ReleaseSound();
+// The player's switch: off, effects still play (and end) but are not heard.
+void SetSoundEffectsHeard(bool heard);
+bool AreSoundEffectsHeard();
 
 // Without a device every operation does nothing and LoadSound reports success.
 // LoadSound releases what the slot held before loading into it.

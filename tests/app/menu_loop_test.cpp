@@ -4,9 +4,11 @@
 
 #include "app/about_box.h"
 #include "app/menu_bar.h"
+#include "app/options.h"
 #include "app/window.h"
 #include "app/window_messages.h"
 #include "app/window_proc.h"
+#include "input/gamepad.h"
 #include "input/keys.h"
 #include "testing/fake_queue.h"
 
@@ -93,6 +95,82 @@ TEST_F(ChromeLoopTest, MenuChoosesByClickKeysOrNothing) {
         EXPECT_EQ(run.taken, c.taken) << c.what;
         EXPECT_FALSE(run.quitLeft) << c.what;
     }
+}
+
+// "Options" beside "Menu": Window size (a heading, then 1x to 4x), Full
+// screen, a separator, Music and Sound effects, 20 rows each.
+TEST_F(ChromeLoopTest, OptionsChooseAndTheTwoTitlesTakeTurns) {
+    struct Case {
+        const char* what;
+        int title;  // where the opening click was
+        std::vector<WindowMessage> script;
+        uint32_t command;
+        int taken;
+    };
+    const int options = 60;
+    const Case cases[] = {
+        {"click 2x",
+         options,
+         {At(MsgLButtonDown, 60, 50), At(MsgLButtonUp, 60, 50)},
+         CommandWindowScale + 2,
+         2},
+        {"click Full screen", options, {At(MsgLButtonUp, 60, 110)}, CommandFullScreen, 1},
+        {"click Music", options, {At(MsgLButtonUp, 60, 140)}, CommandMusic, 1},
+        {"click Sound effects", options, {At(MsgLButtonUp, 60, 160)}, CommandSoundEffects, 1},
+        {"the heading and the separator choose nothing",
+         options,
+         {At(MsgLButtonUp, 60, 10), At(MsgLButtonUp, 60, 126), Key(VkEscape)},
+         0,
+         3},
+        {"from Menu across to Options",
+         20,
+         {At(MsgMouseMove, 60, -10), At(MsgLButtonUp, 60, 140)},
+         CommandMusic,
+         2},
+        {"and back to Menu",
+         options,
+         {At(MsgMouseMove, 20, -10), At(MsgLButtonUp, 30, 52)},
+         CommandAbout,
+         2},
+        {"a click on the other title opens it",
+         20,
+         {{MsgMenuBarClick, options, 0}, At(MsgLButtonUp, 60, 30)},
+         CommandWindowScale + 1,
+         2},
+        {"Right, then down past the heading",
+         20,
+         {Key(VkRight), Key(VkDown), Key(VkReturn)},
+         CommandWindowScale + 1,
+         3},
+        {"up wraps to Sound effects", options, {Key(VkUp), Key(VkReturn)}, CommandSoundEffects, 2},
+        {"Left goes back to Menu",
+         options,
+         {Key(VkLeft), Key(VkDown), Key(VkReturn)},
+         CommandReset,
+         3},
+    };
+    for (const Case& c : cases) {
+        const int title = c.title;
+        LoopRun run = RunScript(c.script, [title] { return RunMenuLoop(nullptr, title); });
+        EXPECT_EQ(run.result, c.command) << c.what;
+        EXPECT_EQ(run.taken, c.taken) << c.what;
+        EXPECT_EQ(MenuTitleAt(title), title == options ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(ChromeLoopTest, AKeyOrPadLetGoWhileAMenuOrTheBoxIsOpenIsNotLeftHeld) {
+    InitKeys();
+    InitGamepads();
+    HandlePadButton(3, PadWest, true);
+    ASSERT_EQ(GetKey(Vk0 + 1), 1);
+    RunScript({{MsgPadButtonUp, PadWest, 3}, Key(VkEscape)},
+              [] { return RunMenuLoop(nullptr, 20); });
+    EXPECT_EQ(GetKey(Vk0 + 1), 0) << "let go inside the menu";
+    HandlePadButton(3, PadEast, true);
+    RunScript({{MsgPadRemoved, 0, 3}, Key(VkReturn)},
+              [] { return uint32_t(RunAboutBox(nullptr)); });
+    EXPECT_EQ(GetKey(Vk0 + 3), 0) << "unplugged while the box was open";
+    InitGamepads();
 }
 
 TEST_F(ChromeLoopTest, MenuOpensOnlyOnItsTitle) {

@@ -48,7 +48,7 @@ int32_t Point(int x, int y) {
                                 (static_cast<uint32_t>(y) << 16));
 }
 
-TEST_F(WindowTest, HiddenFixedSizeWindowBelowTheMenuBar) {
+TEST_F(WindowTest, HiddenWindowBelowTheMenuBarNeverSmallerThanThePicture) {
     EXPECT_EQ(MainWindow(), window);
     EXPECT_EQ(AppActive, 1) << "created";
     SDL_Window* sdl = static_cast<SDL_Window*>(window);
@@ -58,7 +58,12 @@ TEST_F(WindowTest, HiddenFixedSizeWindowBelowTheMenuBar) {
     EXPECT_EQ(height, 480 + MenuBarHeight);
     const uint32_t flags = SDL_GetWindowFlags(sdl);
     EXPECT_TRUE(flags & SDL_WINDOW_HIDDEN);
-    EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
+    // Resizable for the window manager's maximise; the picture keeps a whole scale.
+    EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
+    int minWidth = 0, minHeight = 0;
+    SDL_GetWindowMinimumSize(sdl, &minWidth, &minHeight);
+    EXPECT_EQ(minWidth, 640);
+    EXPECT_EQ(minHeight, 480 + MenuBarHeight);
     SetWindowCaption(window, "[ Tobble ] Lumovat");
     EXPECT_STREQ(SDL_GetWindowTitle(sdl), "[ Tobble ] Lumovat");
 }

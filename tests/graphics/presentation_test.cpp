@@ -80,6 +80,51 @@ TEST_F(PresentationTest, AnOverlayLeavesOutItsMarkedPixelsAndIsCutAtTheEdges) {
     EXPECT_EQ(WindowPixel(638, kBar), 0x101010u);
 }
 
+// Enlarged: every playfield pixel becomes a block of scale x scale, the bar
+// goes where the layout puts it, and the rest of the window is black.
+TEST_F(PresentationTest, AnEnlargedPictureIsPixelForPixelOnBlack) {
+    SDL_SetWindowSize(window, 1920, 1080);
+    const PresentationLayout layout = FullScreenLayout(1920, 1080, kBar, true);
+    ASSERT_EQ(layout.scale, 2);
+    SetPresentationLayout(layout);
+    std::vector<uint32_t> bar(640 * kBar, 0xC0C0C0);
+    bar[0] = 0x00FF00;
+    SetMenuBarPicture(bar.data(), 640, kBar);
+    FillBackBuffer(ScreenRect, MakeDisplayColour(0x404040));
+    FillBackBuffer(Rect{0, 0, 1, 1}, MakeDisplayColour(0x0000FF));
+    FillBackBuffer(Rect{639, 479, 640, 480}, MakeDisplayColour(0xFF0000));
+    ASSERT_EQ(PresentFrame(), 1);
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
+    const Probe probes[] = {
+        {320, 60, 0xFF0000},    {321, 61, 0xFF0000},
+        {322, 60, 0x404040},  // pixel (0, 0), 2 x 2
+        {1599, 1019, 0x0000FF}, {1598, 1018, 0x0000FF},
+        {1597, 1019, 0x404040}, {320, 20, 0x00FF00},
+        {321, 21, 0x00FF00},    {322, 20, 0xC0C0C0},  // the bar above
+        {1599, 59, 0xC0C0C0},   {0, 0, 0},
+        {319, 500, 0},          {1600, 500, 0},
+        {960, 1020, 0},         {1919, 1079, 0},
+        {960, 19, 0},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(WindowPixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+
+    // An overlay is enlarged with the frame it lies on.
+    const uint32_t dot = 0x00FFFF;
+    ASSERT_EQ(PresentOverlay(&dot, 10, 5, 1, 1), 1);
+    EXPECT_EQ(WindowPixel(320 + 20, 60 + 10), 0x00FFFFu);
+    EXPECT_EQ(WindowPixel(320 + 21, 60 + 11), 0x00FFFFu);
+    EXPECT_EQ(WindowPixel(320 + 22, 60 + 10), 0x404040u);
+
+    // The bar hidden: black where it was.
+    SetPresentationLayout(FullScreenLayout(1920, 1080, kBar, false));
+    ASSERT_EQ(PresentFrame(), 1);
+    EXPECT_EQ(WindowPixel(322, 20), 0u);
+    EXPECT_EQ(WindowPixel(322, 60), 0x404040u);
+}
+
 int presentations = 0;
 
 TEST_F(PresentationTest, ARepaintShowsTheComposedFrameAndIsNoGameFrame) {

@@ -30,7 +30,10 @@ TEST(JoystickTest, FirstJoystickIsOpenedAndItsRestPositionRead) {
     SDL_JoystickSetVirtualAxis(other, 0, 9);
 
     EXPECT_EQ(InitJoystick(nullptr), 1);
-    EXPECT_EQ(SDL_JoystickEventState(SDL_QUERY), SDL_IGNORE) << "its events would wake the game";
+    // Stick movements would only wake the game; buttons make the pads' presses.
+    EXPECT_EQ(SDL_EventState(SDL_JOYAXISMOTION, SDL_QUERY), SDL_IGNORE);
+    EXPECT_EQ(SDL_EventState(SDL_CONTROLLERAXISMOTION, SDL_QUERY), SDL_IGNORE);
+    EXPECT_EQ(SDL_EventState(SDL_CONTROLLERBUTTONDOWN, SDL_QUERY), SDL_ENABLE);
     EXPECT_EQ(ReadJoystickRest(), 1);
     EXPECT_EQ(joystickRest.x, -1200);
     EXPECT_EQ(joystickRest.y, 3400);

@@ -134,6 +134,7 @@ class MusicTest : public ::testing::Test {
         StopMusic();
         EndMusic();
         SetResourceTable({nullptr, 0});
+        SetSoundGroupHeard(SoundGroupMusic, true);  // the player's switch outlasts the mixer
     }
     // A fresh start: the mixer emptied and the music set up again.
     void Restart(int rate = Rate) {

@@ -255,3 +255,38 @@ TEST_F(SequencerTest, ZeroLengthClicksNeverStart) {
 
 }  // namespace
 }  // namespace music_test
+
+namespace music_test {
+namespace {
+// Music switched off goes on unheard: switched on again it sounds exactly as
+// it would have at that moment had it never been off.
+TEST_F(SequencerTest, MusicSwitchedOffKeepsItsTime) {
+    SongDraft song;
+    song.clickMs = 10;
+    song.tracks[0] = Events({{0, 45, 3, 200}, {4, 50, 3, 200}, {8, 52, 3, 200}, {12, 255}});
+    const int half = Rate * 55 / 1000;
+    LoadSong(song);
+    StartMusic();
+    const std::vector<float> heard = Render(2 * half);
+    const int32_t position = GetMusicPosition();
+
+    Restart();
+    LoadSong(song);
+    StartMusic();
+    SetMusicHeard(false);
+    EXPECT_FALSE(IsMusicHeard());
+    const std::vector<float> silent = Render(half);
+    SetMusicHeard(true);
+    const std::vector<float> after = Render(half);
+    EXPECT_EQ(GetMusicPosition(), position);
+    for (float x : silent) ASSERT_EQ(x, 0.0f);
+    ASSERT_EQ(after.size(), heard.size() / 2);
+    double loudest = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        ASSERT_FLOAT_EQ(after[i], heard[heard.size() / 2 + i]) << i;
+        loudest = std::max(loudest, std::fabs(double{after[i]}));
+    }
+    EXPECT_GT(loudest, 0.1) << "the second half holds notes";
+}
+}  // namespace
+}  // namespace music_test

@@ -41,6 +41,8 @@
 
 #include "app/asset_loader.h"
 #include "app/instance_guard.h"
+#include "app/options.h"
+#include "app/settings.h"
 #include "app/startup.h"
 #include "app/window_proc.h"
 #include "game/asset_slots.h"
@@ -344,6 +346,95 @@ TEST_F(FaultTest, BestScoreSurvivesAFullDisk) {
         std::printf("no mount namespace: the full tmpfs is left out\n");
     else
         EXPECT_EQ(status, 0) << "full tmpfs";
+}
+
+// The settings file and its folder. In the child: a read-only tmpfs as the
+// configuration folder, holding a file that switches the music off; the
+// settings read, a change is refused, the file stays as it was.
+int ReadOnlySettingsFolder(const char* where) {
+    if (!PrivateTmpfs(where, "size=64k")) return kChildUnsupported;
+    if (mkdir("tobble", 0700) != 0) return 1;
+    const char text[] = "music = off\n";
+    int fd = open("tobble/settings.ini", O_CREAT | O_WRONLY, 0600);
+    if (fd < 0 || write(fd, text, sizeof text - 1) != sizeof text - 1 || close(fd) != 0) return 1;
+    if (mount(nullptr, where, nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        return kChildUnsupported;
+    setenv("XDG_CONFIG_HOME", where, 1);
+    LoadSettings();
+    if (SavedSettings().music) return 1;
+    if (SaveSettings({2, false, true, true})) return 1;
+    if (SavedSettings().windowScale != 2) return 1;  // the run keeps it all the same
+    char back[64] = {};
+    fd = open("tobble/settings.ini", O_RDONLY);
+    const ssize_t n = fd >= 0 ? read(fd, back, sizeof back) : -1;
+    return n == sizeof text - 1 && std::string(back) == text ? 0 : 1;
+}
+
+TEST_F(FaultTest, SettingsInAFolderThatCannotBeWrittenAreReadAndLeftAlone) {
+    const int status = InChild(ReadOnlySettingsFolder, folder.c_str());
+    if (status == kChildUnsupported)
+        std::printf("no mount namespace: the settings test's own folder cases stand in\n");
+    else
+        EXPECT_EQ(status, 0) << "read-only tmpfs";
+}
+
+// Whatever is in the settings file's place, or in its folder's, the whole
+// game starts with the defaults, carries out an option changed in its menu
+// for the run, plays, and ends as ever.
+TEST_F(FaultTest, TheGamePlaysWhateverIsInTheSettingsFilesPlace) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& home);
+    };
+    const Case cases[] = {
+        {"random bytes",
+         [](const std::string& home) {
+             fs::create_directories(home + "/tobble");
+             Bytes bytes(8192);
+             uint32_t x = 2463534242u;
+             for (unsigned char& b : bytes)
+                 b = static_cast<unsigned char>((x ^= x << 13, x ^= x >> 17, x ^= x << 5));
+             Write(home + "/tobble/settings.ini", bytes);
+         }},
+        {"a huge file",
+         [](const std::string& home) {
+             fs::create_directories(home + "/tobble");
+             std::ofstream out(home + "/tobble/settings.ini", std::ios::binary);
+             const std::string line = "music = off\nwindow-scale = 4\n";
+             for (int i = 0; i < (8 << 20) / static_cast<int>(line.size()); ++i) out << line;
+         }},
+        {"a folder",
+         [](const std::string& home) { fs::create_directories(home + "/tobble/settings.ini"); }},
+        {"a FIFO",
+         [](const std::string& home) {
+             fs::create_directories(home + "/tobble");
+             mkfifo((home + "/tobble/settings.ini").c_str(), 0600);
+         }},
+        {"a configuration folder that is a file",
+         [](const std::string& home) { Write(home, Bytes{'x'}); }},
+    };
+    for (const Case& c : cases) {
+        const std::string home = folder + "/config";
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+        c.make(home);
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        SetSoundGroupHeard(SoundGroupMusic, true);
+        FakeQueue queue;
+        ScriptAGame(&queue);
+        // The Options menu's Music, between the start of the round and the darts.
+        queue.script.insert(queue.script.begin() + 2, {12500, {MsgCommand, CommandMusic, 0}});
+        queue.Install();
+        const int status = RunProgram();
+        FakeQueue::Uninstall();
+        EXPECT_EQ(status, ExitOk) << c.what;
+        EXPECT_EQ(Thrown(), 3) << c.what << ": the round was played";
+        EXPECT_FALSE(IsMusicHeard()) << c.what << ": music on by default, then switched off";
+        EXPECT_EQ(SavedSettings().windowScale, 0) << c.what << ": the default window";
+        SetSoundGroupHeard(SoundGroupMusic, true);
+        fs::remove_all(home, ignored);
+    }
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 int SaveForever(const char*) {

@@ -15,7 +15,12 @@ constexpr int Rate = 48000;
 class MixerTest : public ::testing::Test {
   protected:
     void SetUp() override { InitMixer(Rate); }
-    void TearDown() override { InitMixer(Rate); }
+    void TearDown() override {
+        InitMixer(Rate);
+        // The player's switches outlast the mixer: put them back for the next test.
+        SetSoundGroupHeard(SoundGroupEffects, true);
+        SetSoundGroupHeard(SoundGroupMusic, true);
+    }
 };
 
 // Eight 16-bit mono frames (k + 1) / 32: every frame is told apart.
@@ -293,5 +298,36 @@ TEST_F(MixerTest, ChangingTheRateKeepsBuffersPlayingAtTheirPitch) {
     EXPECT_EQ(MixerRate(), 44100);
     EXPECT_TRUE(GetSoundBufferStatus(b).playing);
     EXPECT_NEAR(MeasureFrequency(Render(44100), 0, 44100), 440, 0.5);
+}
+}  // namespace
+
+namespace {
+// The player's switches: a group switched off is silent but moves on exactly
+// as if heard; the other group is not touched.
+TEST_F(MixerTest, AGroupSwitchedOffMovesOnUnheard) {
+    SoundBuffer effect = MakeRamp();
+    SoundBuffer music = MakeLevel(64, 1000);
+    SetSoundBufferGroup(music, SoundGroupMusic);
+    PlaySoundBuffer(effect, true);
+    PlaySoundBuffer(music, false);
+    SetSoundGroupHeard(SoundGroupEffects, false);
+    EXPECT_FALSE(IsSoundGroupHeard(SoundGroupEffects));
+    EXPECT_TRUE(IsSoundGroupHeard(SoundGroupMusic));
+    std::vector<float> out = Render(11);
+    for (float x : out) EXPECT_FLOAT_EQ(x, 0.5f) << "the music alone";
+    EXPECT_EQ(GetSoundBufferStatus(effect).frame, 3u) << "the effect went on";
+    EXPECT_TRUE(GetSoundBufferStatus(effect).playing);
+
+    SetSoundGroupHeard(SoundGroupEffects, true);
+    SetSoundGroupHeard(SoundGroupMusic, false);
+    out = Render(1);
+    EXPECT_FLOAT_EQ(out[0], RampValue(3)) << "the effect, in time";
+    EXPECT_EQ(GetSoundBufferStatus(music).frame, 12u);
+
+    // The switches are the player's: emptying the pool leaves them as they are.
+    InitMixer(Rate);
+    EXPECT_FALSE(IsSoundGroupHeard(SoundGroupMusic));
+    SetSoundGroupHeard(SoundGroupMusic, true);
+    EXPECT_FALSE(IsSoundGroupHeard(static_cast<SoundGroup>(7)));
 }
 }  // namespace

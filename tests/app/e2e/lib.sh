@@ -15,6 +15,9 @@ SKIP=77
 WORK=$(mktemp -d /tmp/tobble-e2e-XXXXXX)
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The game's settings go here, never into the user's own configuration.
+export XDG_CONFIG_HOME=$WORK/config
+SETTINGS=$XDG_CONFIG_HOME/tobble/settings.ini
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 CAPTION='[ Tobble ] Lumovat'
@@ -67,9 +70,10 @@ wait_for() {
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# The desktop: a screen of $1 (1024x768 unless given) with openbox.
 start_desktop() {
     need_tools
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$WORK/display" 2>/dev/null &
     XVFB_PID=$!
     wait_for 100 test -s "$WORK/display" || fail "Xvfb did not start"
     DISPLAY=:$(head -n1 "$WORK/display")
@@ -79,9 +83,10 @@ start_desktop() {
     wait_for 100 wm_ready || fail "openbox did not start"
 }
 
-# Starts the game in its own process group, in the working directory.
+# Starts the game in its own process group, in the working directory, with
+# the arguments given.
 start_game() {
-    (cd "$WORK" && exec setsid "$TOBBLE" >"$WORK/game.out" 2>"$WORK/game.err") &
+    (cd "$WORK" && exec setsid "$TOBBLE" "$@" >"$WORK/game.out" 2>"$WORK/game.err") &
     GAME_PID=$!
 }
 
@@ -133,6 +138,34 @@ shoot_client() {
     read -r x y <<<"$(client_origin "$1")"
     import -window root -depth 8 -crop "640x500+$x+$y" +repage "ppm:$2"
 }
+
+# The client area's size of window $1 as "WxH".
+client_size() {
+    xwininfo -id "$1" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w "x" h}'
+}
+
+# True when window $1's client area is $2 ("WxH"); for wait_for, which runs it anew each time.
+size_is() { [ "$(client_size "$1")" = "$2" ]; }
+size_isnt() { ! size_is "$1" "$2"; }
+
+# Saves the playfield of window $1 at scale $3 (640 x 480 times it, below the
+# menu bar) as PPM $2.
+shoot_scaled_playfield() {
+    local x y s=$3
+    read -r x y <<<"$(client_origin "$1")"
+    import -window root -depth 8 -crop "$((640 * s))x$((480 * s))+$x+$((y + 20 * s))" +repage "ppm:$2"
+}
+
+# Saves the area w x h at (x, y) of the screen as PPM $5.
+shoot_screen() {
+    import -window root -depth 8 -crop "$3x$4+$1+$2" +repage "ppm:$5"
+}
+
+# How many pixels two pictures differ in, exactly (no fuzz).
+pixels_apart() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+# Enlarges picture $1 by the whole number $2, pixel for pixel, into PPM $3.
+enlarge() { convert "$1" -scale "$(($2 * 100))%" "ppm:$3"; }
 
 # The colour of pixel (x, y) of a PPM as "r g b".
 pixel() {

@@ -1,0 +1,88 @@
+#include "app/command_line.h"
+
+#include <cstring>
+
+#include "graphics/presentation_scale.h"
+
+namespace {
+// A whole number from 1 to the largest window scale, nothing else.
+int ReadScale(const char* text) {
+    if (!text || std::strlen(text) != 1 || text[0] < '1' || text[0] > '0' + MaxWindowScale)
+        return 0;
+    return text[0] - '0';
+}
+
+CommandLine Fault(const char* argument) {
+    return {CommandLineAction::Usage, DefaultLaunchOptions, argument};
+}
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine line{CommandLineAction::Run, DefaultLaunchOptions, nullptr};
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!a) continue;
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
+            return {CommandLineAction::Help, line.options, nullptr};
+        if (std::strcmp(a, "--version") == 0)
+            return {CommandLineAction::Version, line.options, nullptr};
+        if (std::strcmp(a, "--fullscreen") == 0) {
+            line.options.fullScreen = 1;
+        } else if (std::strcmp(a, "--window") == 0) {
+            line.options.fullScreen = 0;
+        } else if (std::strcmp(a, "--scale") == 0) {
+            const int scale = i + 1 < argc ? ReadScale(argv[i + 1]) : 0;
+            if (scale == 0) return Fault(a);
+            line.options.scale = scale;
+            ++i;
+        } else if (std::strncmp(a, "--scale=", 8) == 0) {
+            const int scale = ReadScale(a + 8);
+            if (scale == 0) return Fault(a);
+            line.options.scale = scale;
+        } else {
+            return Fault(a);
+        }
+    }
+    return line;
+}
+
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to,
+                 "Usage: tobble [--fullscreen | --window] [--scale N]\n"
+                 "       tobble --help | --version\n"
+                 "\n"
+                 "  --fullscreen  start in full screen (Alt+Enter or F11 switches)\n"
+                 "  --window      start in a window\n"
+                 "  --scale N     the window at N times 640 x 480, N from 1 to %d\n"
+                 "  --help        show this help and end\n"
+                 "  --version     show the version and end\n"
+                 "\n"
+                 "These hold for this run; the settings chosen in the game's Options\n"
+                 "menu are kept in the user's configuration folder.\n",
+                 MaxWindowScale);
+}
+
+void PrintVersion(std::FILE* to) {
+    std::fprintf(to, "tobble %s\n", TOBBLE_VERSION);
+}
+
+bool AnswerCommandLine(const CommandLine& line, int* exitStatus) {
+    switch (line.action) {
+        case CommandLineAction::Run:
+            return false;
+        case CommandLineAction::Help:
+            PrintUsage(stdout);
+            *exitStatus = 0;
+            return true;
+        case CommandLineAction::Version:
+            PrintVersion(stdout);
+            *exitStatus = 0;
+            return true;
+        case CommandLineAction::Usage:
+            std::fprintf(stderr, "tobble: not understood: '%s'\n\n", line.fault ? line.fault : "");
+            PrintUsage(stderr);
+            *exitStatus = ExitUsage;
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,71 @@
+#include "app/options.h"
+
+#include "app/menu_items.h"
+#include "app/settings.h"
+#include "app/window_size.h"
+#include "music/music.h"
+#include "sound/sound_effects.h"
+
+namespace {
+int ScaleOf(uint32_t command) {
+    const int scale = static_cast<int>(command) - static_cast<int>(CommandWindowScale);
+    return scale >= 1 && scale <= MaxWindowScale ? scale : 0;
+}
+}  // namespace
+
+bool IsOptionCommand(uint32_t command) {
+    return ScaleOf(command) != 0 || command == CommandFullScreen || command == CommandMusic ||
+           command == CommandSoundEffects;
+}
+
+void RunOptionCommand(WindowHandle window, uint32_t command) {
+    Settings settings = SavedSettings();
+    const bool windowCommand = ScaleOf(command) != 0 || command == CommandFullScreen;
+    if (windowCommand && !WindowSizesAreOurs) return;
+    if (const int scale = ScaleOf(command)) {
+        SetWindowScale(window, scale);
+        settings.windowScale = scale;
+        settings.fullScreen = false;
+    } else if (command == CommandFullScreen) {
+        SetFullScreen(window, !IsFullScreen());
+        settings.fullScreen = IsFullScreen();
+    } else if (command == CommandMusic) {
+        SetMusicHeard(!IsMusicHeard());
+        settings.music = IsMusicHeard();
+    } else if (command == CommandSoundEffects) {
+        SetSoundEffectsHeard(!AreSoundEffectsHeard());
+        settings.soundEffects = AreSoundEffectsHeard();
+    } else {
+        return;
+    }
+    SaveSettings(settings);
+}
+
+bool IsOptionOn(uint32_t command) {
+    if (const int scale = ScaleOf(command)) return scale == WindowScale();
+    if (command == CommandFullScreen) return IsFullScreen();
+    if (command == CommandMusic) return IsMusicHeard();
+    if (command == CommandSoundEffects) return AreSoundEffectsHeard();
+    return false;
+}
+
+void ApplyStartOptions(WindowHandle window, const LaunchOptions& launch) {
+    const Settings& saved = SavedSettings();
+    SetMusicHeard(saved.music);
+    SetSoundEffectsHeard(saved.soundEffects);
+    if (!WindowSizesAreOurs) return;
+    int scale = launch.scale;
+    if (scale == 0 && saved.windowScale > 0) {
+        const int fits = FittingWindowScale(window, 100);
+        scale = saved.windowScale < fits ? saved.windowScale : fits;
+    }
+    if (scale == 0) scale = FittingWindowScale(window, DefaultScalePercent);
+    SetWindowScale(window, scale);
+}
+
+void ApplyStartFullScreen(WindowHandle window, const LaunchOptions& launch) {
+    if (!WindowSizesAreOurs) return;
+    const bool fullScreen =
+        launch.fullScreen >= 0 ? launch.fullScreen == 1 : SavedSettings().fullScreen;
+    if (fullScreen) SetFullScreen(window, true);
+}

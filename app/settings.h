@@ -1,0 +1,20 @@
+#pragma once
+// The player's settings, kept between runs in "settings.ini" in the game's
+// folder of the user's configuration folder (platform/config_folder.h) and
+// replaced atomically, as Best.dat is, whenever the player changes one. A
+// missing, unreadable or damaged file gives the defaults without a word. A
+// file that is there but cannot be read (no permission, not a plain file, far
+// too large) is never replaced during that run, so nothing in it is lost.
+#include <cstddef>
+
+#include "app/settings_text.h"
+
+inline constexpr const char* SettingsFileName = "settings.ini";
+inline constexpr size_t SettingsFileLimit = 64 * 1024;
+
+// Reads the file, or starts from the defaults.
+void LoadSettings();
+const Settings& SavedSettings();
+// Keeps the settings and writes them; false when they could not be written
+// (they hold for this run all the same).
+bool SaveSettings(const Settings& settings);

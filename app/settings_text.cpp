@@ -1,0 +1,141 @@
+#include "app/settings_text.h"
+
+#include <cstddef>
+
+namespace {
+enum Key { KeyWindowScale, KeyFullScreen, KeyMusic, KeySoundEffects, KeyCount, KeyNone = KeyCount };
+constexpr const char* KeyNames[KeyCount] = {"window-scale", "full-screen", "music",
+                                            "sound-effects"};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+// The key a line sets, with its value; KeyNone for every other line.
+Key ReadLine(std::string_view line, std::string_view* value) {
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return KeyNone;
+    const std::string_view name = Trim(line.substr(0, equals));
+    for (int k = 0; k < KeyCount; ++k) {
+        if (!SameWord(name, KeyNames[k])) continue;
+        *value = Trim(line.substr(equals + 1));
+        return static_cast<Key>(k);
+    }
+    return KeyNone;
+}
+
+// 1 on, 0 off, -1 not a switch.
+int ReadSwitch(std::string_view v) {
+    for (const char* on : {"on", "yes", "true", "1"})
+        if (SameWord(v, on)) return 1;
+    for (const char* off : {"off", "no", "false", "0"})
+        if (SameWord(v, off)) return 0;
+    return -1;
+}
+
+// 0 for auto, 1 to 4, -1 for anything else.
+int ReadScale(std::string_view v) {
+    if (SameWord(v, "auto")) return 0;
+    if (v.size() == 1 && v[0] >= '1' && v[0] <= '4') return v[0] - '0';
+    return -1;
+}
+
+void Apply(Key key, std::string_view value, Settings* settings) {
+    if (key == KeyWindowScale) {
+        const int scale = ReadScale(value);
+        if (scale >= 0) settings->windowScale = scale;
+        return;
+    }
+    const int on = ReadSwitch(value);
+    if (on < 0) return;
+    if (key == KeyFullScreen) settings->fullScreen = on;
+    if (key == KeyMusic) settings->music = on;
+    if (key == KeySoundEffects) settings->soundEffects = on;
+}
+
+std::string Line(Key key, const Settings& s) {
+    std::string value;
+    switch (key) {
+        case KeyWindowScale:
+            value = s.windowScale >= 1 && s.windowScale <= 4
+                        ? std::string(1, static_cast<char>('0' + s.windowScale))
+                        : "auto";
+            break;
+        case KeyFullScreen:
+            value = s.fullScreen ? "on" : "off";
+            break;
+        case KeyMusic:
+            value = s.music ? "on" : "off";
+            break;
+        default:
+            value = s.soundEffects ? "on" : "off";
+            break;
+    }
+    return std::string(KeyNames[key]) + " = " + value;
+}
+
+// Calls each(line, end) for every line; end is where its line break starts.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        each(text.substr(start, end - start), start, end);
+        start = end + 1;
+    }
+}
+}  // namespace
+
+Settings ParseSettings(std::string_view text) {
+    Settings settings = DefaultSettings;
+    ForEachLine(text, [&](std::string_view line, size_t, size_t) {
+        std::string_view value;
+        const Key key = ReadLine(line, &value);
+        if (key != KeyNone) Apply(key, value, &settings);
+    });
+    return settings;
+}
+
+std::string FormatSettings(std::string_view oldText, const Settings& settings) {
+    std::string text;
+    text.reserve(oldText.size() + 96);
+    bool written[KeyCount] = {};
+    ForEachLine(oldText, [&](std::string_view line, size_t start, size_t end) {
+        std::string_view value;
+        const Key key = ReadLine(line, &value);
+        if (key == KeyNone) {
+            text.append(oldText.substr(start, end - start));
+        } else {
+            text += Line(key, settings);
+            if (!line.empty() && line.back() == '\r') text += '\r';  // the file's own line ends
+            written[key] = true;
+        }
+        if (end < oldText.size()) text += '\n';
+    });
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    if (oldText.empty())
+        text +=
+            "# Tobble's settings. The game rewrites this file when they change in\n"
+            "# its Options menu; lines it does not know are kept.\n";
+    for (int k = 0; k < KeyCount; ++k)
+        if (!written[k]) text += Line(static_cast<Key>(k), settings) + "\n";
+    return text;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The settings file's text: one "key = value" a line, in any order, with
+// lines the game does not know (comments, keys of other versions, anything)
+// kept as they are when the game rewrites the file.
+//
+//   window-scale = auto      1 to 4, or auto: the largest that fits
+//   full-screen = off
+//   music = on
+//   sound-effects = on
+//
+// Keys and values are read without regard to case; on, yes, true and 1 are
+// on, off, no, false and 0 are off. A value that cannot be read, a key given
+// twice (the last readable one counts), a file of garbage: whatever cannot be
+// read leaves that setting at its default.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct Settings {
+    int32_t windowScale;  // 1 to 4; 0: not chosen, the largest that fits
+    bool fullScreen;
+    bool music;
+    bool soundEffects;
+};
+
+inline constexpr Settings DefaultSettings{0, false, true, true};
+
+Settings ParseSettings(std::string_view text);
+// The old text with every line of our keys rewritten to the settings and the
+// keys it lacks added at the end; every other byte of it is kept.
+std::string FormatSettings(std::string_view oldText, const Settings& settings);

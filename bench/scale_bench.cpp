@@ -1,0 +1,103 @@
+// Presentation at 2x and 3x: the game's presentation of a frame in a window
+// of that scale (the 640 x 480 frame and the menu bar enlarged pixel for
+// pixel) beside the least SDL needs to show a 640 x 480 picture enlarged into
+// the same window on the same renderer: one upload, one scaled copy and the
+// present (goal: within 1.2 times). Needs a display large enough for a 3x
+// window (1920 x 1500):
+//   xvfb-run -a -s "-screen 0 3840x2160x24" build/bench/scale_bench
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/display.h"
+#include "graphics/drawing.h"
+#include "graphics/presentation_scale.h"
+
+namespace {
+constexpr int kMenuBar = 20;
+
+// Video is opened once for the whole run: SDL does not always find the X
+// server again after its video has been shut down and opened anew.
+bool OpenVideo(benchmark::State& state) {
+    static const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const char* driver = opened ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")) {
+        state.SkipWithError("presentation needs a display (run under Xvfb)");
+        return false;
+    }
+    return true;
+}
+
+// A shown window for the picture and its bar at scale, or a skip saying why not.
+SDL_Window* OpenWindow(benchmark::State& state, int scale) {
+    if (!OpenVideo(state)) return nullptr;
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_DEFAULT);
+    SDL_Window* window =
+        SDL_CreateWindow("bench", 0, 0, 640 * scale, (480 + kMenuBar) * scale, SDL_WINDOW_SHOWN);
+    if (!window) state.SkipWithError("cannot open a window of that size");
+    return window;
+}
+
+void BM_PresentScaledFrame(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    SDL_Window* window = OpenWindow(state, scale);
+    if (!window) return;
+    if (!InitDisplay(window, "") || !CreateDisplaySurfaces(window, 640, 480, 1)) {
+        state.SkipWithError("the display cannot be set up");
+        SDL_DestroyWindow(window);
+        return;
+    }
+    static uint32_t bar[640 * kMenuBar];
+    for (uint32_t& pixel : bar) pixel = 0xC0C0C0;
+    SetMenuBarPicture(bar, 640, kMenuBar);
+    SetClientOffset(0, kMenuBar);
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    SetPresentationLayout(WindowLayout(width, height, kMenuBar));
+    if (CurrentPresentationLayout().scale != scale) {
+        state.SkipWithError("the window did not get the size asked for");
+    } else {
+        FillBackBuffer(Rect{0, 0, 320, 240}, MakeDisplayColour(0x2040FF));
+        for (auto _ : state) {
+            PresentFrame();
+            SDL_PumpEvents();
+        }
+    }
+    ReleaseDisplay(window);
+    SDL_DestroyWindow(window);
+}
+
+void BM_BareScaledPresent(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    SDL_Window* window = OpenWindow(state, scale);
+    if (!window) return;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                        SDL_TEXTUREACCESS_STREAMING, 640, 480)
+                                    : nullptr;
+    if (!texture) {
+        state.SkipWithError("no renderer or texture for the window");
+    } else {
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        std::vector<uint32_t> pixels(640 * 480, 0x00204060u);
+        const SDL_Rect field{0, kMenuBar * scale, 640 * scale, 480 * scale};
+        for (auto _ : state) {
+            SDL_UpdateTexture(texture, nullptr, pixels.data(), 640 * 4);
+            SDL_RenderCopy(renderer, texture, nullptr, &field);
+            SDL_RenderPresent(renderer);
+            SDL_PumpEvents();
+        }
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+}
+}  // namespace
+
+BENCHMARK(BM_PresentScaledFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareScaledPresent)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+#pragma once
+// Gamepad play: a pad's buttons act as the keys the game already knows. The
+// left, top and right face buttons and the d-pad's left, up and right throw
+// into lanes 1, 2 and 3; the bottom face button and Start are space; Back is
+// Escape. On the pause screen the bottom face button and Start continue (F1)
+// and the top one goes back to the title (F2); Back again quits.
+//
+// A button keeps the key it went down as until it comes up, so a press counts
+// once however the mapping changes meanwhile, and keys and pads never release
+// each other's holds (input/keys.h). Several pads may be plugged in; a pad
+// that goes away lets go of everything it held.
+#include <cstdint>
+
+// Buttons by where they sit on the pad, whatever their labels say.
+enum PadButton : uint32_t {
+    PadSouth,
+    PadEast,
+    PadWest,
+    PadNorth,
+    PadBack,
+    PadStart,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadOther,  // every other button: no use in this game
+    PadButtonCount
+};
+
+inline constexpr int MaxPads = 8;
+
+void InitGamepads();  // load-time values: no pad holds anything
+// The key a button stands for now (0: none), by the mapping above.
+uint32_t PadButtonKey(uint32_t button, bool onPauseScreen);
+void HandlePadButton(int32_t pad, uint32_t button, bool down);
+// The pad has gone: every key it held is let go.
+void ReleasePad(int32_t pad);
+// The pause screen switches the mapping while it shows.
+void SetPadPauseMapping(bool onPauseScreen);

@@ -1,0 +1,10 @@
+// A platform without a configuration folder of its own: no settings are kept.
+#include "platform/config_folder.h"
+
+std::string SettingsFolder() {
+    return "";
+}
+
+bool MakeSettingsFolder(const std::string&) {
+    return false;
+}
