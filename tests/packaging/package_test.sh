@@ -68,7 +68,10 @@ for lib in libsdl2-2.0-0 libc6 libstdc++6; do
 done
 readelf -S "$ROOT/usr/games/tobble" | grep -q '\.symtab\|\.debug_' && fail "the game is not stripped"
 
-# One version everywhere: the metadata, the manual page, the changelog.
+# One version everywhere: the game itself, the metadata, the manual page, the
+# changelog.
+said=$(HOME=$WORK "$ROOT/usr/games/tobble" --version) || fail "tobble --version failed"
+[ "$said" = "tobble $VERSION" ] || fail "tobble --version says '$said'"
 grep -q "<release version=\"$VERSION\" date=\"[0-9-]*\"/>" \
     "$ROOT/usr/share/metainfo/org.example.tobble.metainfo.xml" || fail "the metadata's release is not $VERSION"
 zcat "$ROOT/usr/share/man/man6/tobble.6.gz" | grep -q "^\.TH TOBBLE 6 .* \"Tobble $VERSION\"" ||
@@ -94,7 +97,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$entry")
 [ "$exec_line" = /usr/games/tobble-desktop ] || fail "the desktop entry runs '$exec_line'"
 export HOME=$WORK/home XDG_DATA_HOME="$WORK/data home"
 mkdir -p "$HOME" "$WORK/elsewhere"
-start_desktop
+start_desktop 1024x768
 (cd "$WORK/elsewhere" && exec setsid "$ROOT$exec_line" >"$WORK/game.out" 2>"$WORK/game.err") &
 GAME_PID=$! # lib.sh kills its group on the way out
 W=$(game_window) || fail "no window from the desktop entry's command"
