@@ -12,6 +12,11 @@
 #   make web        builds the page into dist/web/
 #   make serve-web  serves it on 127.0.0.1 and prints the address
 #   make web-test   plays it in headless Chromium
+# Windows, cross-built with MinGW-w64 and tested under Wine (docs/windows.md):
+#   make windows        dist/tobble-<version>-windows-x64.zip
+#   make windows-test   the unit tests under Wine
+#   make windows-e2e    the zip played end to end under Wine on its own Xvfb
+#   make windows-bench  frame pacing under Wine (a figure, not a gate)
 # Releases (docs/release.md):
 #   make dist       every artefact of a release into dist/, with SHA256SUMS
 #   make dist-test  make dist, then checks each artefact with its ecosystem's tools
@@ -20,7 +25,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 .PHONY: play test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
-  web-test dist dist-test
+  web-test windows windows-deps windows-build windows-test windows-e2e windows-bench \
+  dist dist-test
 
 deps:
 	@scripts/install-deps
@@ -87,6 +93,36 @@ format-check: deps
 format: deps
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
+# The Windows build folder; SDL for Windows is built once into the cache
+# (scripts/build-sdl-windows) and only found again here.
+WINDOWS_BUILD ?= build-windows
+
+windows-deps:
+	@scripts/install-deps windows
+
+windows-build: windows-deps
+	@sdl=$$(JOBS=$(JOBS) scripts/build-sdl-windows) && \
+	  cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DTOBBLE_SDL_WINDOWS="$$sdl" \
+	    $(if $(WERROR),-DTOBBLE_WERROR=$(WERROR)) >/dev/null
+
+windows: windows-build
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windows_zip
+	@zip=$$(sed -n 's/^TOBBLE_ZIP:INTERNAL=//p' $(WINDOWS_BUILD)/CMakeCache.txt) && \
+	  mkdir -p dist && cp "$$zip" dist/ && echo "dist/$$(basename "$$zip")"
+
+windows-test: windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	scripts/wine-ctest $(WINDOWS_BUILD) -j $(JOBS) -LE wine_e2e
+
+windows-e2e: windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tobble-shots
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -L wine_e2e
+
+windows-bench: windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target frame-pacing
+	scripts/perf-report-wine $(WINDOWS_BUILD)
+
 web:
 	scripts/build-web $(BUILD) build-web
 
@@ -104,4 +140,4 @@ dist-test: dist
 	JOBS=$(JOBS) scripts/dist-test build-dist
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web build-dist dist
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web $(WINDOWS_BUILD) build-dist dist

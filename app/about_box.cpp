@@ -22,7 +22,8 @@ void ShowBox(bool pressed) {
     FillCanvas(box, 0, 0, AboutWidth, AboutHeight, Border);
     FillCanvas(box, 1, 1, AboutWidth - 2, AboutHeight - 2, ChromeFace);
     CentreText(box, 16, GameTitle, 2);
-    CentreText(box, 54, AboutReleaseDate, 1);
+    CentreText(box, 44, AboutVersion(), 1);
+    CentreText(box, 58, AboutReleaseDate, 1);
     CentreText(box, 82, AboutMaker, 1);
     // OK is the default button: a blue edge shows it has the focus.
     int x = AboutOkLeft - AboutLeft, y = AboutOkTop - AboutTop;
@@ -51,6 +52,10 @@ void TrackFocus(const WindowMessage& m, bool* focused) {
         *focused = true;
 }
 }  // namespace
+
+const char* AboutVersion() {
+    return "Version " TOBBLE_VERSION;
+}
 
 int RunAboutBox(WindowHandle) {
     bool pressed = false;  // the left button went down on OK

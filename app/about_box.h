@@ -1,10 +1,13 @@
 #pragma once
-// The modal About box: the game title, a release date, the maker and OK.
+// The modal About box: the game title, the version, a release date, the maker
+// and OK.
 #include "app/startup.h"  // GameTitle, shown at the top of the box
 #include "platform/window_handle.h"
 
 inline constexpr const char* AboutReleaseDate = "2026-12";
 inline constexpr const char* AboutMaker = "Quorvel";
+// "Version " and the project's version, which the build passes in.
+const char* AboutVersion();
 
 // Where the box and its OK button lie, in playfield pixels.
 inline constexpr int AboutWidth = 130;

@@ -1,26 +1,35 @@
 #pragma once
-// Only one copy of the game runs per desktop. The first start holds a lock
-// file and, once its window exists, listens on a local socket beside it; a
-// second start on the same desktop finds the lock taken, asks the first (if it
-// listens yet) to bring its window forward, and ends without making a window
-// of its own. A start on another display of the same user runs a copy there.
+// Only one copy of the game runs per desktop. A second start asks the first
+// to bring its window forward and ends without making a window of its own; a
+// start while the first has not published its window yet ends and leaves it
+// alone.
 //
-// Both files live in a folder of the user's that no one else can make or
-// change (InstanceDirectory), and their names carry the desktop: X11's
-// DISPLAY without its screen number (":0" and ":0.0" are one desktop), else
-// WAYLAND_DISPLAY. The lock decides who runs: a socket file left behind by a
-// crash is not a running instance.
+// POSIX (instance_guard.cpp): the first start holds a lock file and, once its
+// window exists, listens on a local socket beside it; a start on another
+// display of the same user runs a copy there. Both files live in a folder of
+// the user's that no one else can make or change (InstanceDirectory), and
+// their names carry the desktop: X11's DISPLAY without its screen number
+// (":0" and ":0.0" are one desktop), else WAYLAND_DISPLAY. The lock decides
+// who runs: a socket file left behind by a crash is not a running instance.
 //
-// On platforms without flock and local sockets the guard holds nothing and
-// every start runs (instance_guard_none.cpp).
+// Windows (instance_guard_windows.cpp): the named mutex <name> decides who
+// runs, and the 4-byte shared mapping "map_<name>" holds the first window's
+// handle; a second start restores that window and brings it to the front
+// itself. Both names go with the last handle, so a crash leaves nothing.
+//
+// Elsewhere the guard holds nothing and every start runs
+// (instance_guard_none.cpp).
 #include <string>
 #include <thread>
 
 #include "platform/window_handle.h"
 
 // The name every copy of the game shares: "lumovat@:0.lock" and
-// "lumovat@:0.sock" on the X display :0, "lumovat.lock" with no desktop.
+// "lumovat@:0.sock" on the X display :0, "lumovat.lock" with no desktop; on
+// Windows the mutex "lumovat" and the mapping "map_lumovat" (the names live
+// in the session, which is the desktop there).
 inline constexpr const char* InstanceName = "lumovat";
+inline constexpr const char* MappingPrefix = "map_";
 // The one request the first instance understands.
 inline constexpr char ForwardRequest[] = "tobble:forward\n";
 
@@ -32,6 +41,10 @@ struct InstanceGuard {
     std::string socketPath;       // set while this instance owns the socket file
     bool anotherRuns = false;     // CheckFirstInstance found a running instance
     void (*forward)() = nullptr;  // called on a valid request; null: PostWakeMessage
+    // Windows: the mutex, the shared mapping and its mapped view, or null.
+    void* mutex = nullptr;
+    void* mapping = nullptr;
+    void* view = nullptr;
 };
 
 // 1 when this is the first instance (the guard then holds the lock); 0 when
@@ -41,7 +54,8 @@ int CheckFirstInstance(InstanceGuard* guard, const char* name);
 // Asks the running instance to bring its window forward. Does nothing when it
 // is not listening yet.
 void ActivateFirstInstance(const char* name);
-// Starts answering later starts for the window; 1 when listening.
+// Starts answering later starts for the window; 1 when listening (on
+// Windows: when the window's handle is in the mapping).
 int PublishWindow(InstanceGuard* guard, const char* name, WindowHandle window);
 // Stops listening, removes the socket and gives the lock back.
 void ReleaseGuard(InstanceGuard* guard);

@@ -2,13 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
-
-void ShowErrorBox(const char* text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "error", text, nullptr) != 0)
-        std::fprintf(stderr, "error: %s\n", text);
-}
 
 bool HasVisibleDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();

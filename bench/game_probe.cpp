@@ -30,6 +30,7 @@
 #include "sound/mixer.h"
 #include "sound/sound_effects.h"
 #include "testing/alloc_counter.h"
+#include "testing/environment.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -175,12 +176,12 @@ void MeasureAudio(double* perClick, double* perBlock) {
 }  // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetEnv("SDL_VIDEODRIVER", "dummy");
+    SetEnv("SDL_AUDIODRIVER", "dummy");
     const TempFolder temp;  // the current folder, for Best.dat, until the probe ends
     const std::string folder = temp.path().string();
     SetProgramFolderForTesting(folder);
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    SetEnv("XDG_RUNTIME_DIR", folder.c_str());
     SetResourceTable(BuiltinResources());
     if (!CountSdlAllocations()) return 1;
 

@@ -1,32 +1,5 @@
 #include "platform/atomic_file.h"
 
-#include <cstdio>
-#include <new>
-#include <string>
-
-#include "platform/storage.h"
-
-#if defined(_WIN32)
-
-namespace {
-bool Replace(const char* path, const void* bytes, size_t size) {
-    std::string temporary = std::string(path) + ".new";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool written = std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0;
-    if (std::fclose(file) != 0) written = false;
-    if (written && std::rename(temporary.c_str(), path) != 0) {
-        std::remove(path);  // rename does not replace an existing file here
-        written = std::rename(temporary.c_str(), path) == 0;
-    }
-    if (!written) std::remove(temporary.c_str());
-    if (written) PersistFiles();
-    return written;
-}
-}  // namespace
-
-#else
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -35,6 +8,10 @@ bool Replace(const char* path, const void* bytes, size_t size) {
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/storage.h"
 
 namespace {
 // Temporaries are named <path>.tmp<pid>-<attempt>: the pid says whose they are.
@@ -137,8 +114,6 @@ bool Replace(const char* path, const void* bytes, size_t size) {
     return true;
 }
 }  // namespace
-
-#endif
 
 bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
     try {

@@ -9,8 +9,8 @@
 // throws. Temporaries of path that a process killed in the middle of its own
 // replacement left behind are removed first.
 //
-// On POSIX systems the rename is atomic. Elsewhere the fallback writes and
-// flushes the temporary with the C library, and when the rename refuses an
-// existing target it removes the target first, which leaves a short window
-// in which only the temporary holds the data.
+// path is UTF-8. POSIX: fsync, then rename(2), then the folder is synced
+// (atomic_file.cpp). Windows: FlushFileBuffers, then MoveFileExW with
+// replace-existing and write-through (atomic_file_windows.cpp). Neither ever
+// deletes the old file before the new one has taken its place.
 bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size);

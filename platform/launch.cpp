@@ -1,6 +1,5 @@
 #include "platform/launch.h"
 
-#if !defined(_WIN32)
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -88,9 +87,3 @@ int LaunchVolumeControl() {
     }
     return 0;
 }
-#else
-// Other platforms: no volume control is launched; the command does nothing visible.
-int LaunchVolumeControl() {
-    return 0;
-}
-#endif

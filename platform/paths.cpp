@@ -7,11 +7,7 @@
 #include "platform/file_read.h"
 
 namespace {
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
 constexpr char kSeparator = '/';
-#endif
 
 std::string testFolder;
 
@@ -24,7 +20,7 @@ std::string FindProgramFolder() {
     } catch (const std::bad_alloc&) {
     }
     SDL_free(base);
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder.empty() ? "." : folder;
 }
 }  // namespace
@@ -43,12 +39,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 bool IsAbsolutePath(const std::string& name) {
-#if defined(_WIN32)
-    return (name.size() > 1 && name[1] == ':') ||
-           (!name.empty() && (name[0] == '\\' || name[0] == '/'));
-#else
     return !name.empty() && name[0] == '/';
-#endif
 }
 
 bool ProgramFileIsReadable(const char* name) {

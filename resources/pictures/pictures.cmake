@@ -9,7 +9,7 @@ set(TOBBLE_PICTURE_NAMES
   BMP_CHARACTOR BMP_ESCAPE BMP_TITLE BMP_ROGO BMP_BACK1 BMP_BACK2 BMP_BACK3 BMP_CHAINE
   BMP_TOBBLE BMP_AME BMP_DART BMP_TEXT BMP_BLOOD1 BMP_BLOOD2)
 
-add_executable(tobble-pictures
+tobble_add_host_tool(tobble-pictures SOURCES
   pictures/make_pictures.cpp
   pictures/canvas.cpp
   pictures/paint.cpp
@@ -41,3 +41,18 @@ add_custom_command(
   DEPENDS tobble-pictures
   COMMENT "Drawing the built-in pictures"
   VERBATIM)
+
+# The Windows program icon, an ICO made from the drawn icon.bmp by
+# tobble-icon-file; app/ puts it into the executable's resources.
+add_library(tobble_icon_file STATIC pictures/icon_file.cpp)
+tobble_add_host_tool(tobble-icon-file SOURCES pictures/make_icon_file.cpp LIBS tobble_icon_file)
+if(WIN32)
+  set(TOBBLE_ICON_FILE ${TOBBLE_PICTURES_DIR}/icon.ico CACHE INTERNAL "The program icon as an ICO")
+  add_custom_command(
+    OUTPUT ${TOBBLE_ICON_FILE}
+    COMMAND tobble-icon-file ${TOBBLE_PICTURES_DIR}/icon.bmp ${TOBBLE_ICON_FILE}
+    DEPENDS tobble-icon-file ${TOBBLE_PICTURES_DIR}/icon.bmp
+    COMMENT "Making the program icon"
+    VERBATIM)
+  add_custom_target(tobble_icon_ico DEPENDS ${TOBBLE_ICON_FILE})
+endif()

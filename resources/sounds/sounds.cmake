@@ -11,15 +11,15 @@ add_library(tobble_sound_synth STATIC
   ${TOBBLE_SOUNDS_SRC}/effects.cpp ${TOBBLE_SOUNDS_SRC}/drums.cpp
   ${TOBBLE_SOUNDS_SRC}/recipes.cpp ${TOBBLE_SOUNDS_SRC}/wave_writer.cpp
   ${TOBBLE_SOUNDS_SRC}/wavetable.cpp)
-add_executable(tobble-make-sounds ${TOBBLE_SOUNDS_SRC}/make_sounds.cpp)
-target_link_libraries(tobble-make-sounds PRIVATE tobble_sound_synth)
+tobble_add_host_tool(tobble-make-sounds SOURCES ${TOBBLE_SOUNDS_SRC}/make_sounds.cpp
+  LIBS tobble_sound_synth)
 # The song compiler: reads a score (score_lexer, score) into the song record
 # the music's writer encodes. tobble-songc (tools/songc) is its command line.
 add_library(tobble_song_compiler STATIC
   ${TOBBLE_SOUNDS_SRC}/score_lexer.cpp ${TOBBLE_SOUNDS_SRC}/score.cpp)
 target_link_libraries(tobble_song_compiler PUBLIC tobble_music)
-add_executable(tobble-make-wavetable ${TOBBLE_SOUNDS_SRC}/make_wavetable.cpp)
-target_link_libraries(tobble-make-wavetable PRIVATE tobble_sound_synth)
+tobble_add_host_tool(tobble-make-wavetable SOURCES ${TOBBLE_SOUNDS_SRC}/make_wavetable.cpp
+  LIBS tobble_sound_synth)
 
 set(TOBBLE_SOUND_NAMES
   WAVE_GO WAVE_TOBBLE WAVE_READY WAVE_SHOT WAVE_HIT WAVE_OUT WAVE_NEW WAVE_SAFE WAVE_COUNT

@@ -7,9 +7,13 @@
 
 namespace {
 TEST(ChromeTest, EveryTextOfTheMenuAndTheAboutBoxHasItsGlyphs) {
-    for (const char* text : {"Menu", "Reset", "Volume", "About", "Close", "OK", GameTitle,
-                             AboutReleaseDate, AboutMaker, "Options", "Window size", "1x", "2x",
-                             "3x", "4x", "Full screen", "Alt+Enter", "Music", "Sound effects"})
+    for (const char* text : {"Menu",        "Reset",        "Volume",
+                             "About",       "Close",        "OK",
+                             GameTitle,     AboutVersion(), AboutReleaseDate,
+                             AboutMaker,    "0123456789.",  "Options",
+                             "Window size", "1x",           "2x",
+                             "3x",          "4x",           "Full screen",
+                             "Alt+Enter",   "Music",        "Sound effects"})
         for (const char* c = text; *c; ++c) EXPECT_TRUE(HasGlyph(*c)) << text << ": " << *c;
 }
 

@@ -4,7 +4,6 @@
 // can and always the same.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +24,8 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "testing/environment.h"
+#include "testing/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -105,23 +106,20 @@ class GamepadPlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         previous = fs::current_path();
-        char pattern[] = "/tmp/tobble-pad-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = temp.path().string();
         fs::current_path(folder);
         SetProgramFolderForTesting(folder);
-        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        SetEnv("XDG_RUNTIME_DIR", folder.c_str());
         SetResourceTable(BuiltinResources());
     }
     void TearDown() override {
         SetClockHooks(nullptr);
         SetMessageSourceHooks(nullptr);
         SetProgramFolderForTesting("");
-        unsetenv("XDG_RUNTIME_DIR");
+        UnsetEnv("XDG_RUNTIME_DIR");
         fs::current_path(previous);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
+    TempFolder temp{TempFolder::Stay};
     fs::path previous;
     std::string folder;
 };

@@ -11,6 +11,7 @@
 #include "app/window.h"
 
 #include "platform/clock.h"
+#include "testing/environment.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -62,7 +63,7 @@ std::atomic<int> forwards{0};
 TEST(StartupTest, SecondStartAsksTheFirstForwardAndEndsWithoutAWindow) {
     TempFolder temp(TempFolder::Stay);
     const std::string dir = temp.path().string();
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    SetEnv("XDG_RUNTIME_DIR", dir.c_str());
     InstanceGuard first;
     first.forward = [] { ++forwards; };
     ASSERT_EQ(CheckFirstInstance(&first, InstanceName), 1);
@@ -74,6 +75,6 @@ TEST(StartupTest, SecondStartAsksTheFirstForwardAndEndsWithoutAWindow) {
     EXPECT_EQ(forwards.load(), 1);
 
     ReleaseGuard(&first);
-    unsetenv("XDG_RUNTIME_DIR");
+    UnsetEnv("XDG_RUNTIME_DIR");
 }
 }  // namespace

@@ -1,10 +1,8 @@
 #include "game/best_score.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "gameplay_fixture.h"
@@ -17,6 +15,18 @@ Bytes Encoded(int32_t score, int32_t multiplier) {
     Bytes bytes(BestScoreFileSize);
     EncodeBestScore(score, multiplier, bytes.data());
     return bytes;
+}
+
+// Whether a permission taken away holds for this user: root reads and writes
+// whatever the mode says, and so does Wine running as root.
+bool CanRead(const char* name) {
+    return static_cast<bool>(std::ifstream(name));
+}
+bool CanCreateIn(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = folder / "probe";
+    if (!std::ofstream(probe)) return false;
+    std::filesystem::remove(probe);
+    return true;
 }
 
 class BestScoreTest : public GameplayTest {
@@ -71,9 +81,9 @@ TEST_F(BestScoreTest, ReadingAcceptsOnlyAFileWhoseCheckMatches) {
 }
 
 TEST_F(BestScoreTest, AnUnreadableFileReadsAsZero) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
     TempFolder::WriteAll(BestScoreFileName, Encoded(900, 5));
-    chmod(BestScoreFileName, 0);
+    std::filesystem::permissions(BestScoreFileName, std::filesystem::perms::none);
+    if (CanRead(BestScoreFileName)) GTEST_SKIP() << "this user reads any file (root)";
     EXPECT_EQ(ReadBestScore(), 0);
 }
 
@@ -128,10 +138,11 @@ TEST_F(BestScoreTest, AFolderThatCannotBeWrittenKeepsTheBestInMemory) {
     EXPECT_EQ(scores.bestScore, 900);
     EXPECT_TRUE(std::filesystem::is_directory(BestScoreFileName));
     EXPECT_EQ(folder.EntryCount(), 1);
-    if (geteuid() != 0) {
-        std::filesystem::remove(BestScoreFileName);
-        TempFolder::WriteAll(BestScoreFileName, Encoded(300, 2));
-        chmod(folder.path().c_str(), 0555);
+    std::filesystem::remove(BestScoreFileName);
+    TempFolder::WriteAll(BestScoreFileName, Encoded(300, 2));
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    if (!CanCreateIn(folder.path())) {
         scores.bestScore = 300;
         EXPECT_EQ(UpdateBestScore(), 1);
         EXPECT_EQ(scores.bestScore, 900);

@@ -13,16 +13,15 @@
 namespace music_test {
 namespace {
 
-// What a stream written to memory holds once closed.
+// What a stream holds once closed (a temporary file: open_memstream is POSIX only).
 struct Captured {
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* file = open_memstream(&text, &size);
+    std::FILE* file = std::tmpfile();
     std::string Close() {
+        std::string text;
+        std::rewind(file);
+        for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
         std::fclose(file);
-        std::string s(text, size);
-        std::free(text);
-        return s;
+        return text;
     }
 };
 

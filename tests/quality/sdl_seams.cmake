@@ -1,4 +1,5 @@
-# Only the seam files may include SDL: the build links SDL privately into
+# Only the seam files (and their per-platform files, name_<platform>.cpp)
+# may include SDL: the build links SDL privately into
 # their libraries, and this check catches what the include path cannot
 # (<SDL2/SDL.h> is found without it).
 #   cmake -DSOURCE=<source tree> -P sdl_seams.cmake
@@ -6,8 +7,8 @@ set(allowed
   "^graphics/display_service\\."
   "^sound/audio_device\\."
   "^app/window\\."
-  "^app/message_box\\."
-  "^app/instance_guard\\."
+  "^app/message_box(_[a-z]+)?\\."
+  "^app/instance_guard(_[a-z]+)?\\."
   "^input/joystick\\."
   "^platform/")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE}

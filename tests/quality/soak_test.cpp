@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0  // Windows: no handle is inherited unless asked for
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +38,7 @@
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 #include "testing/alloc_counter.h"
+#include "testing/environment.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -314,7 +319,7 @@ TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
     std::optional<TempFolder> temp(std::in_place);  // Best.dat goes here
     const std::string folder = temp->path().string();
     SetProgramFolderForTesting(folder);
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);  // the instance guard's files too
+    SetEnv("XDG_RUNTIME_DIR", folder.c_str());  // the instance guard's files too
     std::snprintf(soak.lovePath, sizeof soak.lovePath, "%s/LOVE", folder.c_str());
     ASSERT_EQ(CountSdlAllocations(), 1);
 

@@ -9,13 +9,14 @@
 #include "sound/audio_device.h"
 #include "sound/mixer.h"
 #include "sound/sound_effects.h"
+#include "testing/environment.h"
 
 namespace {
 // These machines have no audio hardware: the dummy driver stands in, unless
 // the caller chose another (the disk driver, say).
 class SoundDeviceTest : public ::testing::Test {
   protected:
-    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+    void SetUp() override { SetEnv("SDL_AUDIODRIVER", "dummy", false); }
     void TearDown() override { ReleaseSound(); }
 };
 
@@ -35,9 +36,9 @@ TEST_F(SoundDeviceTest, OpenDeviceDrivesTheMixerFromItsCallback) {
 
 TEST_F(SoundDeviceTest, NoDeviceLeavesTheGameSilent) {
     std::string chosen = getenv("SDL_AUDIODRIVER");
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SetEnv("SDL_AUDIODRIVER", "no-such-driver");
     EXPECT_EQ(InitSound(nullptr), 0);
-    setenv("SDL_AUDIODRIVER", chosen.c_str(), 1);
+    SetEnv("SDL_AUDIODRIVER", chosen.c_str());
     EXPECT_EQ(GetSoundDevice(), nullptr);
     EXPECT_FALSE(AudioDeviceOpen());
     EXPECT_EQ(LoadSound("WAVE_NOT_THERE", 0), 1);

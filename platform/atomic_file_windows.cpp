@@ -1,0 +1,113 @@
+#include <windows.h>
+
+#include <cwchar>
+#include <new>
+#include <string>
+
+#include "platform/atomic_file.h"
+#include "platform/wide_text_windows.h"
+
+namespace {
+// Temporaries are named <path>.tmp<pid>-<attempt>: the pid says whose they are.
+constexpr const wchar_t* TemporaryMark = L".tmp";
+
+// A fresh name beside path, created exclusively (CREATE_NEW), so nothing
+// already there is ever opened or overwritten.
+HANDLE CreateTemporary(const std::wstring& path, std::wstring* name) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *name = path + TemporaryMark + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(attempt);
+        HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// The pid in entry when it is exactly base + ".tmp" + pid + "-" + attempt; 0 otherwise.
+DWORD TemporaryOwner(const wchar_t* entry, const std::wstring& base) {
+    const size_t markLength = std::wcslen(TemporaryMark);
+    if (_wcsnicmp(entry, base.c_str(), base.size()) != 0) return 0;  // names ignore case here
+    const wchar_t* at = entry + base.size();
+    if (std::wcsncmp(at, TemporaryMark, markLength) != 0) return 0;
+    at += markLength;
+    auto digits = [](const wchar_t** p) {
+        const wchar_t* start = *p;
+        while (**p >= L'0' && **p <= L'9') ++*p;
+        return *p - start;
+    };
+    const wchar_t* pidStart = at;
+    const auto pidDigits = digits(&at);
+    if (pidDigits == 0 || pidDigits > 9 || *at != L'-') return 0;
+    ++at;
+    if (digits(&at) == 0 || *at != L'\0') return 0;
+    return static_cast<DWORD>(std::wcstoul(pidStart, nullptr, 10));
+}
+
+// A temporary is stale when the process that made it is gone. A live process
+// of another user that may not be opened keeps its file; a file bearing our
+// own pid came from an earlier process that had the same number, as this
+// process leaves none of its own behind.
+bool OwnerIsGone(DWORD pid) {
+    if (pid == GetCurrentProcessId()) return true;
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+void RemoveStaleTemporaries(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash);
+    const std::wstring base = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    WIN32_FIND_DATAW entry;
+    HANDLE listing = FindFirstFileW((folder + L"\\" + base + TemporaryMark + L"*").c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) return;
+    do {
+        const DWORD pid = TemporaryOwner(entry.cFileName, base);
+        if (pid > 0 && !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && OwnerIsGone(pid))
+            DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
+    } while (FindNextFileW(listing, &entry));
+    FindClose(listing);
+}
+
+bool WriteAll(HANDLE file, const void* bytes, size_t size) {
+    const char* at = static_cast<const char*>(bytes);
+    while (size > 0) {
+        DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(file, at, chunk, &written, nullptr) || written == 0) return false;
+        at += written;
+        size -= written;
+    }
+    return true;
+}
+
+// The bytes reach the disk (FlushFileBuffers) before the rename, and the
+// rename replaces the old file in one step, written through to the disk, so
+// the old file is never deleted first.
+bool Replace(const char* path, const void* bytes, size_t size) {
+    const std::wstring target = WideFromUtf8(path ? path : "");
+    if (target.empty()) return false;
+    RemoveStaleTemporaries(target);
+    std::wstring temporary;
+    HANDLE file = CreateTemporary(target, &temporary);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool written = WriteAll(file, bytes, size) && FlushFileBuffers(file);
+    if (!CloseHandle(file)) written = false;
+    if (written && !MoveFileExW(temporary.c_str(), target.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        written = false;
+    if (!written) DeleteFileW(temporary.c_str());
+    return written;
+}
+}  // namespace
+
+bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
+    try {
+        return Replace(path, bytes, size);
+    } catch (const std::bad_alloc&) {
+        return false;  // nothing was created before the names were built
+    }
+}

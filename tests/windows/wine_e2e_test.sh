@@ -1,0 +1,176 @@
+#!/bin/bash
+# The Windows zip under Wine, as a player gets it: unpacked into a folder with
+# non-ASCII characters in its name, with a loose charactor.bmp beside the
+# executable, started from another folder on its own Xvfb with openbox.
+#
+#   tests/windows/wine_e2e_test.sh <tobble-<version>-windows-x64.zip> <tobble-shots.exe>
+#
+# The window appears with its caption and size; the title matches the headless
+# title shot (made by tobble-shots.exe under Wine) and shows the loose sheet's
+# digits; the menu opens; a round is played with the keys and Best.dat appears
+# in the current folder with a valid check; a second start ends with 0 and
+# leaves one window, restoring a minimised one; Escape twice ends with 0.
+# Prints the start-up times it measured. 77: Wine or the X tools are missing.
+E2E=$(cd "$(dirname "$0")/../app/e2e" && pwd)
+ZIP=$(realpath "${1:?usage: $0 tobble.zip tobble-shots.exe}")
+SHOTS_EXE=$(realpath "${2:?usage: $0 tobble.zip tobble-shots.exe}")
+. "$E2E/lib.sh"
+for tool in wine wineserver wineboot unzip; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit $SKIP; }
+done
+
+export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's own processes (wineserver, the desktop's explorer) outlive the game:
+# end them through this prefix's wineserver, then the rest as lib.sh does.
+wine_cleanup() {
+    local status=$?
+    wineserver -k 2>/dev/null
+    (exit $status)
+    cleanup
+}
+trap wine_cleanup EXIT
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# The player's folder: the zip's contents and a character sheet whose cells
+# are all magenta, so the frame counter shows it was found there.
+FOLDER="$WORK/Spiele ü 日本 ☃"
+mkdir -p "$FOLDER"
+unzip -q "$ZIP" -d "$FOLDER" || fail "cannot unpack $ZIP"
+[ -f "$FOLDER/tobble.exe" ] || fail "the zip holds no tobble.exe at its top"
+extra=$(cd "$FOLDER" && ls | grep -v -x -e tobble.exe -e README.txt)
+[ -z "$extra" ] || fail "the zip holds more than the game and its notes: $extra"
+convert -size 80x80 xc:'#ff00ff' -type truecolor "BMP3:$FOLDER/charactor.bmp"
+TOBBLE=$FOLDER/tobble.exe
+
+# The prefix is made on the desktop, so its windows have a display.
+start_desktop
+t0=$(now_ms)
+wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+echo "Wine prefix made in $(($(now_ms) - t0)) ms" >&2
+
+# The headless title, by the game's own drawing code under Wine.
+mkdir "$WORK/shots"
+(cd "$WORK/shots" && SDL_VIDEODRIVER=dummy wine "$SHOTS_EXE" . >/dev/null 2>&1) ||
+    fail "tobble-shots.exe failed"
+[ -s "$WORK/shots/title.bmp" ] || fail "tobble-shots.exe made no title shot"
+
+# Wine's debugstr channel shows the game's debug output on standard error.
+start_game() {
+    (cd "$WORK" && WINEDEBUG=-all,+debugstr exec setsid wine "$TOBBLE" \
+        >"$WORK/game.out" 2>"$WORK/game.err") &
+    GAME_PID=$!
+}
+debug_seen() { # text $1 written at least $2 times
+    [ "$(grep -c "OutputDebugStringA \"$1\\\\n\"" "$WORK/game.err")" -ge "$2" ]
+}
+# Waits up to $1 seconds for the game's window.
+window_within() {
+    local id tenths=$(($1 * 10))
+    while [ $tenths -gt 0 ]; do
+        id=$(xdotool search --onlyvisible --name "$CAPTION_PATTERN" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        tenths=$((tenths - 1))
+        sleep 0.1
+    done
+    return 1
+}
+differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+t0=$(now_ms)
+start_game
+W=$(window_within 60) || fail "no window captioned '$CAPTION'"
+echo "first start in the new prefix: window after $(($(now_ms) - t0)) ms" >&2
+name=$(xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//')
+[ "$name" = "$CAPTION" ] || fail "caption is '$name'"
+geometry=$(xwininfo -id "$W" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w "x" h}')
+[ "$geometry" = "640x500" ] || fail "client area is $geometry, expected 640 x 480 below the menu bar"
+
+# The title, once the logo's second and the loading are over.
+sleep 3
+shoot_playfield "$W" "$WORK/title.ppm"
+[ "$(identify -format %k "$WORK/title.ppm")" -gt 16 ] || fail "the title frame is (nearly) one colour"
+off=$(differing "$WORK/title.ppm" "$WORK/shots/title.bmp")
+[ "$off" -lt 6000 ] || fail "the title differs from the headless title in $off pixels"
+# The frame counter's digits (top right) come from the loose sheet.
+expect_pixel "$WORK/title.ppm" 632 6 "255 0 255" "a frame-counter digit from charactor.bmp"
+
+open_menu "on the title"
+hold_key "$W" Escape
+sleep 0.4
+menu_is_open && fail "Escape left the menu open"
+
+# A round: space starts it; each lane's key goes as soon as its ring leaves
+# its place (the drop), which saves it for points.
+hold_key "$W" space
+sleep 1
+ring() { # lane $1: the ring and the chain's top in the playfield shot $2
+    convert "$2" -crop "24x40+$((108 + 200 * $1))+56" +repage "$WORK/ring$1-${2##*/}.ppm"
+    echo "$WORK/ring$1-${2##*/}.ppm"
+}
+shoot_playfield "$W" "$WORK/start.ppm"
+pending="0 1 2"
+deadline=$(($(now_ms) + 12000))
+while [ -n "$pending" ] && [ "$(now_ms)" -lt "$deadline" ]; do
+    shoot_playfield "$W" "$WORK/now.ppm"
+    left=""
+    for lane in $pending; do
+        if [ "$(differing "$(ring "$lane" "$WORK/start.ppm")" "$(ring "$lane" "$WORK/now.ppm")")" -gt 40 ]; then
+            xdotool keydown $((lane + 1))
+            sleep 0.06
+            xdotool keyup $((lane + 1))
+        else
+            left="$left $lane"
+        fi
+    done
+    pending=$(echo $left)
+done
+[ -z "$pending" ] || fail "lanes $pending never dropped"
+sleep 3  # the darts land and the score rolls up
+[ -e "$WORK/Best.dat" ] && fail "Best.dat was written before the round ended"
+hold_key "$W" space
+for _ in $(seq 50); do [ -e "$WORK/Best.dat" ] && break; sleep 0.1; done
+[ -e "$WORK/Best.dat" ] || fail "no Best.dat in the current folder after the round"
+[ ! -e "$FOLDER/Best.dat" ] || fail "Best.dat went beside the executable"
+[ "$(stat -c %s "$WORK/Best.dat")" = 12 ] || fail "Best.dat is $(stat -c %s "$WORK/Best.dat") bytes"
+read -r check multiplier score <<<"$(od -An -t d4 "$WORK/Best.dat")"
+[ "$multiplier" -ge 1 ] && [ "$multiplier" -le 100 ] || fail "Best.dat multiplier $multiplier"
+[ "$score" -gt 0 ] && [ "$score" -le 600 ] || fail "Best.dat score $score after one round of saves"
+[ $(((score * multiplier) & 0xffffffff)) = $((check & 0xffffffff)) ] ||
+    fail "Best.dat check $check is not $score x $multiplier"
+leftovers=$(cd "$WORK" && ls | grep -i '^Best\.dat.')
+[ -z "$leftovers" ] || fail "temporary files left beside Best.dat: $leftovers"
+echo "one round scored $score" >&2
+
+# A second start: ends with 0 at once, makes no window, restores a minimised one.
+t0=$(now_ms)
+(cd "$WORK" && timeout 20 wine "$TOBBLE" >/dev/null 2>>"$WORK/second.err")
+status=$?
+echo "second start ended after $(($(now_ms) - t0)) ms" >&2
+[ $status -eq 0 ] || fail "second start: exit status $status"
+[ "$(window_count)" = 1 ] || fail "$(window_count) windows after a second start"
+kill -0 "$GAME_PID" || fail "the first instance ended"
+viewable() { xwininfo -id "$W" | grep -q 'IsViewable'; }
+xdotool windowminimize --sync "$W"
+viewable && fail "the window did not minimise"
+(cd "$WORK" && timeout 20 wine "$TOBBLE" >/dev/null 2>>"$WORK/second.err") || fail "second start failed"
+wait_for 50 viewable || fail "the minimised window was not brought forward"
+# Deactivation and activation write "ii" and "aa" to the debug output.
+wait_for 20 debug_seen ii 1 || fail "no \"ii\" debug output on deactivation"
+wait_for 20 debug_seen aa 2 || fail "no second \"aa\" debug output on activation"
+
+# Escape opens the pause screen, Escape again quits with 0.
+sleep 0.5
+hold_key "$W" Escape
+sleep 0.5
+kill -0 "$GAME_PID" || fail "one Escape ended the game instead of pausing it"
+hold_key "$W" Escape
+wait_game_exit 10
+[ "$STATUS" = 0 ] || fail "Escape, Escape: exit status $STATUS"
+
+# A start in a prefix that is running already: the time to the window.
+t0=$(now_ms)
+start_game
+window_within 30 >/dev/null || fail "no window on a start after the first has ended"
+echo "start in a warm prefix: window after $(($(now_ms) - t0)) ms" >&2
+exit 0
