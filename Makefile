@@ -17,12 +17,16 @@
 #   make windows-test   the unit tests under Wine
 #   make windows-e2e    the zip played end to end under Wine on its own Xvfb
 #   make windows-bench  frame pacing under Wine (a figure, not a gate)
+# Releases (docs/release.md):
+#   make dist       every artefact of a release into dist/, with SHA256SUMS
+#   make dist-test  make dist, then checks each artefact with its ecosystem's tools
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 .PHONY: play test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
-  web-test windows windows-deps windows-build windows-test windows-e2e windows-bench
+  web-test windows windows-deps windows-build windows-test windows-e2e windows-bench \
+  dist dist-test
 
 deps:
 	@scripts/install-deps
@@ -128,5 +132,12 @@ serve-web: web
 web-test: web
 	scripts/web-test $(BUILD)
 
+dist:
+	@scripts/install-deps dist
+	JOBS=$(JOBS) scripts/make-dist build-dist
+
+dist-test: dist
+	JOBS=$(JOBS) scripts/dist-test build-dist
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web $(WINDOWS_BUILD) dist
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web $(WINDOWS_BUILD) build-dist dist

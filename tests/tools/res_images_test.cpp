@@ -1,4 +1,5 @@
-// The resource tool's BMP decoder and PNG encoder, which make the desktop icon.
+// The resource tool's BMP decoder, PNG encoder and whole-number scaling,
+// which make the desktop icons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 
 #include "tools/res/bmp_image.h"
 #include "tools/res/png_image.h"
+#include "tools/res/scale_picture.h"
 
 namespace {
 void Put(std::vector<uint8_t>* b, size_t at, uint32_t value, int bytes) {
@@ -122,5 +124,23 @@ TEST(ResImagesTest, PngHasItsChunksWithTheirChecksums) {
     // Every PNG ends with the same empty IEND chunk and its well-known CRC.
     const std::vector<uint8_t> iend = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     EXPECT_TRUE(std::equal(iend.begin(), iend.end(), png.end() - 12));
+}
+// Each pixel becomes a factor x factor block, in place: a wrong stride or a
+// rounding slip moves a block edge, which the odd-sized picture shows.
+TEST(ResImagesTest, ScalingMakesWholeBlocks) {
+    const RgbPicture image{3, 2, {1, 2, 3, 4, 5, 6}};
+    for (int factor : {1, 2, 3, 8}) {
+        SCOPED_TRACE(factor);
+        const RgbPicture big = ScalePicture(image, factor);
+        ASSERT_EQ(big.width, 3 * factor);
+        ASSERT_EQ(big.height, 2 * factor);
+        ASSERT_EQ(big.pixels.size(), size_t(6 * factor * factor));
+        for (int y = 0; y < big.height; ++y)
+            for (int x = 0; x < big.width; ++x)
+                ASSERT_EQ(big.At(x, y), image.At(x / factor, y / factor)) << x << "," << y;
+    }
+    const RgbPicture none = ScalePicture(image, 0);
+    EXPECT_EQ(none.width, 0);
+    EXPECT_TRUE(none.pixels.empty());
 }
 }  // namespace

@@ -295,8 +295,11 @@ test('after a stall the clock restarts: the lost time is not run as a burst', as
     while (performance.now() < end) {}
   });
   const trace = await page.evaluate(() => window.__probe.counterTrace(3500));
-  const lowest = Math.min(...trace), highest = Math.max(...trace);
-  assert.ok(lowest <= FRAMES_PER_SECOND - 40, `no second lost its frames: ${trace}`);
+  // The stall may straddle two of the counter's seconds, so the frames lost
+  // are added up over the trace; 800 ms is about 61 frames.
+  const lost = trace.reduce((sum, r) => sum + Math.max(0, FRAMES_PER_SECOND - r), 0);
+  const highest = Math.max(...trace);
+  assert.ok(lost >= 40, `the stall's frames were not lost: ${trace}`);
   assert.ok(highest <= FRAMES_PER_SECOND + 3, `a burst of frames: ${trace}`);
 });
 

@@ -4,12 +4,13 @@
 //
 //   tobble-res list
 //   tobble-res extract <type> <name> <file>
-//   tobble-res extract-png <type> <name> <file.png>
+//   tobble-res extract-png <type> <name> <file.png> [scale]
 //   tobble-res contact-sheet <file.bmp>
 //
 // The build runs "tobble-res extract-png ICON 0 tobble.png" for the icon the
-// desktop shows.
+// desktop shows, and with the scales 2, 4 and 8 for its larger sizes.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,13 +20,14 @@
 #include "tools/res/bmp_image.h"
 #include "tools/res/contact_sheet.h"
 #include "tools/res/png_image.h"
+#include "tools/res/scale_picture.h"
 
 namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: tobble-res list\n"
                  "       tobble-res extract <type> <name> <file>\n"
-                 "       tobble-res extract-png <type> <name> <file.png>\n"
+                 "       tobble-res extract-png <type> <name> <file.png> [scale]\n"
                  "       tobble-res contact-sheet <file.bmp>\n");
     return 2;
 }
@@ -68,14 +70,21 @@ int Extract(const char* type, const char* name, const char* path) {
     return WriteFile(path, span.data, span.size);
 }
 
-int ExtractPng(const char* type, const char* name, const char* path) {
+// A whole number from 1 to 64, or 0 when the text is anything else.
+int ParseScale(const char* text) {
+    char* end = nullptr;
+    long scale = std::strtol(text, &end, 10);
+    return (end != text && *end == '\0' && scale >= 1 && scale <= 64) ? int(scale) : 0;
+}
+
+int ExtractPng(const char* type, const char* name, const char* path, int scale) {
     ResourceSpan span = FindResource(type, name);
     RgbPicture image;
     if (!span.data || !DecodeBmpPicture(span.data, span.size, image)) {
         std::fprintf(stderr, "tobble-res: %s %s is missing or not a plain BMP\n", type, name);
         return 1;
     }
-    const std::vector<uint8_t> png = EncodePng(image);
+    const std::vector<uint8_t> png = EncodePng(scale == 1 ? image : ScalePicture(image, scale));
     return WriteFile(path, png.data(), png.size());
 }
 
@@ -99,8 +108,14 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "list") == 0) return List();
     if (argc == 5 && std::strcmp(argv[1], "extract") == 0)
         return Extract(argv[2], argv[3], argv[4]);
-    if (argc == 5 && std::strcmp(argv[1], "extract-png") == 0)
-        return ExtractPng(argv[2], argv[3], argv[4]);
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "extract-png") == 0) {
+        const int scale = argc == 6 ? ParseScale(argv[5]) : 1;
+        if (scale == 0) {
+            std::fprintf(stderr, "tobble-res: the scale is a whole number from 1 to 64\n");
+            return 2;
+        }
+        return ExtractPng(argv[2], argv[3], argv[4], scale);
+    }
     if (argc == 3 && std::strcmp(argv[1], "contact-sheet") == 0) return ContactSheet(argv[2]);
     return Usage();
 }
