@@ -10,6 +10,7 @@
 
 namespace {
 int32_t resetRequest = 0;
+void (*frameObserver)(FrameMoment) = nullptr;
 
 constexpr int32_t kFpsX = 640 - 16;
 constexpr int32_t kFpsY = 3;
@@ -20,6 +21,14 @@ void InitFrameLoop() {
     resetRequest = 0;
     frameClock = FrameClock{};
     fpsCounter = FpsCounter{1, 0, 0, 0};
+}
+
+void SetFrameObserver(void (*observer)(FrameMoment moment)) {
+    frameObserver = observer;
+}
+
+void ObserveFrame(FrameMoment moment) {
+    if (frameObserver) frameObserver(moment);
 }
 
 void RequestReset(int value) {
@@ -53,9 +62,13 @@ int RunFrames() {
         }
         buttons.held = ReadButtons();
         UpdateButtonState(&buttons);
+        ObserveFrame(FrameMoment::ComposeStart);
         FillBackBuffer(ScreenRect, black);
         GameFrame(&buttons);
         DrawNumber(ScreenRect, kFpsX, kFpsY, CountFps(), kFpsDigits);
+        // What is left of the clear goes in now rather than at the deadline.
+        SettleBackBuffer();
+        ObserveFrame(FrameMoment::ComposeEnd);
         if (!WaitForNextFrame()) return 0;
     }
 }

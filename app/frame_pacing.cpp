@@ -13,7 +13,11 @@ FrameClock frameClock{};
 
 namespace {
 constexpr uint32_t kResyncMs = 5 * FrameMs;
-}
+// A wait for messages ends only in whole milliseconds, so it stops this long
+// before the slot's deadline and one short sleep on the precise counter ends
+// the slot on time.
+constexpr uint32_t kPreciseUs = 1000;
+}  // namespace
 
 int PumpMessages() {
     // While the window is inactive the whole game stands still in the blocking get.
@@ -33,16 +37,27 @@ int PumpMessages() {
 }
 
 int WaitForNextFrame() {
-    uint32_t now;
     for (;;) {
         if (!PumpMessages()) return 0;
-        // Wait for the next message or the end of the slot, and at least 1 ms
-        // even when the frame is already due, so the processor is given up.
-        const uint32_t elapsed = GetTick() - frameClock.slotStart;
-        WaitForWindowMessage(elapsed < FrameMs ? FrameMs - elapsed : 1);
-        now = GetTick();
-        if (now - frameClock.slotStart >= FrameMs) break;
+        const uint32_t left = MicrosUntilTick(frameClock.slotStart, FrameMs);
+        if (left == 0) {
+            // Due already: the processor is still given up once, and what
+            // came in meanwhile is handled before the frame goes out.
+            WaitForWindowMessage(1);
+            if (!PumpMessages()) return 0;
+            break;
+        }
+        if (left >= kPreciseUs + 1000) {
+            // Until the next message, or the last moment a message wait can
+            // end without overshooting; either way the loop looks again.
+            WaitForWindowMessage((left - kPreciseUs) / 1000);
+            continue;
+        }
+        SleepUntilTick(frameClock.slotStart, FrameMs);
+        break;
     }
+    ObserveFrame(FrameMoment::Presenting);
+    const uint32_t now = GetTick();
     if (now - frameClock.slotStart >= kResyncMs)
         frameClock.slotStart = now;
     else

@@ -88,8 +88,10 @@ void CloseAll(WindowHandle window) {
 }
 }  // namespace
 
+// One sleep for what is left; it only repeats should a sleep end early.
 void WaitSinceTick(uint32_t start, uint32_t ms) {
-    while (GetTick() - start < ms) SleepMs(1);
+    for (uint32_t elapsed = GetTick() - start; elapsed < ms; elapsed = GetTick() - start)
+        SleepMs(ms - elapsed);
 }
 
 int RunProgram() {

@@ -23,6 +23,6 @@ inline constexpr int ExitFailed = 1;
 int RunProgram(const LaunchOptions& launch);
 int RunProgram();  // with nothing asked on the command line
 
-// Sleeps in steps of 1 ms until at least ms have passed since the tick
-// start (differences taken modulo 2^32, so a wrapping tick is fine).
+// Sleeps until at least ms have passed since the tick start, in one sleep
+// (differences taken modulo 2^32, so a wrapping tick is fine).
 void WaitSinceTick(uint32_t start, uint32_t ms);

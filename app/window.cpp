@@ -225,10 +225,11 @@ WindowMessage Translate(const SDL_Event& event) {
     return {MsgNone, 0, 0};
 }
 
-// Not SDL_PollEvent: it reports an empty queue once per poll cycle even when
-// events are waiting.
+// Looks only at what SDL has queued: the wait (and the blocking get) read the
+// system's events, so a frame's wait reads them once rather than at every
+// look. Not SDL_PollEvent: it reports an empty queue once per poll cycle even
+// when events are waiting.
 bool SdlPeek() {
-    SDL_PumpEvents();
     return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 

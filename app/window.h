@@ -26,9 +26,12 @@ void DestroyMainWindow(WindowHandle window);
 WindowHandle MainWindow();
 
 // The message queue.
-bool PeekWindowMessage();                   // a message is waiting
+// A message is waiting among those already read from the system (the wait
+// and the blocking get read them; looking does not).
+bool PeekWindowMessage();
 bool GetWindowMessage(WindowMessage* out);  // blocks; false for the quit message
-// Returns when a message is waiting or timeoutMs milliseconds have passed.
+// Reads the system's events once, then returns when a message is waiting or
+// timeoutMs milliseconds have passed.
 void WaitForWindowMessage(uint32_t timeoutMs);
 void DispatchWindowMessage(const WindowMessage& message);
 void PostQuitMessage(int exitValue);

@@ -65,7 +65,10 @@ uint32_t Dice() {
     return probe.rng >> 16;
 }
 
-// Every presentation: does it show the dart of the trial?
+void EndOfFrame();
+
+// Every presentation: does it show the dart of the trial? Then the player's
+// next move.
 void Presented() {
     ++probe.presentations;
     if (probe.lane >= 0 && probe.pumpedAt >= 0 && darts[probe.lane].thrown) {
@@ -75,6 +78,7 @@ void Presented() {
         probe.lane = -1;
         probe.pumpedAt = -1;
     }
+    if (frameClock.slotStart != 0) EndOfFrame();  // the logo is not a frame
 }
 
 // The end of every frame: allocations, then the player's next move.
@@ -142,7 +146,6 @@ void Wait(uint32_t ms) {
         static_cast<int32_t>(probe.due[i] - probe.now) >= 0)
         until = probe.due[i];
     probe.now = until;
-    if (probe.now - frameClock.slotStart >= FrameMs) EndOfFrame();
 }
 uint32_t Tick() {
     return probe.now;

@@ -1,7 +1,7 @@
-// Drawing and presentation costs. The composed play frame is measured beside
-// one plain 640 x 480 copy (goal: at most twice that); the presentation of a
-// frame beside a bare clear-and-present of the same window (goal: within 1.2
-// times). Presentation needs a display: run under Xvfb, for instance
+// Drawing and presentation costs: the composed play frame beside one plain
+// 640 x 480 copy; the presentation of a frame unscaled, through the renderer,
+// and stretched to twice the size, beside a bare clear-and-present of the same
+// window. Presentation needs a display: run under Xvfb, for instance
 //   xvfb-run -a build/bench/graphics_bench
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -40,8 +40,9 @@ void BM_PlainScreenCopy(benchmark::State& state) {
     DisplaySurface* picture = CreateServiceSurface(640, 480, false);
     ServiceColourFill(picture, ScreenRect, 0x604020);
     DisplaySurface* back = CreateServiceSurface(640, 480, false);
+    // The copy a picture wholly onto black gets: every pixel, row by row.
     for (auto _ : state)
-        benchmark::DoNotOptimize(ServiceCopy(back, ScreenRect, picture, ScreenRect));
+        benchmark::DoNotOptimize(ServicePlainCopy(back, ScreenRect, picture, ScreenRect));
     ReleaseServiceSurface(back);
     ReleaseServiceSurface(picture);
     ReleaseDisplay(nullptr);
@@ -77,14 +78,22 @@ void CloseWindow(SDL_Window* window) {
     SDL_DestroyWindow(window);
 }
 
-void BM_PresentFrame(benchmark::State& state) {
+// A frame presented as the game presents it: unscaled it is composed in the
+// window's own surface; through the renderer, as other pixel formats and a
+// scaled presentation need, the renderer copies it into the window first.
+void PresentFrames(benchmark::State& state, bool throughRenderer) {
+    SetServicePresentThroughRenderer(throughRenderer);
     SDL_Window* window = OpenWindow(state);
+    SetServicePresentThroughRenderer(false);
     if (!window) return;
+    SetServicePresentThroughRenderer(throughRenderer);
     if (!InitDisplay(window, "") || !CreateDisplaySurfaces(window, 640, 480, 1)) {
         state.SkipWithError("the display cannot be set up");
+        SetServicePresentThroughRenderer(false);
         CloseWindow(window);
         return;
     }
+    SetServicePresentThroughRenderer(false);
     static uint32_t bar[640 * kMenuBar];
     for (uint32_t& pixel : bar) pixel = 0xC0C0C0;
     SetMenuBarPicture(bar, 640, kMenuBar);
@@ -95,6 +104,49 @@ void BM_PresentFrame(benchmark::State& state) {
         SDL_PumpEvents();
     }
     ReleaseDisplay(window);
+    CloseWindow(window);
+}
+void BM_PresentFrame(benchmark::State& state) {
+    PresentFrames(state, false);
+}
+void BM_PresentFrameThroughRenderer(benchmark::State& state) {
+    PresentFrames(state, true);
+}
+
+// What a presentation at twice the size through SDL's software renderer
+// costs: the 640 x 480 frame texture stretched into a 1280 x 960 playfield
+// below a menu bar of twice the height, and presented.
+void BM_PresentScaledTwiceThroughRenderer(benchmark::State& state) {
+    if (!OpenVideo(state)) return;
+    SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          1280, 960 + 2 * kMenuBar, SDL_WINDOW_SHOWN);
+    if (!window) return state.SkipWithError("cannot open a window");
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Texture* frame = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                      SDL_TEXTUREACCESS_STREAMING, 640, 480)
+                                  : nullptr;
+    if (!frame) {
+        state.SkipWithError("no renderer for the window");
+        if (renderer) SDL_DestroyRenderer(renderer);
+        CloseWindow(window);
+        return;
+    }
+    SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    const SDL_Rect field{0, 2 * kMenuBar, 1280, 960};
+    for (auto _ : state) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        SDL_LockTexture(frame, nullptr, &pixels, &pitch);  // composed in place, as at 1x
+        SDL_UnlockTexture(frame);
+        SDL_RenderCopy(renderer, frame, nullptr, &field);
+        SDL_RenderPresent(renderer);
+        SDL_PumpEvents();
+    }
+    SDL_DestroyTexture(frame);
+    SDL_DestroyRenderer(renderer);
     CloseWindow(window);
 }
 
@@ -124,5 +176,7 @@ BENCHMARK(BM_ComposedPlayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposedPlayFrameWithoutRunLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainScreenCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrameThroughRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentScaledTwiceThroughRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareClearAndPresent)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 
 #include "graphics/display_service.h"
 #include "graphics/display_state.h"
+#include "graphics/drawing.h"
 
 namespace {
 struct DisplayState {
@@ -29,6 +30,7 @@ int Fail(const char* reason) {
 }
 
 void ReleaseBackBuffer() {
+    ForgetPendingFills();
     ReleaseServiceSurface(display.backBuffer);
     display.backBuffer = nullptr;
 }
@@ -108,6 +110,7 @@ const char* DisplayFailureReason() {
 
 int PresentFrame() {
     if (!display.open || !display.window) return 0;
+    SettleBackBuffer();
     PresentServiceFrame(display.backBuffer, display.layout);
     RestoreLostSurfaces();
     if (presentObserver) presentObserver();
@@ -116,6 +119,7 @@ int PresentFrame() {
 
 int RepaintFrame() {
     if (!display.open || !display.window) return 0;
+    SettleBackBuffer();
     PresentServiceFrame(display.backBuffer, display.layout);
     return 1;
 }
@@ -131,6 +135,7 @@ void SetMenuBarPicture(const uint32_t* pixels, int width, int height) {
 int PresentOverlay(const uint32_t* pixels, int x, int y, int width, int height) {
     if (!display.open || !display.window) return 0;
     const int m = display.magnification;
+    SettleBackBuffer();
     PresentServiceOverlay(display.backBuffer, display.layout, pixels, x * m, y * m, width, height);
     return 1;
 }

@@ -21,13 +21,16 @@ DisplaySurface* CreateServiceSurface(int width, int height, bool keyed);
 void ReleaseServiceSurface(DisplaySurface* surface);
 int ServiceSurfaceWidth(const DisplaySurface* surface);
 int ServiceSurfaceHeight(const DisplaySurface* surface);
-// Run-length encoding of keyed surfaces made from now on (on by default: a
-// mostly transparent sprite copies several times faster).
+// Keyed surfaces made from now on keep their runs of pixels other than 0,
+// row by row (on by default): a copy of a mostly transparent sprite, or of
+// one part of a sheet, reads and writes only those runs. Off, keyed copies
+// test every pixel.
 void SetServiceRunLengthKeys(bool on);
 
 // Does now, at load, what the first copy from source onto target would do
-// inside a frame: build the copy's mapping and, for a keyed surface, its
-// run-length encoding. target's pixels are left as they were.
+// inside a frame: build the copy's mapping and, for a keyed surface, find its
+// runs again. Every write to a surface calls for it before the surface is
+// copied again. target's pixels are left as they were.
 void PrepareServiceCopies(DisplaySurface* source, DisplaySurface* target);
 
 // Lost-surface queries; memory is never taken away from an SDL surface.
@@ -37,6 +40,8 @@ int RestoreServiceSurface(DisplaySurface* surface);
 // Blits: 0 on success, non-zero when refused. A copy has destination and
 // area of the same size and is keyed exactly when the source surface is.
 int ServiceCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area);
+// The same copy with every pixel taken, the key left out; refuses what ServiceCopy refuses.
+int ServicePlainCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area);
 int ServiceColourFill(DisplaySurface* target, Rect area, uint32_t value);
 
 // The surface's pixel value for an RGB colour (exact; black is 0).
@@ -57,16 +62,24 @@ int SaveServiceSurface(const DisplaySurface* surface, const char* path);
 // Why the last SDL call that failed did, in SDL's words ("" when it gave none).
 const char* ServiceErrorText();
 
-// Presentation. OpenPresenter makes the renderer for the window; 0 on failure.
+// Presentation. OpenPresenter takes the window's own surface to compose in
+// or, where that cannot be, makes a renderer for the window; 0 on failure.
 int OpenPresenter(WindowHandle window);
+// Presenters opened from now on go through the renderer (the way a scaled
+// presentation takes); off by default. For tests and measuring.
+void SetServicePresentThroughRenderer(bool on);
+// Called as each presentation reaches the window, while the window's surface
+// holds exactly what is shown (null: none). For tests.
+void SetServiceShownObserver(void (*observer)());
 // The textures the back buffer and the overlays are uploaded into, width x
 // height display pixels each; 0 on failure.
 int CreatePresenterTextures(int width, int height);
-// The back buffer in the frame texture's own memory, which stays locked
-// between presentations: a frame is composed where the renderer reads it, so
-// presenting uploads nothing. Where the renderer may hand out other memory at
-// a lock, or a lock fails or moves later, the back buffer has memory of its
-// own instead, uploaded at each presentation. Null when neither can be made.
+// The back buffer in the window's own surface, or in the frame texture's own
+// memory, which stays locked between presentations: a frame is composed where
+// it is read, so presenting uploads nothing. Through the renderer, where it
+// may hand out other memory at a lock, or a lock fails or moves later, the
+// back buffer has memory of its own instead, uploaded at each presentation.
+// Null when none can be made.
 DisplaySurface* CreatePresenterBackBuffer();
 void ClosePresenter();
 bool PresenterIsOpen();

@@ -6,3 +6,5 @@
 DisplaySurface* BackBuffer();
 // True between InitDisplay and ReleaseDisplay.
 bool DisplayIsOpen();
+// The back buffer was made anew or let go: no black fill is waiting on it.
+void ForgetPendingFills();

@@ -3,8 +3,23 @@
 #include "graphics/display.h"
 #include "graphics/display_service.h"
 #include "graphics/display_state.h"
+#include "graphics/pending_fill.h"
 
 namespace {
+PendingFills pendingFills{};
+bool deferFills = true;
+
+void FillBlackNow(Rect area) {
+    ServiceColourFill(BackBuffer(), area, 0);
+}
+
+// The rule every fill of the back buffer is held to: not empty, wholly inside.
+bool FitsBackBuffer(Rect r) {
+    DisplaySurface* back = BackBuffer();
+    return back && r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
+           r.right <= ServiceSurfaceWidth(back) && r.bottom <= ServiceSurfaceHeight(back);
+}
+
 // Ids outside 0 to 63 (negative ones included: they would index in front of
 // the table) and free slots draw nothing.
 DisplaySurface* SlotSurface(SurfaceId id) {
@@ -20,7 +35,15 @@ Rect ScaleRect(Rect r) {
 
 void KeyedCopy(int x, int y, Rect source, DisplaySurface* surface) {
     Rect destination{x, y, x + source.right - source.left, y + source.bottom - source.top};
-    ServiceCopy(BackBuffer(), ScaleRect(destination), surface, ScaleRect(source));
+    const Rect to = ScaleRect(destination), from = ScaleRect(source);
+    if (deferFills && PendingAreaHolding(pendingFills, to) >= 0) {
+        // Wholly onto black: the key would only keep black where black is.
+        if (ServicePlainCopy(BackBuffer(), to, surface, from) == 0)
+            DropPending(&pendingFills, to, FillBlackNow);
+        return;
+    }
+    SettlePending(&pendingFills, to, FillBlackNow);
+    ServiceCopy(BackBuffer(), to, surface, from);
 }
 }  // namespace
 
@@ -51,7 +74,26 @@ void PutSurfaceClipped(Rect clip, int x, int y, Rect source, SurfaceId id) {
 }
 
 void FillBackBuffer(Rect area, uint32_t colour) {
-    ServiceColourFill(BackBuffer(), ScaleRect(area), colour);
+    const Rect r = ScaleRect(area);
+    if (deferFills && colour == 0 && FitsBackBuffer(r)) {
+        AddPending(&pendingFills, r, FillBlackNow);
+        return;
+    }
+    if (ServiceColourFill(BackBuffer(), r, colour) == 0)
+        DropPending(&pendingFills, r, FillBlackNow);
+}
+
+void SettleBackBuffer() {
+    SettleAllPending(&pendingFills, FillBlackNow);
+}
+
+void SetDeferredFills(bool on) {
+    SettleBackBuffer();
+    deferFills = on;
+}
+
+void ForgetPendingFills() {
+    pendingFills.count = 0;
 }
 
 void FillSurface(const Rect* area, uint32_t colour, SurfaceId id) {

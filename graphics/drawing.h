@@ -9,7 +9,13 @@
 
 void PutSurface(int x, int y, Rect source, SurfaceId id);
 void PutSurfaceClipped(Rect clip, int x, int y, Rect source, SurfaceId id);
+// A black fill of the back buffer waits until something needs those pixels,
+// so a frame whose pictures cover what it cleared never clears it at all.
 void FillBackBuffer(Rect area, uint32_t colour);
+// Makes every waiting black fill now; reading or presenting the back buffer does it first.
+void SettleBackBuffer();
+// On by default; off, black fills are made at once (for tests and measuring).
+void SetDeferredFills(bool on);
 // area null: the slot's whole picture.
 void FillSurface(const Rect* area, uint32_t colour, SurfaceId id);
 // rgb as 0x00BBGGRR; the back buffer's pixel value, black 0, or 0xFFFFFFFF without a back buffer.

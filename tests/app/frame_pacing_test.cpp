@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/frame_loop.h"
 #include "app/window_messages.h"
 #include "app/window_proc.h"
 #include "input/keys.h"
+#include "input/messages.h"
+#include "platform/clock.h"
 #include "testing/fake_queue_fixture.h"
 
 namespace {
@@ -141,5 +145,61 @@ TEST_F(FramePacingTest, FrameCounterCatchesUpOneSecondPerCallAfterAStall) {
     EXPECT_EQ(fpsCounter.secondStart, 0xFFFFFF00u + 3000);
     EXPECT_EQ(CountFps(), 1) << "still on the second that started at 3000";
     EXPECT_EQ(fpsCounter.frames, 2);
+}
+}  // namespace
+
+namespace {
+// What the wait asks of the clock and the queue, in order: 'w' a message wait
+// of so many milliseconds, 's' a sleep.
+struct Step {
+    char kind;
+    uint32_t ms;
+};
+struct Timeline {
+    uint32_t now = 0;
+    std::vector<Step> steps;
+};
+Timeline timeline;
+
+TEST(FramePacingSteps, TheMessageWaitStopsShortOfTheDeadlineAndOneSleepEndsTheSlot) {
+    static const ClockHooks clock{[] { return timeline.now; },
+                                  [](uint32_t ms) {
+                                      timeline.steps.push_back({'s', ms});
+                                      timeline.now += ms;
+                                  },
+                                  nullptr};
+    static const MessageSourceHooks queue{[] { return false; },
+                                          [](WindowMessage*) { return false; },
+                                          [](uint32_t ms) {
+                                              timeline.steps.push_back({'w', ms});
+                                              timeline.now += ms;
+                                          }};
+    SetClockHooks(&clock);
+    SetMessageSourceHooks(&queue);
+    InitKeys();
+    InitFrameLoop();
+    AppActive = 1;
+    struct Case {
+        uint32_t sinceSlot;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {0, {{'w', 12}, {'s', 1}}}, {6, {{'w', 6}, {'s', 1}}},
+        {11, {{'w', 1}, {'s', 1}}}, {12, {{'s', 1}}},  // too close for a message wait
+        {13, {{'w', 1}}},  // due: the processor is given up once all the same
+    };
+    for (const Case& c : cases) {
+        timeline = Timeline{};
+        frameClock.slotStart = 5000;
+        timeline.now = 5000 + c.sinceSlot;
+        ASSERT_EQ(WaitForNextFrame(), 1);
+        ASSERT_EQ(timeline.steps.size(), c.steps.size()) << c.sinceSlot;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            EXPECT_EQ(timeline.steps[i].kind, c.steps[i].kind) << c.sinceSlot << " " << i;
+            EXPECT_EQ(timeline.steps[i].ms, c.steps[i].ms) << c.sinceSlot << " " << i;
+        }
+    }
+    SetMessageSourceHooks(nullptr);
+    SetClockHooks(nullptr);
 }
 }  // namespace

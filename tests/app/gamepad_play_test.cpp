@@ -86,15 +86,19 @@ bool Peek() {
     return run->sdl.peek();
 }
 // Never blocks on the real clock: while nothing is waiting, fake time passes.
+// Like SDL's own get and wait, these read the system's events (the pad's
+// among them); a look does not.
 bool Get(WindowMessage* out) {
     for (;;) {
         run->Due();
+        SDL_PumpEvents();
         if (run->sdl.peek()) return run->sdl.get(out);
         if (run->next >= run->steps.size()) return false;  // the script is over: quit
         Sleep(1);
     }
 }
 void Wait(uint32_t ms) {
+    SDL_PumpEvents();
     Sleep(ms);
 }
 

@@ -18,7 +18,7 @@ namespace {
 uint32_t now = 0;
 int sleeps = 0;
 
-// Each sleep of 1 ms moves the fake clock by 1 ms.
+// Each sleep moves the fake clock by the time slept.
 class LogoWaitTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -38,7 +38,7 @@ TEST_F(LogoWaitTest, WaitsOutTheSecondFromTheLogoEvenAcrossTheWrap) {
     struct Case {
         uint32_t logoShown;
         uint32_t startNow;  // the tick when the devices are ready
-        int sleeps;
+        uint32_t slept;     // in one sleep, or none
     };
     const Case cases[] = {
         {5000, 5000, 1000},                // devices ready at once
@@ -52,8 +52,23 @@ TEST_F(LogoWaitTest, WaitsOutTheSecondFromTheLogoEvenAcrossTheWrap) {
         now = c.startNow;
         sleeps = 0;
         WaitSinceTick(c.logoShown, LogoMinimumMs);
-        EXPECT_EQ(sleeps, c.sleeps) << c.logoShown << " " << c.startNow;
+        EXPECT_EQ(now - c.startNow, c.slept) << c.logoShown << " " << c.startNow;
+        EXPECT_EQ(sleeps, c.slept ? 1 : 0) << c.logoShown << " " << c.startNow;
     }
+}
+
+TEST_F(LogoWaitTest, ASleepThatEndsEarlyIsFollowedByOneForTheRest) {
+    static const ClockHooks shortSleeps{[] { return now; },
+                                        [](uint32_t ms) {
+                                            now += ms > 300 ? 300 : ms;
+                                            ++sleeps;
+                                        },
+                                        nullptr};
+    SetClockHooks(&shortSleeps);
+    now = 5000;
+    WaitSinceTick(5000, LogoMinimumMs);
+    EXPECT_EQ(now, 6000u);
+    EXPECT_EQ(sleeps, 4) << "300, 300, 300 and the last 100";
 }
 }  // namespace
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/display.h"
+#include "graphics/display_service.h"
 #include "graphics/frame_capture.h"
 
 namespace {
@@ -207,5 +210,96 @@ TEST_F(DrawingTest, NothingIsDrawnWithoutADisplay) {
     FillBackBuffer(ScreenRect, 0xFFFFFF);
     EXPECT_EQ(BackBufferPixel(0, 0), 0u);
     EXPECT_EQ(SurfaceTable[kSprite].surface, nullptr);
+}
+}  // namespace
+
+namespace {
+// One pseudo-random run of frames: clears, fills, keyed sprites with black in
+// them, opaque pictures, whole and clipped, in and out of bounds; the hash of
+// every pixel after each frame. Whether black fills wait or not, the frames
+// must come out the same.
+std::vector<uint64_t> RandomFrames(int magnification, bool deferred, bool runs) {
+    std::vector<uint64_t> hashes;
+    SetServiceRunLengthKeys(runs);
+    EXPECT_EQ(InitDisplay(nullptr, ""), 1);
+    EXPECT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, magnification), 1);
+    SetDeferredFills(deferred);
+    constexpr SurfaceId kKeyed = 1, kOpaque = 2, kBackground = 3;
+    EXPECT_EQ(CreateBlankSurface(16, 16, kKeyed), 1);
+    EXPECT_EQ(CreateBlankSurface(64, 48, kOpaque), 1);
+    EXPECT_EQ(CreateBlankSurface(640, 480, kBackground), 1);
+    for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 16; ++column) {
+            Rect cell{column, row, column + 1, row + 1};
+            const bool hole = (row + column) % 3 == 0;
+            FillSurface(&cell, hole ? 0 : SpriteValue(column, row), kKeyed);
+        }
+    FillSurface(nullptr, MakeDisplayColour(0x3060C0), kOpaque);
+    FillSurface(nullptr, MakeDisplayColour(0x804020), kBackground);
+    const Rect stripe{0, 100, 640, 120};
+    FillSurface(&stripe, MakeDisplayColour(0x20FF20), kBackground);
+    uint32_t seed = 777;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        FillBackBuffer(ScreenRect, 0);
+        if (next(3) != 0) {
+            // The background through an iris, as a frame draws it first.
+            const int inset = next(4) == 0 ? 0 : next(240);
+            const Rect iris{inset, inset * 3 / 4, 640 - inset, 480 - inset * 3 / 4};
+            PutSurfaceClipped(iris, 0, 0, ScreenRect, kBackground);
+        }
+        for (int op = 0; op < 60; ++op) {
+            const int x = next(700) - 30, y = next(540) - 30;
+            Rect area{x, y, x + next(80), y + next(60)};
+            switch (next(8)) {
+                case 0:
+                    FillBackBuffer(area, next(2) ? 0 : MakeDisplayColour(0x112233 * (op + 1)));
+                    break;
+                case 1:
+                    PutSurface(x, y, Rect{0, 0, 64, 48}, kOpaque);
+                    break;
+                case 2:
+                    PutSurfaceClipped(area, x - 8, y - 8, Rect{0, 0, 64, 48}, kOpaque);
+                    break;
+                case 3:
+                    PutSurface(x, y, Rect{next(8), next(8), 8 + next(9), 8 + next(9)}, kKeyed);
+                    break;
+                case 4:
+                    if (next(10) == 0) BackBufferPixel(next(640), next(480));  // a look between
+                    break;
+                default:
+                    PutSurfaceClipped(ScreenRect, x, y, Rect{0, 0, 16, 16}, kKeyed);
+                    break;
+            }
+        }
+        uint64_t hash = 1469598103934665603ull;
+        for (int py = 0; py < 480 * magnification; ++py)
+            for (int px = 0; px < 640 * magnification; ++px)
+                hash = (hash ^ BackBufferPixel(px, py)) * 1099511628211ull;
+        hashes.push_back(hash);
+    }
+    SetDeferredFills(true);
+    ReleaseDisplay(nullptr);
+    SetServiceRunLengthKeys(true);
+    return hashes;
+}
+
+// The reference: every fill at once, every keyed copy testing each pixel.
+TEST(DeferredFillTest, FramesComeOutTheSameWhetherBlackFillsWaitAndKeyedCopiesGoByRuns) {
+    for (int m : {1, 2}) {
+        const std::vector<uint64_t> plain = RandomFrames(m, false, false);
+        for (int way = 1; way < 4; ++way) {
+            const bool deferred = way & 1, runs = way & 2;
+            const std::vector<uint64_t> quick = RandomFrames(m, deferred, runs);
+            ASSERT_EQ(plain.size(), quick.size());
+            for (size_t i = 0; i < plain.size(); ++i)
+                EXPECT_EQ(plain[i], quick[i])
+                    << "frame " << i << ", magnification " << m
+                    << (deferred ? ", fills waiting" : "") << (runs ? ", copies by runs" : "");
+        }
+    }
 }
 }  // namespace

@@ -33,6 +33,7 @@
 #include "game/particles.h"
 #include "game/scene.h"
 #include "game/scores.h"
+#include "graphics/display.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
@@ -242,8 +243,10 @@ void Play() {
     }
 }
 
-// Runs at the end of every frame, just before it is presented.
+// Runs after every frame has been presented (the start-up logo's
+// presentation, before the frame clock has started, is not a frame).
 void EndOfFrame() {
+    if (frameClock.slotStart == 0) return;
     ++soak.frames;
     for (int i = 0; i < soak.releases; ++i) Post(0, MsgKeyUp, soak.release[i]);
     soak.releases = 0;
@@ -276,8 +279,7 @@ void EndOfFrame() {
     Play();
 }
 
-// The hooks: ticks, sleeps and waits move the fake clock; a wait that ends a
-// 13 ms slot ends a frame.
+// The hooks: ticks, sleeps and waits move the fake clock.
 uint32_t Tick() {
     return soak.now;
 }
@@ -306,7 +308,6 @@ void Wait(uint32_t ms) {
         static_cast<int32_t>(soak.queue[soak.head].at - soak.now) >= 0)
         until = soak.queue[soak.head].at;
     soak.now = until;
-    if (soak.now - frameClock.slotStart >= FrameMs) EndOfFrame();
 }
 
 long FramesToPlay() {
@@ -329,10 +330,12 @@ TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {
     static const MessageSourceHooks source{Peek, Get, Wait};
     SetClockHooks(&clock);
     SetMessageSourceHooks(&source);
+    SetPresentObserver(EndOfFrame);
     SetResourceTable(BuiltinResources());
 
     const int status = RunProgram();
 
+    SetPresentObserver(nullptr);
     SetMessageSourceHooks(nullptr);
     SetClockHooks(nullptr);
     SetProgramFolderForTesting("");
