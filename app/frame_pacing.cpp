@@ -19,23 +19,6 @@ constexpr uint32_t kResyncMs = 5 * FrameMs;
 constexpr uint32_t kPreciseUs = 1000;
 }  // namespace
 
-int PumpMessages() {
-    // While the window is inactive the whole game stands still in the blocking get.
-    bool shownBeforeBlocking = false;
-    while (PeekWindowMessage() || AppActive == 0) {
-        // The frame composed for the coming slot is shown before the game stands
-        // still, so what the window repaints while inactive is what it shows.
-        if (AppActive == 0 && !shownBeforeBlocking && !PeekWindowMessage()) {
-            RepaintFrame();
-            shownBeforeBlocking = true;
-        }
-        WindowMessage message;
-        if (!GetWindowMessage(&message)) return 0;
-        DispatchWindowMessage(message);
-    }
-    return 1;
-}
-
 int WaitForNextFrame() {
     for (;;) {
         if (!PumpMessages()) return 0;

@@ -20,24 +20,6 @@ namespace {
 constexpr uint32_t kResyncMs = 5 * FrameMs;
 }
 
-// The desktop's pump, as it is (app/frame_pacing.cpp).
-int PumpMessages() {
-    // While the page is inactive the whole game stands still in the blocking get.
-    bool shownBeforeBlocking = false;
-    while (PeekWindowMessage() || AppActive == 0) {
-        // The frame composed for the coming slot is shown before the game stands
-        // still, so what the canvas shows while inactive is that frame.
-        if (AppActive == 0 && !shownBeforeBlocking && !PeekWindowMessage()) {
-            RepaintFrame();
-            shownBeforeBlocking = true;
-        }
-        WindowMessage message;
-        if (!GetWindowMessage(&message)) return 0;
-        DispatchWindowMessage(message);
-    }
-    return 1;
-}
-
 int WaitForNextFrame() {
     uint32_t now;
     for (;;) {
