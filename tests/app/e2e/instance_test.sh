@@ -21,8 +21,9 @@ status=$?
 [ "$(window_count)" = 1 ] || fail "$(window_count) windows after a start on $DISPLAY.0"
 
 viewable() { xwininfo -id "$W" | grep -q 'IsViewable'; }
+hidden() { ! viewable; }
 xdotool windowminimize --sync "$W"
-viewable && fail "the window did not minimise"
+wait_for 50 hidden || fail "the window did not minimise"
 (cd "$WORK" && timeout 10 "$TOBBLE" >/dev/null 2>>"$WORK/second.err") || fail "second start failed"
 wait_for 50 viewable || fail "the minimised window was not brought forward"
 

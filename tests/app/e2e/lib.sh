@@ -75,12 +75,12 @@ start_desktop() {
     need_tools
     Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$WORK/display" 2>/dev/null &
     XVFB_PID=$!
-    wait_for 100 test -s "$WORK/display" || fail "Xvfb did not start"
+    wait_for 300 test -s "$WORK/display" || fail "Xvfb did not start"
     DISPLAY=:$(head -n1 "$WORK/display")
     export DISPLAY
     openbox --sm-disable >/dev/null 2>&1 &
     WM_PID=$!
-    wait_for 100 wm_ready || fail "openbox did not start"
+    wait_for 300 wm_ready || fail "openbox did not start"
 }
 
 # Starts the game in its own process group, in the working directory, with
