@@ -6,7 +6,6 @@
 // frames composed in the window's own surface). What the window shows
 // at every presentation, menu and About box included, must be the same.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <SDL.h>
 
@@ -34,6 +33,8 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "testing/environment.h"
+#include "testing/temp_folder.h"
 
 namespace {
 struct Pending {
@@ -185,18 +186,14 @@ void Wait(uint32_t ms) {
 
 // One whole game from start-up to the close box, in a folder of its own.
 std::vector<uint64_t> PlayOnce(bool quickWay) {
-    namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    char pattern[] = "/tmp/tobble-pixels-XXXXXX";
-    EXPECT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    fs::current_path(folder);
+    const TempFolder temp;
+    const std::string folder = temp.path().string();
     SetProgramFolderForTesting(folder);
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    SetEnv("XDG_RUNTIME_DIR", folder.c_str());
     // No sound device: the rank face hops with the music's position, which
     // an audio thread would move on its own clock.
     const std::string audio = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-    setenv("SDL_AUDIODRIVER", "none", 1);
+    SetEnv("SDL_AUDIODRIVER", "none");
 
     player = Player{};
     player.now = 500000;
@@ -228,9 +225,7 @@ std::vector<uint64_t> PlayOnce(bool quickWay) {
     SetServiceRunLengthKeys(true);
     SetDeferredFills(true);
     SetProgramFolderForTesting("");
-    setenv("SDL_AUDIODRIVER", audio.c_str(), 1);
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    SetEnv("SDL_AUDIODRIVER", audio.c_str());
     EXPECT_TRUE(player.sawFinal) << "the player did not get through a whole game";
     EXPECT_GT(player.framesIntoTheNextGame, 0);
     return player.shown;
