@@ -1,15 +1,10 @@
-#include "platform/paths.h"
-
+// The program folder from SDL (Linux and the browser).
 #include <SDL.h>
 
 #include <new>
 
-#include "platform/file_read.h"
-
-namespace {
-constexpr char kSeparator = '/';
-
-std::string testFolder;
+#include "platform/paths.h"
+#include "platform/program_folder.h"
 
 std::string FindProgramFolder() {
     char* base = SDL_GetBasePath();
@@ -23,29 +18,11 @@ std::string FindProgramFolder() {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder.empty() ? "." : folder;
 }
-}  // namespace
-
-const std::string& ProgramFolder() {
-    static const std::string folder = FindProgramFolder();
-    return testFolder.empty() ? folder : testFolder;
-}
-
-void SetProgramFolderForTesting(const std::string& folder) {
-    testFolder = folder;
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    return folder + kSeparator + name;
-}
 
 bool IsAbsolutePath(const std::string& name) {
     return !name.empty() && name[0] == '/';
 }
 
-bool ProgramFileIsReadable(const char* name) {
-    try {
-        return FileIsReadable(JoinPath(ProgramFolder(), name).c_str());
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+char PathSeparator() {
+    return '/';
 }

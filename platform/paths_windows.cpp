@@ -3,15 +3,11 @@
 #include <new>
 #include <string>
 
-#include "platform/file_read.h"
 #include "platform/paths.h"
+#include "platform/program_folder.h"
 #include "platform/wide_text_windows.h"
 
 namespace {
-constexpr char kSeparator = '\\';
-
-std::string testFolder;
-
 bool IsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
@@ -30,6 +26,7 @@ std::wstring ModulePath() {
         path.resize(path.size() * 2);
     }
 }
+}  // namespace
 
 std::string FindProgramFolder() {
     std::wstring path = ModulePath();
@@ -40,20 +37,6 @@ std::string FindProgramFolder() {
     std::string folder = Utf8FromWide(path);
     return folder.empty() ? "." : folder;
 }
-}  // namespace
-
-const std::string& ProgramFolder() {
-    static const std::string folder = FindProgramFolder();
-    return testFolder.empty() ? folder : testFolder;
-}
-
-void SetProgramFolderForTesting(const std::string& folder) {
-    testFolder = folder;
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    return folder + kSeparator + name;
-}
 
 // "C:\x", "C:/x", "\\server\share\x" and "\x" (the current drive's root);
 // "C:x" is relative to the current folder of drive C.
@@ -62,10 +45,6 @@ bool IsAbsolutePath(const std::string& name) {
     return name.size() > 2 && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
 }
 
-bool ProgramFileIsReadable(const char* name) {
-    try {
-        return FileIsReadable(JoinPath(ProgramFolder(), name).c_str());
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+char PathSeparator() {
+    return '\\';
 }
