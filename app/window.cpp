@@ -386,8 +386,7 @@ void WaitForWindowMessage(uint32_t timeoutMs) {
 
 PreciseWait WaitForWindowMessageUntil(uint64_t deadline) {
     if (layer.quitPending) return PreciseWait::Message;
-    if (layer.hooked || !PreciseCounterIsReal() || !DisplayWaitAttached() ||
-        JoysticksAttached())
+    if (layer.hooked || !PreciseCounterIsReal() || !DisplayWaitAttached() || JoysticksAttached())
         return PreciseWait::Unavailable;
     for (;;) {
         // One pump drains what the connection has read (the presentation's
