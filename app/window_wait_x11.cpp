@@ -21,9 +21,10 @@ struct Connection {
 };
 Connection connection{nullptr, -1};
 
-// Short of a wake-up's slack the rest is spun out, as the clock's own precise
-// sleep does, so the wait never ends a hair before the deadline.
-constexpr uint64_t kSpinNs = 50000;
+// The kernel ends a timed wait up to its timer slack (50 us for a thread that
+// sets none) after the time asked. The poll asks that much earlier and the
+// rest is spun out, so the wait ends close after the deadline, never before.
+constexpr uint64_t kSlackNs = 50000;
 
 uint64_t NanosOf(uint64_t counts, uint64_t rate) {
     return counts / rate * 1000000000 + counts % rate * 1000000000 / rate;
@@ -58,9 +59,10 @@ DisplayWaitEnd WaitOnDisplay(uint64_t deadline) {
         const uint64_t now = GetPreciseCounter();
         if (now >= deadline) return DisplayWaitEnd::Deadline;
         const uint64_t ns = NanosOf(deadline - now, rate);
-        if (ns <= kSpinNs) continue;
-        const timespec timeout{static_cast<time_t>(ns / 1000000000),
-                               static_cast<long>(ns % 1000000000)};
+        if (ns <= kSlackNs) continue;
+        const uint64_t asked = ns - kSlackNs;
+        const timespec timeout{static_cast<time_t>(asked / 1000000000),
+                               static_cast<long>(asked % 1000000000)};
         pollfd socket{connection.fd, POLLIN, 0};
         const int ready = ppoll(&socket, 1, &timeout, nullptr);
         if (ready > 0) {
