@@ -2,14 +2,21 @@
 // least the game could cost. The same window with its menu bar, the same
 // display set-up and presentation path (the frame composed in the window's
 // own surface), the same wait and pacing, the same pause check and buttons,
-// a sound device open and mixing nothing, and a frame that is one plain copy
-// of a 640 x 480 picture (page-aligned, like every picture) with the frame
-// counter on it: the game's frame cannot be less than its background.
+// a sound device open and mixing nothing, and a frame that is a 640 x 480
+// picture (page-aligned, like every picture) with the frame counter on it,
+// drawn by the same drawing layer as the game's, which draws only the tiles
+// that changed: a frame of the game shows at least that much.
+//
+//   floor-loop                 the floor
+//   floor-loop --whole-frames  every frame drawn whole: one plain copy of the
+//                              picture a frame, the reference for the cost of
+//                              composing a frame in the real loop
 //
 // Ends on SIGTERM or the close box and prints, as "name value" lines, the
 // timing of its own loop (floor_*: see bench/loop_timing.h), its composing
 // time being that one plain copy inside the real loop.
 #include <cstdio>
+#include <cstring>
 
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
@@ -47,7 +54,13 @@ void RunFloorFrames() {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool wholeFrames = argc == 2 && std::strcmp(argv[1], "--whole-frames") == 0;
+    if (argc > 1 && !wholeFrames) {
+        std::fprintf(stderr, "usage: floor-loop [--whole-frames]\n");
+        return 2;
+    }
+    SetRetainedFrames(!wholeFrames);
     SetResourceTable(BuiltinResources());
     ClearKeys();
     WindowHandle window = CreateMainWindow(1);

@@ -6,5 +6,9 @@
 DisplaySurface* BackBuffer();
 // True between InitDisplay and ReleaseDisplay.
 bool DisplayIsOpen();
-// The back buffer was made anew or let go: no black fill is waiting on it.
+// The back buffer was made anew or let go: no drawing is waiting on it and
+// nothing is known of what it holds.
 void ForgetPendingFills();
+// A table surface is about to be written, made or let go: the drawing that
+// reads it is made first, and the next frame is drawn whole.
+void SurfaceAboutToChange();

@@ -1,13 +1,18 @@
 #include "graphics/drawing.h"
 
+#include <algorithm>
+
 #include "graphics/display.h"
 #include "graphics/display_service.h"
 #include "graphics/display_state.h"
+#include "graphics/frame_record.h"
 #include "graphics/pending_fill.h"
 
 namespace {
 PendingFills pendingFills{};
 bool deferFills = true;
+bool retainFrames = true;
+FrameRecords records{};
 
 void FillBlackNow(Rect area) {
     ServiceColourFill(BackBuffer(), area, 0);
@@ -18,6 +23,11 @@ bool FitsBackBuffer(Rect r) {
     DisplaySurface* back = BackBuffer();
     return back && r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
            r.right <= ServiceSurfaceWidth(back) && r.bottom <= ServiceSurfaceHeight(back);
+}
+
+bool FitsSurface(const DisplaySurface* surface, Rect r) {
+    return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
+           r.right <= ServiceSurfaceWidth(surface) && r.bottom <= ServiceSurfaceHeight(surface);
 }
 
 // Ids outside 0 to 63 (negative ones included: they would index in front of
@@ -33,17 +43,66 @@ Rect ScaleRect(Rect r) {
     return Rect{r.left * m, r.top * m, r.right * m, r.bottom * m};
 }
 
+// The copy and the fill as they are made, with the black fills of one area
+// of the back buffer waiting in pending.
+void CopyNow(PendingFills* pending, Rect to, Rect from, DisplaySurface* surface) {
+    if (deferFills && PendingAreaHolding(*pending, to) >= 0) {
+        // Wholly onto black: the key would only keep black where black is.
+        if (ServicePlainCopy(BackBuffer(), to, surface, from) == 0)
+            DropPending(pending, to, FillBlackNow);
+        return;
+    }
+    SettlePending(pending, to, FillBlackNow);
+    ServiceCopy(BackBuffer(), to, surface, from);
+}
+
+void FillNow(PendingFills* pending, Rect r, uint32_t colour) {
+    if (deferFills && colour == 0 && FitsBackBuffer(r)) {
+        AddPending(pending, r, FillBlackNow);
+        return;
+    }
+    if (ServiceColourFill(BackBuffer(), r, colour) == 0) DropPending(pending, r, FillBlackNow);
+}
+
+// One area of a recorded frame, drawn with black fills of its own waiting.
+void DrawRecordedArea(const FrameRecord& record, Rect area) {
+    PendingFills pending{};
+    for (int i = 0; i < record.count; ++i) {
+        const DrawOperation& op = record.operations[i];
+        const Rect to{std::max(op.to.left, area.left), std::max(op.to.top, area.top),
+                      std::min(op.to.right, area.right), std::min(op.to.bottom, area.bottom)};
+        if (to.left >= to.right || to.top >= to.bottom) continue;
+        if (!op.source) {
+            FillNow(&pending, to, op.colour);
+            continue;
+        }
+        const int dx = op.from.left - op.to.left, dy = op.from.top - op.to.top;
+        const Rect from{to.left + dx, to.top + dy, to.right + dx, to.bottom + dy};
+        // Drawing reads the picture; the record keeps it only as the picture's identity.
+        CopyNow(&pending, to, from, const_cast<DisplaySurface*>(op.source));
+    }
+    SettleAllPending(&pending, FillBlackNow);
+}
+
+// Into the frame's record, which is drawn when the frame is settled; false
+// when the record is not in use.
+bool Record(const DrawOperation& op) {
+    DisplaySurface* back = BackBuffer();
+    if (!retainFrames || !back) return false;
+    const int width = ServiceSurfaceWidth(back), height = ServiceSurfaceHeight(back);
+    if (records.width != width || records.height != height)
+        ResetFrameRecords(&records, width, height);
+    if (RecordOperation(&records, op)) return true;
+    FinishRecordedFrame(&records, DrawRecordedArea);  // full: what is there goes in now
+    return RecordOperation(&records, op);
+}
+
 void KeyedCopy(int x, int y, Rect source, DisplaySurface* surface) {
     Rect destination{x, y, x + source.right - source.left, y + source.bottom - source.top};
     const Rect to = ScaleRect(destination), from = ScaleRect(source);
-    if (deferFills && PendingAreaHolding(pendingFills, to) >= 0) {
-        // Wholly onto black: the key would only keep black where black is.
-        if (ServicePlainCopy(BackBuffer(), to, surface, from) == 0)
-            DropPending(&pendingFills, to, FillBlackNow);
-        return;
-    }
-    SettlePending(&pendingFills, to, FillBlackNow);
-    ServiceCopy(BackBuffer(), to, surface, from);
+    // A copy that does not fit is refused whole either way.
+    if (!FitsBackBuffer(to) || !FitsSurface(surface, from)) return;
+    if (!Record(DrawOperation{surface, to, from, 0})) CopyNow(&pendingFills, to, from, surface);
 }
 }  // namespace
 
@@ -75,16 +134,19 @@ void PutSurfaceClipped(Rect clip, int x, int y, Rect source, SurfaceId id) {
 
 void FillBackBuffer(Rect area, uint32_t colour) {
     const Rect r = ScaleRect(area);
-    if (deferFills && colour == 0 && FitsBackBuffer(r)) {
-        AddPending(&pendingFills, r, FillBlackNow);
-        return;
-    }
-    if (ServiceColourFill(BackBuffer(), r, colour) == 0)
-        DropPending(&pendingFills, r, FillBlackNow);
+    if (!FitsBackBuffer(r)) return;
+    if (!Record(DrawOperation{nullptr, r, Rect{}, colour})) FillNow(&pendingFills, r, colour);
 }
 
 void SettleBackBuffer() {
+    FinishRecordedFrame(&records, DrawRecordedArea);
     SettleAllPending(&pendingFills, FillBlackNow);
+}
+
+void SetRetainedFrames(bool on) {
+    SettleBackBuffer();
+    ForgetRecordedFrame(&records);
+    retainFrames = on;
 }
 
 void SetDeferredFills(bool on) {
@@ -94,12 +156,20 @@ void SetDeferredFills(bool on) {
 
 void ForgetPendingFills() {
     pendingFills.count = 0;
+    ResetFrameRecords(&records, 0, 0);
+}
+
+void SurfaceAboutToChange() {
+    // A recorded copy reads its picture as it is when the frame is drawn.
+    SettleBackBuffer();
+    ForgetRecordedFrame(&records);
 }
 
 void FillSurface(const Rect* area, uint32_t colour, SurfaceId id) {
     DisplaySurface* surface = SlotSurface(id);
     if (!surface) return;
     const Rect whole{0, 0, SurfaceTable[id].width, SurfaceTable[id].height};
+    SurfaceAboutToChange();
     ServiceColourFill(surface, ScaleRect(area ? *area : whole), colour);
     // A write drops a keyed surface's run-length encoding; encode it again now.
     PrepareServiceCopies(surface, BackBuffer());

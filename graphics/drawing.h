@@ -16,6 +16,10 @@ void FillBackBuffer(Rect area, uint32_t colour);
 void SettleBackBuffer();
 // On by default; off, black fills are made at once (for tests and measuring).
 void SetDeferredFills(bool on);
+// A frame that begins by filling the whole back buffer is drawn when it is
+// settled, and only where it differs from the frame before (the back buffer
+// still holds that one). On by default; off, everything is drawn at once.
+void SetRetainedFrames(bool on);
 // area null: the slot's whole picture.
 void FillSurface(const Rect* area, uint32_t colour, SurfaceId id);
 // rgb as 0x00BBGGRR; the back buffer's pixel value, black 0, or 0xFFFFFFFF without a back buffer.

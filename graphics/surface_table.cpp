@@ -41,6 +41,7 @@ DisplaySurface* NewTableSurface(int width, int height) {
 // Slots are filled only on an open display, whose set-up empties the table.
 int LoadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
     if (!DisplayIsOpen() || !ValidId(id) || SurfaceTable[id].surface) return 0;
+    SurfaceAboutToChange();
     DisplaySurface* picture = LoadBitmapPicture(name, fromFile);
     if (!picture) return 0;
     const int width = ServiceSurfaceWidth(picture), height = ServiceSurfaceHeight(picture);
@@ -64,6 +65,7 @@ int LoadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
 
 int ReloadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
     if (!ValidId(id) || !SurfaceTable[id].surface) return 0;
+    SurfaceAboutToChange();
     DisplaySurface* picture = LoadBitmapPicture(name, fromFile);
     if (!picture) return 0;
     SurfaceRecord& record = SurfaceTable[id];
@@ -84,6 +86,7 @@ int ReloadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
 
 int CreateBlankSurface(int width, int height, SurfaceId id) {
     if (!DisplayIsOpen() || !ValidId(id) || SurfaceTable[id].surface) return 0;
+    SurfaceAboutToChange();
     DisplaySurface* surface = NewTableSurface(width, height);
     if (!surface) return 0;
     SurfaceTable[id] = SurfaceRecord{0, nullptr, surface, width, height};
@@ -92,6 +95,7 @@ int CreateBlankSurface(int width, int height, SurfaceId id) {
 
 void ReleaseSurface(SurfaceId id) {
     if (!ValidId(id) || !SurfaceTable[id].surface) return;
+    SurfaceAboutToChange();
     delete[] SurfaceTable[id].name;
     ReleaseServiceSurface(SurfaceTable[id].surface);
     SurfaceTable[id] = SurfaceRecord{};
@@ -128,6 +132,7 @@ int RestoreLostSurfaces() {
     if (!back) return 0;
     int restored = 0;
     if (ServiceSurfaceIsLost(back)) {
+        SurfaceAboutToChange();
         RestoreServiceSurface(back);
         ++restored;
     }

@@ -216,24 +216,35 @@ TEST_F(DrawingTest, NothingIsDrawnWithoutADisplay) {
 namespace {
 // One pseudo-random run of frames: clears, fills, keyed sprites with black in
 // them, opaque pictures, whole and clipped, in and out of bounds; the hash of
-// every pixel after each frame. Whether black fills wait or not, the frames
-// must come out the same.
-std::vector<uint64_t> RandomFrames(int magnification, bool deferred, bool runs) {
+// every pixel after each frame. Each frame repeats most of the frame before
+// (a few operations move, now and then all of them, and a picture is
+// repainted between frames or in the middle of one), as game frames do.
+// Whether black fills wait or not, keyed copies go by runs or not, and frames
+// are drawn whole or only where they changed, the frames must come out the same.
+struct Way {
+    bool deferred, runs, retained;
+};
+
+std::vector<uint64_t> RandomFrames(int magnification, Way way) {
     std::vector<uint64_t> hashes;
-    SetServiceRunLengthKeys(runs);
+    SetServiceRunLengthKeys(way.runs);
     EXPECT_EQ(InitDisplay(nullptr, ""), 1);
     EXPECT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, magnification), 1);
-    SetDeferredFills(deferred);
+    SetDeferredFills(way.deferred);
+    SetRetainedFrames(way.retained);
     constexpr SurfaceId kKeyed = 1, kOpaque = 2, kBackground = 3;
     EXPECT_EQ(CreateBlankSurface(16, 16, kKeyed), 1);
     EXPECT_EQ(CreateBlankSurface(64, 48, kOpaque), 1);
     EXPECT_EQ(CreateBlankSurface(640, 480, kBackground), 1);
-    for (int row = 0; row < 16; ++row)
-        for (int column = 0; column < 16; ++column) {
-            Rect cell{column, row, column + 1, row + 1};
-            const bool hole = (row + column) % 3 == 0;
-            FillSurface(&cell, hole ? 0 : SpriteValue(column, row), kKeyed);
-        }
+    auto paintKeyed = [](int shift) {
+        for (int row = 0; row < 16; ++row)
+            for (int column = 0; column < 16; ++column) {
+                Rect cell{column, row, column + 1, row + 1};
+                const bool hole = (row + column + shift) % 3 == 0;
+                FillSurface(&cell, hole ? 0 : SpriteValue(column, row), kKeyed);
+            }
+    };
+    paintKeyed(0);
     FillSurface(nullptr, MakeDisplayColour(0x3060C0), kOpaque);
     FillSurface(nullptr, MakeDisplayColour(0x804020), kBackground);
     const Rect stripe{0, 100, 640, 120};
@@ -243,20 +254,34 @@ std::vector<uint64_t> RandomFrames(int magnification, bool deferred, bool runs) 
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
     };
-    for (int frame = 0; frame < 40; ++frame) {
+    constexpr int kOperations = 60;
+    uint32_t operationSeeds[kOperations];
+    for (uint32_t& s : operationSeeds) s = static_cast<uint32_t>(next(1 << 30));
+    int inset = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const int changes = next(6) == 0 ? kOperations : next(4);
+        for (int i = 0; i < changes; ++i)
+            operationSeeds[next(kOperations)] = static_cast<uint32_t>(next(1 << 30));
+        if (next(4) == 0) inset = next(4) == 0 ? 0 : next(240);
+        const bool repaint = next(8) == 0;
+        if (repaint && next(2)) paintKeyed(frame);
         FillBackBuffer(ScreenRect, 0);
-        if (next(3) != 0) {
+        if (inset < 200) {
             // The background through an iris, as a frame draws it first.
-            const int inset = next(4) == 0 ? 0 : next(240);
             const Rect iris{inset, inset * 3 / 4, 640 - inset, 480 - inset * 3 / 4};
             PutSurfaceClipped(iris, 0, 0, ScreenRect, kBackground);
         }
-        for (int op = 0; op < 60; ++op) {
-            const int x = next(700) - 30, y = next(540) - 30;
-            Rect area{x, y, x + next(80), y + next(60)};
-            switch (next(8)) {
+        for (int op = 0; op < kOperations; ++op) {
+            uint32_t local = operationSeeds[op];
+            auto pick = [&local](int n) {
+                local = local * 1103515245u + 12345u;
+                return static_cast<int>((local >> 16) % static_cast<uint32_t>(n));
+            };
+            const int x = pick(700) - 30, y = pick(540) - 30;
+            Rect area{x, y, x + pick(80), y + pick(60)};
+            switch (pick(8)) {
                 case 0:
-                    FillBackBuffer(area, next(2) ? 0 : MakeDisplayColour(0x112233 * (op + 1)));
+                    FillBackBuffer(area, pick(2) ? 0 : MakeDisplayColour(0x112233 * (op + 1)));
                     break;
                 case 1:
                     PutSurface(x, y, Rect{0, 0, 64, 48}, kOpaque);
@@ -265,15 +290,16 @@ std::vector<uint64_t> RandomFrames(int magnification, bool deferred, bool runs) 
                     PutSurfaceClipped(area, x - 8, y - 8, Rect{0, 0, 64, 48}, kOpaque);
                     break;
                 case 3:
-                    PutSurface(x, y, Rect{next(8), next(8), 8 + next(9), 8 + next(9)}, kKeyed);
+                    PutSurface(x, y, Rect{pick(8), pick(8), 8 + pick(9), 8 + pick(9)}, kKeyed);
                     break;
                 case 4:
-                    if (next(10) == 0) BackBufferPixel(next(640), next(480));  // a look between
+                    if (pick(10) == 0) BackBufferPixel(pick(640), pick(480));  // a look between
                     break;
                 default:
                     PutSurfaceClipped(ScreenRect, x, y, Rect{0, 0, 16, 16}, kKeyed);
                     break;
             }
+            if (repaint && op == kOperations / 2) paintKeyed(frame + 1);  // in mid-frame
         }
         uint64_t hash = 1469598103934665603ull;
         for (int py = 0; py < 480 * magnification; ++py)
@@ -281,24 +307,27 @@ std::vector<uint64_t> RandomFrames(int magnification, bool deferred, bool runs) 
                 hash = (hash ^ BackBufferPixel(px, py)) * 1099511628211ull;
         hashes.push_back(hash);
     }
+    SetRetainedFrames(true);
     SetDeferredFills(true);
     ReleaseDisplay(nullptr);
     SetServiceRunLengthKeys(true);
     return hashes;
 }
 
-// The reference: every fill at once, every keyed copy testing each pixel.
-TEST(DeferredFillTest, FramesComeOutTheSameWhetherBlackFillsWaitAndKeyedCopiesGoByRuns) {
+// The reference: every fill at once, every keyed copy testing each pixel,
+// every frame drawn whole.
+TEST(DeferredFillTest, FramesComeOutTheSameHoweverTheyAreDrawn) {
     for (int m : {1, 2}) {
-        const std::vector<uint64_t> plain = RandomFrames(m, false, false);
-        for (int way = 1; way < 4; ++way) {
-            const bool deferred = way & 1, runs = way & 2;
-            const std::vector<uint64_t> quick = RandomFrames(m, deferred, runs);
+        const std::vector<uint64_t> plain = RandomFrames(m, Way{false, false, false});
+        for (int bits = 1; bits < 8; ++bits) {
+            const Way way{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+            const std::vector<uint64_t> quick = RandomFrames(m, way);
             ASSERT_EQ(plain.size(), quick.size());
             for (size_t i = 0; i < plain.size(); ++i)
-                EXPECT_EQ(plain[i], quick[i])
-                    << "frame " << i << ", magnification " << m
-                    << (deferred ? ", fills waiting" : "") << (runs ? ", copies by runs" : "");
+                EXPECT_EQ(plain[i], quick[i]) << "frame " << i << ", magnification " << m
+                                              << (way.deferred ? ", fills waiting" : "")
+                                              << (way.runs ? ", copies by runs" : "")
+                                              << (way.retained ? ", only changed tiles drawn" : "");
         }
     }
 }

@@ -1,9 +1,10 @@
 // Whole games played twice by the same scripted player on the same fake
 // clock: once drawn the plain way (every clear made at once, every keyed copy
-// testing each pixel, every frame copied through the renderer into the
-// window) and once the quick way (clears only where the frame leaves them
-// showing, pictures copied plainly onto black, keyed copies by their runs,
-// frames composed in the window's own surface). What the window shows
+// testing each pixel, every frame drawn whole and copied through the renderer
+// into the window) and once the quick way (clears only where the frame leaves
+// them showing, pictures copied plainly onto black, keyed copies by their
+// runs, only the tiles that differ from the frame before drawn, frames
+// composed in the window's own surface). What the window shows
 // at every presentation, menu and About box included, must be the same.
 #include <gtest/gtest.h>
 
@@ -205,6 +206,7 @@ std::vector<uint64_t> PlayOnce(bool quickWay) {
     ClearParticles();
     InitGameRandom();
     SetDeferredFills(quickWay);
+    SetRetainedFrames(quickWay);
     SetServicePresentThroughRenderer(!quickWay);
     SetServiceRunLengthKeys(quickWay);
     static const ClockHooks clock{Tick, Sleep, LocalSeconds};
@@ -223,6 +225,7 @@ std::vector<uint64_t> PlayOnce(bool quickWay) {
     SetClockHooks(nullptr);
     SetServicePresentThroughRenderer(false);
     SetServiceRunLengthKeys(true);
+    SetRetainedFrames(true);
     SetDeferredFills(true);
     SetProgramFolderForTesting("");
     SetEnv("SDL_AUDIODRIVER", audio.c_str());
