@@ -15,20 +15,33 @@ namespace {
 constexpr uint32_t kResyncMs = 5 * FrameMs;
 // A wait for messages ends only in whole milliseconds, so it stops this long
 // before the slot's deadline and one short sleep on the precise counter ends
-// the slot on time.
+// the slot on time. Where the display's connection can be waited on to the
+// deadline itself, that one wait ends the slot.
 constexpr uint32_t kPreciseUs = 1000;
-}  // namespace
 
-int WaitForNextFrame() {
+// Handles messages until the slot's deadline; false when the game is to end.
+bool WaitOutSlot() {
+    bool woken = false;  // by messages in the wait to the deadline
     for (;;) {
-        if (!PumpMessages()) return 0;
+        if (!PumpMessages()) return false;
         const uint32_t left = MicrosUntilTick(frameClock.slotStart, FrameMs);
         if (left == 0) {
+            // The deadline came while the messages the wait woke for were
+            // handled: what came in is handled, the frame goes out.
+            if (woken) return true;
             // Due already: the processor is still given up once, and what
             // came in meanwhile is handled before the frame goes out.
             WaitForWindowMessage(1);
-            if (!PumpMessages()) return 0;
-            break;
+            return PumpMessages() != 0;
+        }
+        switch (WaitForWindowMessageUntil(CounterAtTick(frameClock.slotStart, FrameMs))) {
+            case PreciseWait::Deadline:
+                return true;
+            case PreciseWait::Message:
+                woken = true;
+                continue;
+            case PreciseWait::Unavailable:
+                break;
         }
         if (left >= kPreciseUs + 1000) {
             // Until the next message, or the last moment a message wait can
@@ -37,8 +50,13 @@ int WaitForNextFrame() {
             continue;
         }
         SleepUntilTick(frameClock.slotStart, FrameMs);
-        break;
+        return true;
     }
+}
+}  // namespace
+
+int WaitForNextFrame() {
+    if (!WaitOutSlot()) return 0;
     ObserveFrame(FrameMoment::Presenting);
     const uint32_t now = GetTick();
     if (now - frameClock.slotStart >= kResyncMs)

@@ -9,6 +9,7 @@
 #include "app/menu_items.h"
 #include "app/window_proc.h"
 #include "app/window_size.h"
+#include "app/window_wait.h"
 #include "graphics/display.h"
 #include "input/gamepad.h"
 #include "platform/clock.h"
@@ -233,6 +234,12 @@ bool SdlPeek() {
     return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
+// SDL's own rule for when its wait must poll: a joystick's input is read
+// only by pumping.
+bool JoysticksAttached() {
+    return SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0;
+}
+
 bool SdlGet(WindowMessage* out) {
     SDL_Event event;
     if (!SDL_WaitEvent(&event)) return false;  // no event source left: nothing can go on
@@ -323,6 +330,7 @@ WindowHandle CreateMainWindow(int magnification) {
         return nullptr;
     }
     layer.window = window;
+    AttachDisplayWait(window);
     SetWindowScale(window, magnification);
     if (wakeEventType.load() == 0) {
         const uint32_t type = SDL_RegisterEvents(1);
@@ -343,6 +351,7 @@ void CentreWindow(WindowHandle window) {
 
 void DestroyMainWindow(WindowHandle window) {
     if (!window) return;
+    if (layer.window == window) DetachDisplayWait();
     SDL_DestroyWindow(AsSdl(window));
     if (layer.window == window) layer.window = nullptr;
 }
@@ -372,6 +381,26 @@ void WaitForWindowMessage(uint32_t timeoutMs) {
         layer.hooks.wait(timeoutMs);
     } else {
         SleepMs(timeoutMs);
+    }
+}
+
+PreciseWait WaitForWindowMessageUntil(uint64_t deadline) {
+    if (layer.quitPending) return PreciseWait::Message;
+    if (layer.hooked || !PreciseCounterIsReal() || !DisplayWaitAttached() || JoysticksAttached())
+        return PreciseWait::Unavailable;
+    for (;;) {
+        // One pump drains what the connection has read (the presentation's
+        // round trip reads events too) and sends what is queued for it.
+        SDL_PumpEvents();
+        if (SdlPeek()) return PreciseWait::Message;
+        switch (WaitOnDisplay(deadline)) {
+            case DisplayWaitEnd::Deadline:
+                return PreciseWait::Deadline;
+            case DisplayWaitEnd::Unavailable:
+                return PreciseWait::Unavailable;
+            case DisplayWaitEnd::Readable:
+                break;  // pumped at the top; it may be nothing SDL passes on
+        }
     }
 }
 

@@ -33,6 +33,15 @@ bool GetWindowMessage(WindowMessage* out);  // blocks; false for the quit messag
 // Reads the system's events once, then returns when a message is waiting or
 // timeoutMs milliseconds have passed.
 void WaitForWindowMessage(uint32_t timeoutMs);
+// The same wait to a deadline on the precise counter (platform/clock.h),
+// ending within a fraction of a millisecond after it, where the display's own
+// connection can be waited on (X11), SDL's queue and the real clock are in and
+// no joystick is attached (SDL reads joysticks only when it pumps). Elsewhere
+// it returns Unavailable at once and the caller waits as above. Events pushed
+// by other threads (another start's wake-up, an audio output coming or going)
+// do not end it: they are handled once the deadline has come.
+enum class PreciseWait { Unavailable, Message, Deadline };
+PreciseWait WaitForWindowMessageUntil(uint64_t deadline);
 void DispatchWindowMessage(const WindowMessage& message);
 void PostQuitMessage(int exitValue);
 // Thread-safe: asks the main thread to bring the window forward (MsgWake).

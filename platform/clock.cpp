@@ -125,6 +125,10 @@ uint64_t CounterAtTick(uint32_t from, uint32_t ms) {
     return DeadlineCount(Now(), from, ms);
 }
 
+bool PreciseCounterIsReal() {
+    return !activeHooks.tick;
+}
+
 void SetClockHooks(const ClockHooks* hooks) {
     activeHooks = hooks ? *hooks : ClockHooks{};
 }

@@ -25,6 +25,9 @@ void SleepUntilTick(uint32_t from, uint32_t ms);
 uint64_t GetPreciseCounter();
 uint64_t PreciseCounterRate();
 uint64_t CounterAtTick(uint32_t from, uint32_t ms);
+// False while a fake tick is in: its deadlines pass only through the sleep
+// function, so no other kind of wait may take them.
+bool PreciseCounterIsReal();
 
 struct ClockHooks {
     uint32_t (*tick)();          // replaces GetTick

@@ -7,6 +7,7 @@
 
 #include "app/window_messages.h"
 #include "app/window_proc.h"
+#include "platform/clock.h"
 
 namespace {
 class WindowTest : public ::testing::Test {
@@ -189,6 +190,12 @@ TEST_F(WindowTest, QuitMessagesAndWake) {
     PostWakeMessage();
     ASSERT_TRUE(GetWindowMessage(&message));
     EXPECT_EQ(message.message, static_cast<uint32_t>(MsgWake));
+}
+
+TEST_F(WindowTest, WithoutAConnectionToWaitOnTheWaitIsLeftToSdl) {
+    // The dummy driver here, like Wayland, offscreen, Windows and the browser.
+    EXPECT_EQ(WaitForWindowMessageUntil(GetPreciseCounter() + 10 * PreciseCounterRate()),
+              PreciseWait::Unavailable);
 }
 
 TEST_F(WindowTest, WaitEndsEarlyWhenAnEventComes) {

@@ -7,6 +7,7 @@ set(allowed
   "^graphics/display_service\\."
   "^sound/audio_device\\."
   "^app/window\\."
+  "^app/window_wait(_[a-z0-9]+)?\\."
   "^app/message_box(_[a-z]+)?\\."
   "^app/instance_guard(_[a-z]+)?\\."
   "^input/joystick\\."

@@ -1,0 +1,81 @@
+#include "app/window_wait.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/clock.h"
+
+// The X connection's socket, waited on with a nanosecond timeout. Only Xlib's
+// macros are used (the descriptor, the length of its event queue), so nothing
+// beyond SDL is linked.
+
+namespace {
+struct Connection {
+    Display* display;  // SDL's own; only its queue's length is read here
+    int fd;            // -1: nothing to wait on
+};
+Connection connection{nullptr, -1};
+
+// The kernel ends a timed wait up to its timer slack (50 us for a thread that
+// sets none) after the time asked. The poll asks that much earlier and the
+// rest is spun out, so the wait ends close after the deadline, never before.
+constexpr uint64_t kSlackNs = 50000;
+
+uint64_t NanosOf(uint64_t counts, uint64_t rate) {
+    return counts / rate * 1000000000 + counts % rate * 1000000000 / rate;
+}
+}  // namespace
+
+bool AttachDisplayWait(WindowHandle window) {
+    connection = {nullptr, -1};
+    if (!window) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info)) return false;
+    if (info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return false;
+    connection = {info.info.x11.display, ConnectionNumber(info.info.x11.display)};
+    return connection.fd >= 0;
+}
+
+void DetachDisplayWait() {
+    connection = {nullptr, -1};
+}
+
+bool DisplayWaitAttached() {
+    return connection.fd >= 0;
+}
+
+DisplayWaitEnd WaitOnDisplay(uint64_t deadline) {
+    if (connection.fd < 0) return DisplayWaitEnd::Unavailable;
+    // Events Xlib has read from the socket already never make it readable.
+    if (QLength(connection.display) > 0) return DisplayWaitEnd::Readable;
+    const uint64_t rate = PreciseCounterRate();
+    for (;;) {
+        const uint64_t now = GetPreciseCounter();
+        if (now >= deadline) return DisplayWaitEnd::Deadline;
+        const uint64_t ns = NanosOf(deadline - now, rate);
+        if (ns <= kSlackNs) continue;
+        const uint64_t asked = ns - kSlackNs;
+        const timespec timeout{static_cast<time_t>(asked / 1000000000),
+                               static_cast<long>(asked % 1000000000)};
+        pollfd socket{connection.fd, POLLIN, 0};
+        const int ready = ppoll(&socket, 1, &timeout, nullptr);
+        if (ready > 0) {
+            if ((socket.revents & POLLIN) != 0) return DisplayWaitEnd::Readable;
+            DetachDisplayWait();  // hung up or broken: SDL's own wait reports it
+            return DisplayWaitEnd::Unavailable;
+        }
+        // A signal: SDL's pump turns an interrupt or a termination into a quit.
+        if (ready < 0 && errno == EINTR) return DisplayWaitEnd::Readable;
+        if (ready < 0) {
+            DetachDisplayWait();
+            return DisplayWaitEnd::Unavailable;
+        }
+        // Timed out: the counter decides, as the poll's clock may run a hair apart.
+    }
+}
