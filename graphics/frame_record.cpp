@@ -11,12 +11,17 @@ bool Same(const DrawOperation& a, const DrawOperation& b) {
            (!a.source || same(a.from, b.from));
 }
 
-bool SameTile(const FrameRecord& now, const FrameRecord& before, int row, int column) {
+bool SameTile(const FrameRecords& records, const FrameRecord& now, const FrameRecord& before,
+              int row, int column) {
     const TileOperations& a = now.tiles[row][column];
     const TileOperations& b = before.tiles[row][column];
     if (a.count != b.count || a.count > TileCapacity) return false;
-    for (int i = 0; i < a.count; ++i)
-        if (!Same(now.operations[a.indices[i]], before.operations[b.indices[i]])) return false;
+    for (int i = 0; i < a.count; ++i) {
+        const int mine = a.indices[i], theirs = b.indices[i];
+        if (mine == theirs ? !records.sameAsBefore[mine]
+                           : !Same(now.operations[mine], before.operations[theirs]))
+            return false;
+    }
     return true;
 }
 
@@ -65,18 +70,25 @@ void FinishRecordedFrame(FrameRecords* records, AreaDrawer draw) {
     if (!record.coversWhole || !records->previousShown) {
         draw(record, Rect{0, 0, records->width, records->height});
     } else {
+        const int common = std::min(record.count, before.count);
+        for (int i = 0; i < common; ++i)
+            records->sameAsBefore[i] = Same(record.operations[i], before.operations[i]);
+        for (int i = common; i < record.count; ++i) records->sameAsBefore[i] = false;
         // Runs of changed tiles along each row, drawn as one area each.
         for (int row = 0; row < RecordRows; ++row) {
             const int top = row * records->tileHeight;
             if (top >= records->height) break;
             const int bottom = std::min(top + records->tileHeight, records->height);
+            bool changed[RecordColumns];
+            for (int column = 0; column < RecordColumns; ++column)
+                changed[column] = !SameTile(*records, record, before, row, column);
             for (int column = 0; column < RecordColumns;) {
-                if (SameTile(record, before, row, column)) {
+                if (!changed[column]) {
                     ++column;
                     continue;
                 }
                 const int first = column;
-                while (column < RecordColumns && !SameTile(record, before, row, column)) ++column;
+                while (column < RecordColumns && changed[column]) ++column;
                 const int left = first * records->tileWidth;
                 const int right = std::min(column * records->tileWidth, records->width);
                 if (left < right) draw(record, Rect{left, top, right, bottom});

@@ -47,6 +47,9 @@ struct FrameRecords {
     bool previousShown;         // the back buffer holds the previous record's frame
     int current;
     FrameRecord frames[2];
+    // While a frame is finished: whether its operation i is the previous
+    // frame's operation i, which is what most tiles come down to.
+    bool sameAsBefore[RecordCapacity];
 };
 
 // Draws every recorded operation that meets area, clipped to it, in order.
