@@ -35,18 +35,6 @@ HWND WindowFromValue(uint32_t value) {
 }
 }  // namespace
 
-// The names live in the session's own namespace: no folder, no desktop part.
-std::string InstanceDirectory() {
-    return {};
-}
-void SetStandardRuntimeDirectoryForTesting(const std::string&) {}
-std::string DesktopName() {
-    return {};
-}
-std::string InstanceFilePath(const char*, const char*) {
-    return {};
-}
-
 // One call both takes the name and tells whether it was taken already, so two
 // starts at the same moment can never both think they are first.
 int CheckFirstInstance(InstanceGuard* guard, const char* name) {

@@ -25,10 +25,6 @@ Connection connection{nullptr, -1};
 // sets none) after the time asked. The poll asks that much earlier and the
 // rest is spun out, so the wait ends close after the deadline, never before.
 constexpr uint64_t kSlackNs = 50000;
-
-uint64_t NanosOf(uint64_t counts, uint64_t rate) {
-    return counts / rate * 1000000000 + counts % rate * 1000000000 / rate;
-}
 }  // namespace
 
 bool AttachDisplayWait(WindowHandle window) {
@@ -54,11 +50,9 @@ DisplayWaitEnd WaitOnDisplay(uint64_t deadline) {
     if (connection.fd < 0) return DisplayWaitEnd::Unavailable;
     // Events Xlib has read from the socket already never make it readable.
     if (QLength(connection.display) > 0) return DisplayWaitEnd::Readable;
-    const uint64_t rate = PreciseCounterRate();
     for (;;) {
-        const uint64_t now = GetPreciseCounter();
-        if (now >= deadline) return DisplayWaitEnd::Deadline;
-        const uint64_t ns = NanosOf(deadline - now, rate);
+        const uint64_t ns = NanosUntilCounter(deadline);
+        if (ns == 0) return DisplayWaitEnd::Deadline;
         if (ns <= kSlackNs) continue;
         const uint64_t asked = ns - kSlackNs;
         const timespec timeout{static_cast<time_t>(asked / 1000000000),

@@ -6,8 +6,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
+#include "bench/bench_window.h"
 #include "graphics/display.h"
 #include "graphics/display_service.h"
 #include "graphics/drawing.h"
@@ -48,30 +47,9 @@ void BM_PlainScreenCopy(benchmark::State& state) {
     ReleaseDisplay(nullptr);
 }
 
-// Video is opened once for the whole run: SDL does not always find the X
-// server again after its video has been shut down and opened anew.
-bool OpenVideo(benchmark::State& state) {
-    static const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!opened) {
-        state.SkipWithError("no video device: presentation needs a display (run under Xvfb)");
-        return false;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"))) {
-        state.SkipWithError(
-            "no display, only SDL's dummy video driver: presentation needs one (run under Xvfb)");
-        return false;
-    }
-    return true;
-}
-
-// A real window, or a skip saying why there is none.
+// A real window of the picture and its bar, or a skip saying why there is none.
 SDL_Window* OpenWindow(benchmark::State& state) {
-    if (!OpenVideo(state)) return nullptr;
-    SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          640, 480 + kMenuBar, SDL_WINDOW_SHOWN);
-    if (!window) state.SkipWithError("cannot open a window: presentation needs a display");
-    return window;
+    return OpenBenchWindow(state, 640, 480 + kMenuBar);
 }
 
 void CloseWindow(SDL_Window* window) {
@@ -117,12 +95,8 @@ void BM_PresentFrameThroughRenderer(benchmark::State& state) {
 // costs: the 640 x 480 frame texture stretched into a 1280 x 960 playfield
 // below a menu bar of twice the height, and presented.
 void BM_PresentScaledTwiceThroughRenderer(benchmark::State& state) {
-    if (!OpenVideo(state)) return;
-    SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          1280, 960 + 2 * kMenuBar, SDL_WINDOW_SHOWN);
-    if (!window) return state.SkipWithError("cannot open a window");
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_Window* window = OpenBenchWindow(state, 1280, 960 + 2 * kMenuBar);
+    if (!window) return;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     SDL_Texture* frame = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
                                                       SDL_TEXTUREACCESS_STREAMING, 640, 480)
@@ -153,8 +127,6 @@ void BM_PresentScaledTwiceThroughRenderer(benchmark::State& state) {
 void BM_BareClearAndPresent(benchmark::State& state) {
     SDL_Window* window = OpenWindow(state);
     if (!window) return;
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) {
         state.SkipWithError("no renderer for the window");

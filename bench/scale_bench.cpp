@@ -8,9 +8,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "graphics/display.h"
 #include "graphics/drawing.h"
 #include "graphics/presentation_scale.h"
@@ -18,28 +18,9 @@
 namespace {
 constexpr int kMenuBar = 20;
 
-// Video is opened once for the whole run: SDL does not always find the X
-// server again after its video has been shut down and opened anew.
-bool OpenVideo(benchmark::State& state) {
-    static const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    const char* driver = opened ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")) {
-        state.SkipWithError("presentation needs a display (run under Xvfb)");
-        return false;
-    }
-    return true;
-}
-
 // A shown window for the picture and its bar at scale, or a skip saying why not.
 SDL_Window* OpenWindow(benchmark::State& state, int scale) {
-    if (!OpenVideo(state)) return nullptr;
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_DEFAULT);
-    SDL_Window* window =
-        SDL_CreateWindow("bench", 0, 0, 640 * scale, (480 + kMenuBar) * scale, SDL_WINDOW_SHOWN);
-    if (!window) state.SkipWithError("cannot open a window of that size");
-    return window;
+    return OpenBenchWindow(state, 640 * scale, (480 + kMenuBar) * scale);
 }
 
 void BM_PresentScaledFrame(benchmark::State& state) {

@@ -18,16 +18,14 @@ void FillBlackNow(Rect area) {
     ServiceColourFill(BackBuffer(), area, 0);
 }
 
-// The rule every fill of the back buffer is held to: not empty, wholly inside.
-bool FitsBackBuffer(Rect r) {
-    DisplaySurface* back = BackBuffer();
-    return back && r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
-           r.right <= ServiceSurfaceWidth(back) && r.bottom <= ServiceSurfaceHeight(back);
+// The rule every copy and fill is held to: not empty, wholly inside.
+bool FitsSurface(const DisplaySurface* surface, Rect r) {
+    return surface && r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
+           r.right <= ServiceSurfaceWidth(surface) && r.bottom <= ServiceSurfaceHeight(surface);
 }
 
-bool FitsSurface(const DisplaySurface* surface, Rect r) {
-    return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
-           r.right <= ServiceSurfaceWidth(surface) && r.bottom <= ServiceSurfaceHeight(surface);
+bool FitsBackBuffer(Rect r) {
+    return FitsSurface(BackBuffer(), r);
 }
 
 // Ids outside 0 to 63 (negative ones included: they would index in front of
@@ -78,8 +76,7 @@ void DrawRecordedArea(const FrameRecord& record, Rect area) {
         }
         const int dx = op.from.left - op.to.left, dy = op.from.top - op.to.top;
         const Rect from{to.left + dx, to.top + dy, to.right + dx, to.bottom + dy};
-        // Drawing reads the picture; the record keeps it only as the picture's identity.
-        CopyNow(&pending, to, from, const_cast<DisplaySurface*>(op.source));
+        CopyNow(&pending, to, from, op.source);
     }
     SettleAllPending(&pending, FillBlackNow);
 }

@@ -17,10 +17,10 @@
 struct DisplaySurface;
 
 struct DrawOperation {
-    const DisplaySurface* source;  // null: a fill
-    Rect to;                       // back buffer pixels: not empty, inside it
-    Rect from;                     // a copy's area of its source, of the same size
-    uint32_t colour;               // a fill's pixel value
+    DisplaySurface* source;  // null: a fill
+    Rect to;                 // back buffer pixels: not empty, inside it
+    Rect from;               // a copy's area of its source, of the same size
+    uint32_t colour;         // a fill's pixel value
 };
 
 inline constexpr int RecordColumns = 20;

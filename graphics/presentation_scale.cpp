@@ -19,6 +19,17 @@ bool Inside(const Rect& r, int x, int y) {
 Rect Sized(int left, int top, int width, int height) {
     return Rect{left, top, left + width, top + height};
 }
+
+// The largest whole scale at which a block of the playfield's width and
+// blockHeight rows fits the output, and where that block starts, centred.
+struct CentredBlock {
+    int scale, left, top;
+};
+CentredBlock Centre(int outputWidth, int outputHeight, int blockHeight) {
+    const int s = LargestScaleFitting(outputWidth, outputHeight, PlayfieldWidth, blockHeight);
+    return {s, std::max(0, (outputWidth - PlayfieldWidth * s) / 2),
+            std::max(0, (outputHeight - blockHeight * s) / 2)};
+}
 }  // namespace
 
 int LargestScaleFitting(int areaWidth, int areaHeight, int width, int height) {
@@ -37,10 +48,7 @@ PresentationLayout ClientOffsetLayout(int x, int y) {
 }
 
 PresentationLayout WindowLayout(int outputWidth, int outputHeight, int barHeight) {
-    const int blockHeight = PlayfieldHeight + barHeight;
-    const int s = LargestScaleFitting(outputWidth, outputHeight, PlayfieldWidth, blockHeight);
-    const int left = std::max(0, (outputWidth - PlayfieldWidth * s) / 2);
-    const int top = std::max(0, (outputHeight - blockHeight * s) / 2);
+    const auto [s, left, top] = Centre(outputWidth, outputHeight, PlayfieldHeight + barHeight);
     PresentationLayout layout{};
     layout.scale = s;
     layout.outputWidth = outputWidth;
@@ -52,9 +60,7 @@ PresentationLayout WindowLayout(int outputWidth, int outputHeight, int barHeight
 
 PresentationLayout FullScreenLayout(int outputWidth, int outputHeight, int barHeight,
                                     bool barShown) {
-    const int s = LargestScaleFitting(outputWidth, outputHeight, PlayfieldWidth, PlayfieldHeight);
-    const int left = std::max(0, (outputWidth - PlayfieldWidth * s) / 2);
-    const int top = std::max(0, (outputHeight - PlayfieldHeight * s) / 2);
+    const auto [s, left, top] = Centre(outputWidth, outputHeight, PlayfieldHeight);
     PresentationLayout layout{};
     layout.scale = s;
     layout.outputWidth = outputWidth;

@@ -63,13 +63,16 @@ uint64_t DeadlineCount(uint64_t now, uint32_t from, uint32_t ms) {
 // hair before the tick has turned and no second wake-up is needed.
 constexpr uint64_t kSpinNs = 50000;
 
+uint64_t NanosFromNow(uint64_t target, uint64_t now, uint64_t rate) {
+    if (now >= target) return 0;
+    const uint64_t left = target - now;
+    return left / rate * 1000000000 + left % rate * 1000000000 / rate;
+}
+
 void SleepUntilCount(uint64_t target) {
-    const uint64_t rate = TheCounter().rate;
     for (;;) {
-        const uint64_t now = Now();
-        if (now >= target) return;
-        const uint64_t left = target - now;
-        const uint64_t ns = left / rate * 1000000000 + left % rate * 1000000000 / rate;
+        const uint64_t ns = NanosFromNow(target, Now(), TheCounter().rate);
+        if (ns == 0) return;
         if (ns > kSpinNs) std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
     }
 }
@@ -123,6 +126,10 @@ uint64_t PreciseCounterRate() {
 uint64_t CounterAtTick(uint32_t from, uint32_t ms) {
     if (activeHooks.tick) return uint64_t{from + ms} * 1000;
     return DeadlineCount(Now(), from, ms);
+}
+
+uint64_t NanosUntilCounter(uint64_t deadline) {
+    return NanosFromNow(deadline, GetPreciseCounter(), PreciseCounterRate());
 }
 
 bool PreciseCounterIsReal() {

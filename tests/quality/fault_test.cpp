@@ -250,10 +250,10 @@ TEST_F(FaultTest, ADeviceThatDiesAtOnceIsNotReopenedOverAndOver) {
     ReleaseSound();
 }
 
-// In the child: a private mount namespace with a tmpfs on the folder,
-// holding an old best of 500. Needs no privilege where user namespaces are
-// allowed; false where they are not.
-bool PrivateTmpfs(const char* where, const char* options) {
+// In the child: a mount namespace of its own, whose mounts no other program
+// sees. Needs no privilege where user namespaces are allowed; false where
+// they are not.
+bool EnterPrivateMounts() {
     if (unshare(CLONE_NEWNS) != 0) {
         const uid_t uid = getuid();
         if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
@@ -263,7 +263,13 @@ bool PrivateTmpfs(const char* where, const char* options) {
         if (fd < 0 || write(fd, map, static_cast<size_t>(n)) != n) return false;
         close(fd);
     }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// In the child: a private mount namespace with a tmpfs on the folder,
+// holding an old best of 500.
+bool PrivateTmpfs(const char* where, const char* options) {
+    if (!EnterPrivateMounts()) return false;
     if (mount("tobble", where, "tmpfs", 0, options) != 0) return false;
     if (chdir(where) != 0) return false;
     unsigned char bytes[BestScoreFileSize];
@@ -498,17 +504,7 @@ TEST_F(FaultTest, InstanceThatWasKilledDoesNotBlockTheNextStart) {
 // In the child: a /tmp of its own in a private mount namespace, so what is
 // planted there touches no other program of the machine.
 bool PrivateTemporaryFolder() {
-    if (unshare(CLONE_NEWNS) != 0) {
-        const uid_t uid = getuid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-        char map[64];
-        int n = std::snprintf(map, sizeof map, "0 %u 1", uid);
-        int fd = open("/proc/self/uid_map", O_WRONLY);
-        if (fd < 0 || write(fd, map, static_cast<size_t>(n)) != n) return false;
-        close(fd);
-    }
-    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           mount("tobble", "/tmp", "tmpfs", 0, "size=1m,mode=1777") == 0;
+    return EnterPrivateMounts() && mount("tobble", "/tmp", "tmpfs", 0, "size=1m,mode=1777") == 0;
 }
 
 int UnusedId();

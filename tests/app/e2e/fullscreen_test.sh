@@ -5,9 +5,7 @@
 # until the mouse reaches the top edge, and its menu works there; Alt+Enter
 # again gives the window back its size and place, and F11 does the same.
 . "$(dirname "$0")/lib.sh"
-SHOTS_TOOL=$(realpath "${2:?usage: $0 tobble tobble-shots}")
-mkdir "$WORK/shots"
-"$SHOTS_TOOL" "$WORK/shots" >/dev/null || fail "tobble-shots failed"
+make_headless_shots "${2:?usage: $0 tobble tobble-shots}"
 start_desktop 1920x1080
 start_game
 W=$(game_window) || fail "no window"

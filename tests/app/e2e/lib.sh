@@ -161,6 +161,13 @@ shoot_screen() {
     import -window root -depth 8 -crop "$3x$4+$1+$2" +repage "ppm:$5"
 }
 
+# The pictures tobble-shots ($1) makes headless, into $WORK/shots: what the
+# window must show, pixel for pixel.
+make_headless_shots() {
+    mkdir "$WORK/shots"
+    "$(realpath "$1")" "$WORK/shots" >/dev/null || fail "tobble-shots failed"
+}
+
 # How many pixels two pictures differ in, exactly (no fuzz).
 pixels_apart() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 

@@ -4,9 +4,7 @@
 # as the headless one enlarged three times; the Options menu offers all four
 # sizes; started with --fullscreen the logo fills the screen at 4x, centred.
 . "$(dirname "$0")/lib.sh"
-SHOTS_TOOL=$(realpath "${2:?usage: $0 tobble tobble-shots}")
-mkdir "$WORK/shots"
-"$SHOTS_TOOL" "$WORK/shots" >/dev/null || fail "tobble-shots failed"
+make_headless_shots "${2:?usage: $0 tobble tobble-shots}"
 enlarge "$WORK/shots/logo.bmp" 3 "$WORK/logo3.ppm"
 enlarge "$WORK/shots/logo.bmp" 4 "$WORK/logo4.ppm"
 start_desktop 3840x2160

@@ -5,9 +5,7 @@
 # About box answer the mouse at 2x, and the window manager's maximise shows
 # the largest whole scale centred and gives the chosen size back.
 . "$(dirname "$0")/lib.sh"
-SHOTS_TOOL=$(realpath "${2:?usage: $0 tobble tobble-shots}")
-mkdir "$WORK/shots"
-"$SHOTS_TOOL" "$WORK/shots" >/dev/null || fail "tobble-shots failed"
+make_headless_shots "${2:?usage: $0 tobble tobble-shots}"
 start_desktop 1920x1080
 start_game
 W=$(game_window) || fail "no window"

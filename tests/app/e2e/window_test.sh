@@ -3,9 +3,7 @@
 # second, and the title once the logo's second is over. The logo and the title
 # are compared with the pictures tobble-shots ($2) makes headless.
 . "$(dirname "$0")/lib.sh"
-SHOTS_TOOL=$(realpath "${2:?usage: $0 tobble tobble-shots}")
-mkdir "$WORK/shots"
-"$SHOTS_TOOL" "$WORK/shots" >/dev/null || fail "tobble-shots failed"
+make_headless_shots "${2:?usage: $0 tobble tobble-shots}"
 # Pixels of two playfield pictures that differ by more than a little.
 differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 start_desktop
