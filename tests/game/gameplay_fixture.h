@@ -12,18 +12,23 @@
 
 inline int fakeSeconds = 0;
 
+// Every gameplay module at its load-time values, the iris open.
+inline void ResetGameplay() {
+    InitGameRandom();
+    InitLanes();
+    InitScores();
+    InitSceneFlow();
+    ClearParticles();
+    sceneFlow.IrisClip = ScreenRect;
+}
+
 class GameplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fakeSeconds = 0;
         static const ClockHooks hooks{nullptr, nullptr, [] { return fakeSeconds; }};
         SetClockHooks(&hooks);
-        InitGameRandom();
-        InitLanes();
-        InitScores();
-        InitSceneFlow();
-        ClearParticles();
-        sceneFlow.IrisClip = ScreenRect;
+        ResetGameplay();
         sceneFlow.fallAccel = 85;
     }
     void TearDown() override { SetClockHooks(nullptr); }

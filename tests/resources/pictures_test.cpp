@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "tests/game/gameplay_fixture.h"
 #include "tools/res/bmp_image.h"
 
 namespace {
@@ -338,7 +339,6 @@ TEST_F(PicturesTest, TheResultsRuleStandsApartFromEveryBackground) {
 // own lane and drop rules and put together as the play scene draws it, most
 // of each crossed-out eye still shows through the drops after three seconds,
 // and for a second after that.
-int fakeSeconds = 0;
 TEST_F(PicturesTest, AStruckPupsCrossedOutEyesShowThroughItsDropsAfterThreeSeconds) {
     std::map<SurfaceId, RgbPicture> sheets;
     sheets[SurfaceChain] = Decode("BITMAP", "BMP_CHAINE");
@@ -365,12 +365,7 @@ TEST_F(PicturesTest, AStruckPupsCrossedOutEyesShowThroughItsDropsAfterThreeSecon
     const int threeSeconds = 3000 / 13;
     for (int seconds : {0, 23, 41}) {
         fakeSeconds = seconds;
-        InitGameRandom();
-        InitLanes();
-        InitScores();
-        InitSceneFlow();
-        ClearParticles();
-        sceneFlow.IrisClip = ScreenRect;
+        ResetGameplay();
         SetUpRound();
         for (Lane& lane : lanes) lane.dropTimer = 100000;
         double worst[2] = {1, 1};
