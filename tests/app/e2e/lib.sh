@@ -78,9 +78,17 @@ start_desktop() {
     wait_for 300 test -s "$WORK/display" || fail "Xvfb did not start"
     DISPLAY=:$(head -n1 "$WORK/display")
     export DISPLAY
-    openbox --sm-disable >/dev/null 2>&1 &
-    WM_PID=$!
-    wait_for 300 wm_ready || fail "openbox did not start"
+    # openbox now and then gives up at once when many start together; it is
+    # started again while the 30 s last.
+    local tries
+    for tries in 1 2 3; do
+        openbox --sm-disable >/dev/null 2>"$WORK/openbox.err" &
+        WM_PID=$!
+        wait_for 100 wm_ready && return 0
+        kill -0 "$WM_PID" 2>/dev/null && { wait_for 200 wm_ready && return 0; break; }
+    done
+    cat "$WORK/openbox.err" >&2
+    fail "openbox did not start"
 }
 
 # Starts the game in its own process group, in the working directory, with
