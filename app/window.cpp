@@ -417,7 +417,7 @@ void PostWakeMessage() {
     if (type == 0) return;
     SDL_Event event{};
     event.type = type;
-    SDL_PushEvent(&event);
+    if (SDL_PushEvent(&event) == 1) InterruptDisplayWait();
 }
 
 void BringWindowForward(WindowHandle window) {

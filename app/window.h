@@ -37,9 +37,10 @@ void WaitForWindowMessage(uint32_t timeoutMs);
 // ending within a fraction of a millisecond after it, where the display's own
 // connection can be waited on (X11), SDL's queue and the real clock are in and
 // no joystick is attached (SDL reads joysticks only when it pumps). Elsewhere
-// it returns Unavailable at once and the caller waits as above. Events pushed
-// by other threads (another start's wake-up, an audio output coming or going)
-// do not end it: they are handled once the deadline has come.
+// it returns Unavailable at once and the caller waits as above. A later
+// start's wake-up (PostWakeMessage) ends it at once; events SDL's own threads
+// push (an audio output coming or going) do not: they are handled once the
+// deadline has come.
 enum class PreciseWait { Unavailable, Message, Deadline };
 PreciseWait WaitForWindowMessageUntil(uint64_t deadline);
 void DispatchWindowMessage(const WindowMessage& message);

@@ -25,3 +25,6 @@ enum class DisplayWaitEnd {
 // caller has pumped SDL's events just before, so the connection's own queue is
 // empty and its requests are sent.
 DisplayWaitEnd WaitOnDisplay(uint64_t deadline);
+// Thread-safe: ends a WaitOnDisplay under way (or the next one) as Readable,
+// for a message another thread has just put in SDL's queue.
+void InterruptDisplayWait();

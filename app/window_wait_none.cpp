@@ -11,3 +11,4 @@ bool DisplayWaitAttached() {
 DisplayWaitEnd WaitOnDisplay(uint64_t) {
     return DisplayWaitEnd::Unavailable;
 }
+void InterruptDisplayWait() {}

@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -21,6 +23,14 @@ struct Connection {
 };
 Connection connection{nullptr, -1};
 
+// Another thread's message for SDL's queue rings this, as it never shows on
+// the socket. Made once and kept for the whole run, so a late ring from
+// another thread never meets a closed or reused descriptor.
+int Bell() {
+    static const int bell = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return bell;
+}
+
 // The kernel ends a timed wait up to its timer slack (50 us for a thread that
 // sets none) after the time asked. The poll asks that much earlier and the
 // rest is spun out, so the wait ends close after the deadline, never before.
@@ -29,6 +39,7 @@ constexpr uint64_t kSlackNs = 50000;
 
 bool AttachDisplayWait(WindowHandle window) {
     connection = {nullptr, -1};
+    Bell();  // made here, on the main thread, before any other thread rings it
     if (!window) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -46,6 +57,13 @@ bool DisplayWaitAttached() {
     return connection.fd >= 0;
 }
 
+void InterruptDisplayWait() {
+    if (Bell() < 0) return;
+    const uint64_t ring = 1;
+    // A bell that cannot take more is ringing already: a failed write loses nothing.
+    [[maybe_unused]] const ssize_t put = write(Bell(), &ring, sizeof ring);
+}
+
 DisplayWaitEnd WaitOnDisplay(uint64_t deadline) {
     if (connection.fd < 0) return DisplayWaitEnd::Unavailable;
     // Events Xlib has read from the socket already never make it readable.
@@ -57,10 +75,15 @@ DisplayWaitEnd WaitOnDisplay(uint64_t deadline) {
         const uint64_t asked = ns - kSlackNs;
         const timespec timeout{static_cast<time_t>(asked / 1000000000),
                                static_cast<long>(asked % 1000000000)};
-        pollfd socket{connection.fd, POLLIN, 0};
-        const int ready = ppoll(&socket, 1, &timeout, nullptr);
+        pollfd watched[2] = {{connection.fd, POLLIN, 0}, {Bell(), POLLIN, 0}};
+        const int ready = ppoll(watched, Bell() >= 0 ? 2 : 1, &timeout, nullptr);
         if (ready > 0) {
-            if ((socket.revents & POLLIN) != 0) return DisplayWaitEnd::Readable;
+            if ((watched[1].revents & POLLIN) != 0) {
+                uint64_t rings = 0;  // emptied; the message itself is in SDL's queue
+                [[maybe_unused]] const ssize_t got = read(Bell(), &rings, sizeof rings);
+                return DisplayWaitEnd::Readable;
+            }
+            if ((watched[0].revents & POLLIN) != 0) return DisplayWaitEnd::Readable;
             DetachDisplayWait();  // hung up or broken: SDL's own wait reports it
             return DisplayWaitEnd::Unavailable;
         }

@@ -98,6 +98,19 @@ TEST_F(X11WaitTest, MessagesReadAlreadyAreNotLeftWaiting) {
     EXPECT_EQ(TakeMessage(), MsgWake);
 }
 
+TEST_F(X11WaitTest, AWakeUpFromAnotherThreadEndsTheWait) {
+    // A later start's request reaches the guard's thread while the main
+    // thread waits on the socket, where SDL's queue never shows.
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PostWakeMessage();
+    });
+    const PreciseWait end = WaitForWindowMessageUntil(SecondsAhead(10));
+    later.join();
+    EXPECT_EQ(end, PreciseWait::Message) << "the wait ran to its deadline";
+    EXPECT_EQ(TakeMessage(), MsgWake);
+}
+
 TEST_F(X11WaitTest, WithNothingComingTheWaitEndsAtItsDeadline) {
     const uint64_t deadline = GetPreciseCounter() + PreciseCounterRate() / 50;
     EXPECT_EQ(WaitForWindowMessageUntil(deadline), PreciseWait::Deadline);
