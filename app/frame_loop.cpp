@@ -1,7 +1,9 @@
 #include "app/frame_loop.h"
 
 #include "app/asset_loader.h"
+#include "app/replay_watch.h"
 #include "game/numbers.h"
+#include "game/replay_record.h"
 #include "game/scene.h"
 #include "graphics/drawing.h"
 #include "graphics/rect.h"
@@ -15,6 +17,8 @@ void (*frameObserver)(FrameMoment) = nullptr;
 constexpr int32_t kFpsX = 640 - 16;
 constexpr int32_t kFpsY = 3;
 constexpr uint32_t kFpsDigits = 2;
+// Replays leave the counter's corner out of their hash.
+static_assert(kFpsX == ReplayUnhashedArea.left && kFpsY == ReplayUnhashedArea.top);
 }  // namespace
 
 void InitFrameLoop() {
@@ -41,6 +45,7 @@ int IsResetRequested() {
 
 int RunGame(WindowHandle) {
     if (!LoadGameAssets()) return 0;
+    InitReplays();
     ResetGame();
     DebugLog("first game frame\n");  // start-up time is measured to this line
     while (RunFrames()) {
@@ -55,6 +60,7 @@ int RunFrames() {
     ButtonState buttons;
     InitButtonState(&buttons);  // keys already down never count as newly pressed
     for (;;) {
+        if (!RunDueReplay(&buttons)) return 0;
         if (PauseScreen()) return 0;
         if (IsResetRequested()) {
             ResetGame();
@@ -62,12 +68,14 @@ int RunFrames() {
         }
         buttons.held = ReadButtons();
         UpdateButtonState(&buttons);
+        RecordFrameButtons(&buttons);
         ObserveFrame(FrameMoment::ComposeStart);
         FillBackBuffer(ScreenRect, black);
         GameFrame(&buttons);
         DrawNumber(ScreenRect, kFpsX, kFpsY, CountFps(), kFpsDigits);
         // What is left of the clear goes in now rather than at the deadline.
         SettleBackBuffer();
+        RecordFrameDone();
         ObserveFrame(FrameMoment::ComposeEnd);
         if (!WaitForNextFrame()) return 0;
     }

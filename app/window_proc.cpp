@@ -148,6 +148,7 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             if (wParam == ImeSetOpenStatus) CloseInputMethod(window);
             return 0;
         case MsgMenuBarClick: {
+            NoteInputPress();  // a click, for whatever waits for any input
             const uint32_t command = RunMenuLoop(window, static_cast<int>(wParam));
             if (command != 0) HandleCommand(window, command);
             return 0;

@@ -39,7 +39,21 @@ void ReleaseButton(uint32_t bit, uint32_t other) {
 }
 }  // namespace
 
+namespace {
+uint32_t inputPresses = 0;
+}  // namespace
+
+uint32_t InputPressCount() {
+    return inputPresses;
+}
+
+void NoteInputPress() {
+    ++inputPresses;
+}
+
 void HandleInputMessage(WindowHandle, uint32_t message, uint32_t parameter) {
+    if (message == MsgKeyDown || message == MsgLButtonDown || message == MsgRButtonDown)
+        ++inputPresses;
     switch (message) {
         case MsgKeyDown:
             if (parameter < 256) keyState.held[parameter] = keyState.keyboardHeld[parameter] = 1;
@@ -75,6 +89,7 @@ void UpdateKeys() {
 
 void PressPadKey(uint32_t code) {
     if (code >= 256 || keyState.padHolds[code] == 255) return;
+    ++inputPresses;
     ++keyState.padHolds[code];
     keyState.held[code] = 1;
 }

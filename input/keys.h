@@ -22,6 +22,10 @@ void InitKeys();  // load-time values, for tests
 void ClearKeys();
 void HandleInputMessage(WindowHandle window, uint32_t message, uint32_t parameter);
 void UpdateKeys();
+// Presses so far of any key, mouse button or pad button (and menu bar
+// clicks, which the window layer notes), for "any input" checks.
+uint32_t InputPressCount();
+void NoteInputPress();
 int GetKey(uint32_t code);
 int GetKeyTrigger(uint32_t code);
 // A pad button went down or up as the key of that code (input/gamepad.h).
