@@ -28,8 +28,8 @@ int VerifyReplayFile(const char* path) {
     const ReplayFault fault = ReadReplayFile(path, &replay, &version, &unreadable);
     if (unreadable) return Refuse(path, "cannot be read as a file of at most 1 MiB");
     if (fault == ReplayFault::OtherVersion) {
-        const std::string why = "a replay of version " + version + "; this is version " +
-                                ReplayGameVersion();
+        const std::string why =
+            "a replay of version " + version + "; this is version " + ReplayGameVersion();
         return Refuse(path, why.c_str());
     }
     if (fault != ReplayFault::None) return Refuse(path, ReplayFaultText(fault));

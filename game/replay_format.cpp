@@ -110,7 +110,8 @@ bool ReadRuns(Reader& r, ReplayRun* runs, int* count, int limit, int valueBytes,
     *total = 0;
     for (uint32_t i = 0; i < n; ++i) {
         uint64_t raw = r.Bytes(valueBytes);
-        const int32_t value = valueBytes == 4 ? static_cast<int32_t>(raw) : static_cast<int32_t>(raw);
+        const int32_t value =
+            valueBytes == 4 ? static_cast<int32_t>(raw) : static_cast<int32_t>(raw);
         runs[i] = ReplayRun{value, r.U32()};
         if (value < low || value > high || runs[i].count == 0) return false;
         *total += runs[i].count;

@@ -16,7 +16,7 @@
 #include <vector>
 
 inline constexpr uint32_t ReplayFormatVersion = 1;
-inline constexpr size_t ReplayFileLimit = 1u << 20;  // larger files are not replays
+inline constexpr size_t ReplayFileLimit = 1u << 20;     // larger files are not replays
 inline constexpr uint32_t ReplayFrameLimit = 1u << 20;  // about 3.8 hours of play
 inline constexpr uint32_t ReplayCheckpointInterval = 256;
 inline constexpr int ReplayButtonRunLimit = 32768;
@@ -37,7 +37,7 @@ struct ReplayStart {
     uint32_t countTick;
     int32_t swingTimers[3];
     int32_t blinkTimers[3];
-    int32_t dartPoints[3];  // each lane's points stay shown from the game before
+    int32_t dartPoints[3];     // each lane's points stay shown from the game before
     uint16_t previousButtons;  // held the frame before the first
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "game/best_score.h"
 #include "game/game_random.h"
 #include "game/lanes.h"
 #include "game/particles.h"
@@ -10,7 +11,6 @@
 #include "game/replay_play.h"
 #include "game/scene.h"
 #include "game/scores.h"
-#include "game/best_score.h"
 #include "graphics/frame_capture.h"
 #include "music/music.h"
 #include "platform/clock.h"
@@ -51,17 +51,40 @@ bool Recording() {
 
 uint64_t HashRecords(uint64_t h) {
     const SceneFlow& s = sceneFlow;
-    const int32_t flow[] = {s.scene,        s.fadeState,  s.fadeStep,   s.IrisClip.left,
-                            s.IrisClip.top, s.IrisClip.right, s.IrisClip.bottom, s.inputEnabled,
-                            s.titleJinglePlayed, s.loveMode, s.roundIndex, s.fallAccel,
+    const int32_t flow[] = {s.scene,
+                            s.fadeState,
+                            s.fadeStep,
+                            s.IrisClip.left,
+                            s.IrisClip.top,
+                            s.IrisClip.right,
+                            s.IrisClip.bottom,
+                            s.inputEnabled,
+                            s.titleJinglePlayed,
+                            s.loveMode,
+                            s.roundIndex,
+                            s.fallAccel,
                             static_cast<int32_t>(s.spaceBlinkTick)};
     h = HashValues(h, flow, sizeof flow / sizeof flow[0]);
     for (const Lane& l : lanes) {
-        const int32_t v[] = {l.active,        l.x,           l.y,           l.fallSpeed,
-                             l.state,         l.blinkTimer,  l.faceFrame,   l.swingTimer,
-                             l.bodyFrame,     l.headRect.left, l.headRect.top, l.headRect.right,
-                             l.headRect.bottom, l.bodyRect.left, l.bodyRect.top, l.bodyRect.right,
-                             l.bodyRect.bottom, l.dropTimer, l.guest};
+        const int32_t v[] = {l.active,
+                             l.x,
+                             l.y,
+                             l.fallSpeed,
+                             l.state,
+                             l.blinkTimer,
+                             l.faceFrame,
+                             l.swingTimer,
+                             l.bodyFrame,
+                             l.headRect.left,
+                             l.headRect.top,
+                             l.headRect.right,
+                             l.headRect.bottom,
+                             l.bodyRect.left,
+                             l.bodyRect.top,
+                             l.bodyRect.right,
+                             l.bodyRect.bottom,
+                             l.dropTimer,
+                             l.guest};
         h = HashValues(h, v, sizeof v / sizeof v[0]);
     }
     for (const Dart& d : darts) {
@@ -69,9 +92,14 @@ uint64_t HashRecords(uint64_t h) {
         const int32_t v[] = {d.thrown, d.points, d.x, d.y};
         h = HashValues(h, v, d.thrown ? 4 : 2);
     }
-    const int32_t sc[] = {scores.shownScore,     scores.roundScores[0], scores.roundScores[1],
-                          scores.roundScores[2], scores.totalScore,     scores.bestScore,
-                          static_cast<int32_t>(scores.countTick),       laneTick,
+    const int32_t sc[] = {scores.shownScore,
+                          scores.roundScores[0],
+                          scores.roundScores[1],
+                          scores.roundScores[2],
+                          scores.totalScore,
+                          scores.bestScore,
+                          static_cast<int32_t>(scores.countTick),
+                          laneTick,
                           static_cast<int32_t>(GameRandomState())};
     h = HashValues(h, sc, sizeof sc / sizeof sc[0]);
     for (const Particle& p : ParticlePool) {

@@ -17,8 +17,8 @@ bool IsAbsolute(const char* path) {
 // A real folder of ours that only we may write to.
 bool IsPrivateFolder(const std::string& path) {
     struct stat info;
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 }  // namespace
 

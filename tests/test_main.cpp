@@ -1,7 +1,7 @@
 // The main of every test executable: no test reaches for a real display or
 // audio device unless it asks for one itself, and none reads or writes the
 // player's own settings: the configuration folder is a fresh one, removed at
-// the end.
+// the end. The kept games go to a fresh data folder inside it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +38,10 @@ std::filesystem::path UseFreshConfigFolder() {
     char pattern[] = "/tmp/tobble-test-config-XXXXXX";
     if (mkdtemp(pattern)) config = pattern;
     setenv("XDG_CONFIG_HOME", config.empty() ? "/nonexistent-tobble-config" : config.c_str(), 1);
+    // The kept games too (on Windows they sit in %APPDATA% already).
+    const std::string data =
+        config.empty() ? "/nonexistent-tobble-data" : (config / "data").string();
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
 #endif
     return config;
 }

@@ -19,7 +19,6 @@
 #include "app/startup.h"
 #include "app/window.h"
 #include "app/window_messages.h"
-#include "graphics/display.h"
 #include "game/best_score.h"
 #include "game/game_random.h"
 #include "game/lanes.h"
@@ -27,6 +26,7 @@
 #include "game/replay_record.h"
 #include "game/scene.h"
 #include "game/scores.h"
+#include "graphics/display.h"
 #include "input/keys.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -205,7 +205,8 @@ Outcome PlaySession(const TempFolder& temp, const Session& s) {
     std::filesystem::current_path(here);
     SetProgramFolderForTesting("");
     SetEnv("SDL_AUDIODRIVER", audio.c_str());
-    EXPECT_EQ(player.finals, s.games) << "the player did not finish the games (" << player.frames << " frames)";
+    EXPECT_EQ(player.finals, s.games)
+        << "the player did not finish the games (" << player.frames << " frames)";
     for (const auto& entry :
          std::filesystem::directory_iterator(temp.path() / "data" / "tobble" / "replays"))
         outcome.replays.push_back(entry.path().string());
@@ -225,8 +226,8 @@ int32_t ScoreOf(const std::string& line) {
 }
 
 constexpr Session kSessions[] = {
-    {0x2545F491u, 2, -1, false, 900},  // a first best and a second game
-    {0x9E3779B9u, 1, -1, true, 900},   // the LOVE marker: tears
+    {0x2545F491u, 2, -1, false, 900},   // a first best and a second game
+    {0x9E3779B9u, 1, -1, true, 900},    // the LOVE marker: tears
     {0x1B873593u, 2, 1400, false, 40},  // a guest can come; darts thrown early
 };
 
