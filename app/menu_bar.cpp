@@ -21,7 +21,7 @@ constexpr int ItemHeight = 20;
 constexpr int SeparatorHeight = 9;
 constexpr int PopupPad = 2;
 constexpr int TextLeft = 14;
-constexpr int MaxItems = 10;
+constexpr int MaxItems = 13;
 
 enum class Kind { Item, Separator, Heading };
 enum class Mark { None, Check, Dot };
@@ -97,6 +97,10 @@ Popup MakeOptions(WindowHandle window) {
     }
     add({Kind::Item, "Music", CommandMusic, nullptr, Mark::Check, 0, 0});
     add({Kind::Item, "Sound effects", CommandSoundEffects, nullptr, Mark::Check, 0, 0});
+    // The recorded games.
+    add({Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0});
+    add({Kind::Item, "Demo on the title", CommandDemoOnTitle, nullptr, Mark::Check, 0, 0});
+    add({Kind::Item, "Best games...", CommandBestGames, nullptr, Mark::None, 0, 0});
     Stack(&options);
     return options;
 }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/menu_items.h"
+#include "app/replay_watch.h"
 #include "app/settings.h"
 #include "app/window_size.h"
 #include "music/music.h"
@@ -15,7 +16,7 @@ int ScaleOf(uint32_t command) {
 
 bool IsOptionCommand(uint32_t command) {
     return ScaleOf(command) != 0 || command == CommandFullScreen || command == CommandMusic ||
-           command == CommandSoundEffects;
+           command == CommandSoundEffects || command == CommandDemoOnTitle;
 }
 
 void RunOptionCommand(WindowHandle window, uint32_t command) {
@@ -35,6 +36,9 @@ void RunOptionCommand(WindowHandle window, uint32_t command) {
     } else if (command == CommandSoundEffects) {
         SetSoundEffectsHeard(!AreSoundEffectsHeard());
         settings.soundEffects = AreSoundEffectsHeard();
+    } else if (command == CommandDemoOnTitle) {
+        settings.demoOnTitle = !settings.demoOnTitle;
+        SetDemoOnTitle(settings.demoOnTitle);
     } else {
         return;
     }
@@ -46,6 +50,7 @@ bool IsOptionOn(uint32_t command) {
     if (command == CommandFullScreen) return IsFullScreen();
     if (command == CommandMusic) return IsMusicHeard();
     if (command == CommandSoundEffects) return AreSoundEffectsHeard();
+    if (command == CommandDemoOnTitle) return SavedSettings().demoOnTitle;
     return false;
 }
 
@@ -53,6 +58,7 @@ void ApplyStartOptions(WindowHandle window, const LaunchOptions& launch) {
     const Settings& saved = SavedSettings();
     SetMusicHeard(saved.music);
     SetSoundEffectsHeard(saved.soundEffects);
+    SetDemoOnTitle(saved.demoOnTitle);
     if (!WindowSizesAreOurs) return;
     int scale = launch.scale;
     if (scale == 0 && saved.windowScale > 0) {

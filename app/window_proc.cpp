@@ -1,4 +1,5 @@
 #include "app/window_proc.h"
+#include "app/best_games_box.h"
 
 #include "app/about_box.h"
 #include "app/frame_loop.h"
@@ -74,6 +75,10 @@ void HandleCommand(WindowHandle window, uint32_t command) {
             break;
         case CommandVolume:
             OpenVolumeControl(window);
+            break;
+        case CommandBestGames:
+            if (RunBestGamesBox(window) == 0)
+                PostQuitMessage(0);  // the quit came while it was open
             break;
         default:
             if (IsOptionCommand(command)) RunOptionCommand(window, command);

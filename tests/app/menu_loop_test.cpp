@@ -142,7 +142,7 @@ TEST_F(ChromeLoopTest, OptionsChooseAndTheTwoTitlesTakeTurns) {
          {Key(VkRight), Key(VkDown), Key(VkReturn)},
          CommandWindowScale + 1,
          3},
-        {"up wraps to Sound effects", options, {Key(VkUp), Key(VkReturn)}, CommandSoundEffects, 2},
+        {"up wraps to Best games", options, {Key(VkUp), Key(VkReturn)}, CommandBestGames, 2},
         {"Left goes back to Menu",
          options,
          {Key(VkLeft), Key(VkDown), Key(VkReturn)},

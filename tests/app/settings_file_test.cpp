@@ -74,7 +74,7 @@ TEST_F(SettingsFileTest, KeptAcrossLoadsWithTheLinesItDoesNotKnow) {
     ASSERT_TRUE(SaveSettings({3, false, true, true}));
     EXPECT_EQ(Read(file),
               "# mine\nfull-screen = off\nfrom-a-later-version = 7\nwindow-scale = 3\n"
-              "music = on\nsound-effects = on\n");
+              "music = on\nsound-effects = on\ndemo-on-title = off\n");
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename(), "settings.ini") << "no temporary is left";
 }

@@ -11,7 +11,18 @@
 namespace {
 bool Same(const Settings& a, const Settings& b) {
     return a.windowScale == b.windowScale && a.fullScreen == b.fullScreen && a.music == b.music &&
-           a.soundEffects == b.soundEffects;
+           a.soundEffects == b.soundEffects && a.demoOnTitle == b.demoOnTitle;
+}
+
+TEST(SettingsTextTest, TheDemoIsOffUntilTheFileTurnsItOn) {
+    EXPECT_FALSE(ParseSettings("").demoOnTitle);
+    EXPECT_TRUE(ParseSettings("Demo-On-Title = yes\n").demoOnTitle);
+    EXPECT_FALSE(ParseSettings("demo-on-title = maybe\n").demoOnTitle);
+    Settings on = DefaultSettings;
+    on.demoOnTitle = true;
+    const std::string text = FormatSettings("music = off\n", on);
+    EXPECT_NE(text.find("demo-on-title = on"), std::string::npos) << text;
+    EXPECT_TRUE(ParseSettings(text).demoOnTitle);
 }
 
 TEST(SettingsTextTest, WhatTheTextSays) {
@@ -68,7 +79,8 @@ TEST(SettingsTextTest, RewritingKeepsEveryLineItDoesNotKnow) {
               "no end\n"
               "window-scale = 2\n"
               "full-screen = off\n"
-              "sound-effects = off\n");
+              "sound-effects = off\n"
+              "demo-on-title = off\n");
     EXPECT_TRUE(Same(ParseSettings(text), wanted));
     EXPECT_EQ(FormatSettings(text, wanted), text) << "rewriting the same settings changes nothing";
 }

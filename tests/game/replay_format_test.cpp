@@ -15,7 +15,8 @@ std::unique_ptr<Replay> SmallGame() {
     auto r = std::make_unique<Replay>();
     std::strcpy(r->version, ReplayGameVersion());
     r->finishedAt = 1800000000;
-    r->start = ReplayStart{12345u, 1400, 0, 1, 1, 7, 99, 41, {1, 2, 3}, {0, 1, 2}, {200, -8, 0}, 0x40};
+    r->start =
+        ReplayStart{12345u, 1400, 0, 1, 1, 7, 99, 41, {1, 2, 3}, {0, 1, 2}, {200, -8, 0}, 0x40};
     r->frames = 300;
     r->buttonRuns = 3;
     r->buttons[0] = {0, 100};
@@ -40,7 +41,8 @@ std::unique_ptr<Replay> SmallGame() {
 // The bytes with their checksum made to hold again after a change.
 void Reseal(std::vector<unsigned char>* bytes) {
     const uint64_t sum = HashBytes(ReplayHashStart, bytes->data(), bytes->size() - 8);
-    for (int i = 0; i < 8; ++i) (*bytes)[bytes->size() - 8 + i] = static_cast<unsigned char>(sum >> 8 * i);
+    for (int i = 0; i < 8; ++i)
+        (*bytes)[bytes->size() - 8 + i] = static_cast<unsigned char>(sum >> 8 * i);
 }
 
 ReplayFault Decode(const std::vector<unsigned char>& bytes, Replay* into = nullptr) {
@@ -102,14 +104,18 @@ TEST(ReplayFormatTest, DamagedAndForeignFilesAreRefusedWithTheirReason) {
          ReplayFault::Corrupt},
         {"over a megabyte", [](std::vector<unsigned char>* b) { b->resize(ReplayFileLimit + 1); },
          ReplayFault::TooLarge},
-        {"a byte more", [](std::vector<unsigned char>* b) {
+        {"a byte more",
+         [](std::vector<unsigned char>* b) {
              b->insert(b->end() - 8, 0);
              Reseal(b);
-         }, ReplayFault::Inconsistent},
-        {"another version", [](std::vector<unsigned char>* b) {
+         },
+         ReplayFault::Inconsistent},
+        {"another version",
+         [](std::vector<unsigned char>* b) {
              (*b)[13] = '0';  // the version's first character
              Reseal(b);
-         }, ReplayFault::OtherVersion},
+         },
+         ReplayFault::OtherVersion},
     };
     for (const Case& c : cases) {
         std::vector<unsigned char> bytes = good;
@@ -129,7 +135,8 @@ TEST(ReplayFormatTest, RunsThatDoNotAddUpToTheFramesAreRefused) {
         {"a sixtieth second", [](Replay* r) { r->seconds[1].value = 60; }},
         {"an eighth button", [](Replay* r) { r->buttons[0].value = 0x4000; }},
         {"a checkpoint missing", [](Replay* r) { r->checkpoints = 0; }},
-        {"no frames", [](Replay* r) {
+        {"no frames",
+         [](Replay* r) {
              r->frames = 0;
              r->buttonRuns = 0;
              r->checkpoints = 0;
