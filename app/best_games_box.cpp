@@ -32,11 +32,13 @@ void ShowBox(const List& list) {
     const char* title = "Best games";
     DrawCanvasText(box, (BestGamesWidth - CanvasTextWidth(title, 2)) / 2, 10, title, ChromeText, 2);
     if (list.count == 0)
-        DrawCanvasText(box, TextLeft, BestGamesListTop, "No finished game kept yet.", ChromeText, 1);
+        DrawCanvasText(box, TextLeft, BestGamesListTop, "No finished game kept yet.", ChromeText,
+                       1);
     for (int i = 0; i < list.count; ++i) {
         const int y = BestGamesListTop + i * BestGamesRowHeight;
         const bool chosen = i == list.chosen;
-        if (chosen) FillCanvas(box, 4, y - 3, BestGamesWidth - 8, BestGamesRowHeight, ChromeHighlight);
+        if (chosen)
+            FillCanvas(box, 4, y - 3, BestGamesWidth - 8, BestGamesRowHeight, ChromeHighlight);
         char line[64];
         const KeptGame& g = list.games[i];
         FormatBestGameLine(i + 1, g.score, g.finishedAt, g.roundScores, line, sizeof line);
@@ -64,8 +66,9 @@ void FormatBestGameLine(int rank, int32_t score, int64_t finishedAt, const int32
     const std::tm* local = std::localtime(&when);
     char date[32] = "----------  --:--";
     if (local) std::strftime(date, sizeof date, "%Y-%m-%d  %H:%M", local);
-    std::snprintf(out, static_cast<size_t>(size), "%2d. %4" PRId32 "  %s  %3" PRId32 " %3" PRId32
-                  " %3" PRId32, rank, score, date, rounds[0], rounds[1], rounds[2]);
+    std::snprintf(out, static_cast<size_t>(size),
+                  "%2d. %4" PRId32 "  %s  %3" PRId32 " %3" PRId32 " %3" PRId32, rank, score, date,
+                  rounds[0], rounds[1], rounds[2]);
 }
 
 int RunBestGamesBox(WindowHandle) {
