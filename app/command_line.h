@@ -19,6 +19,7 @@ struct CommandLine {
     CommandLineAction action;
     LaunchOptions options;
     const char* fault;  // for Usage: the argument that was not understood
+    const char* why;    // for Usage: what is wrong with it, when more than that can be said
 };
 
 inline constexpr LaunchOptions DefaultLaunchOptions{0, -1};
