@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "graphics/presentation_scale.h"
@@ -14,6 +15,14 @@ int ReadScale(const char* text) {
 
 constexpr const char* ScaleOutOfRange = "the size after --scale must be 1 to 4";
 static_assert(MaxWindowScale == 4, "the message names the largest size");
+
+// Ends what went to standard output: 0 when it all got there, else 1 with
+// the reason on standard error (a full disk, a closed pipe).
+int Delivered(std::FILE* to) {
+    if (std::fflush(to) == 0 && !std::ferror(to)) return 0;
+    std::fprintf(stderr, "tobble: cannot write the answer: %s\n", std::strerror(errno));
+    return 1;
+}
 
 CommandLine Fault(const char* argument, const char* why = nullptr) {
     return {CommandLineAction::Usage, DefaultLaunchOptions, argument, why};
@@ -75,11 +84,11 @@ bool AnswerCommandLine(const CommandLine& line, int* exitStatus) {
             return false;
         case CommandLineAction::Help:
             PrintUsage(stdout);
-            *exitStatus = 0;
+            *exitStatus = Delivered(stdout);
             return true;
         case CommandLineAction::Version:
             PrintVersion(stdout);
-            *exitStatus = 0;
+            *exitStatus = Delivered(stdout);
             return true;
         case CommandLineAction::Usage:
             if (line.why)

@@ -31,5 +31,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 void PrintUsage(std::FILE* to);
 void PrintVersion(std::FILE* to);
 // Handles --help, --version and a command line not understood: true when the
-// program should end with *exitStatus instead of running.
+// program should end with *exitStatus instead of running. The answer to
+// --help or --version that cannot be written (a full disk) ends with 1.
 bool AnswerCommandLine(const CommandLine& line, int* exitStatus);

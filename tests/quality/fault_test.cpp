@@ -40,6 +40,7 @@
 #endif
 
 #include "app/asset_loader.h"
+#include "app/command_line.h"
 #include "app/instance_guard.h"
 #include "app/options.h"
 #include "app/settings.h"
@@ -854,5 +855,24 @@ TEST_F(FaultTest, AHugeLooseSheetWithLittleMemoryFallsBackToTheBuiltInOne) {
     const int status = InChild(LoadsWithLittleMemory, folder.c_str());
     if (status == kChildUnsupported) GTEST_SKIP() << "no address space limit here";
     EXPECT_EQ(status, 0) << "-" << SIGABRT << " is an allocation failure that escaped";
+}
+// ---- Standard output ------------------------------------------
+
+// --help and --version into a full disk (/dev/full) in a child; its exit status.
+int AnswerIntoAFullDisk(const char* option) {
+    const int full = open("/dev/full", O_WRONLY);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (full < 0 || quiet < 0 || dup2(full, 1) < 0 || dup2(quiet, 2) < 0) return 10;
+    const char* argv[] = {"tobble", option};
+    int status = -1;
+    if (!AnswerCommandLine(ParseCommandLine(2, argv), &status)) return 11;
+    return status;
+}
+
+TEST_F(FaultTest, HelpAndVersionThatCannotBeWrittenEndWithOne) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail the writes";
+    std::fflush(stdout);  // nothing of ours is written twice by the child
+    for (const char* option : {"--help", "--version"})
+        EXPECT_EQ(InChild(AnswerIntoAFullDisk, option), 1) << option;
 }
 }  // namespace
