@@ -91,6 +91,16 @@ std::string Line(Key key, const Settings& s) {
     return std::string(KeyNames[key]) + " = " + value;
 }
 
+// A byte-order mark some editors put before the first line: kept, never read
+// as part of the first key.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view WithoutMark(std::string_view text) {
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    return text;
+}
+
 // Calls each(line, end) for every line; end is where its line break starts.
 template <typename Each>
 void ForEachLine(std::string_view text, Each each) {
@@ -106,7 +116,7 @@ void ForEachLine(std::string_view text, Each each) {
 
 Settings ParseSettings(std::string_view text) {
     Settings settings = DefaultSettings;
-    ForEachLine(text, [&](std::string_view line, size_t, size_t) {
+    ForEachLine(WithoutMark(text), [&](std::string_view line, size_t, size_t) {
         std::string_view value;
         const Key key = ReadLine(line, &value);
         if (key != KeyNone) Apply(key, value, &settings);
@@ -114,9 +124,10 @@ Settings ParseSettings(std::string_view text) {
     return settings;
 }
 
-std::string FormatSettings(std::string_view oldText, const Settings& settings) {
-    std::string text;
-    text.reserve(oldText.size() + 96);
+std::string FormatSettings(std::string_view fileText, const Settings& settings) {
+    const std::string_view oldText = WithoutMark(fileText);
+    std::string text(fileText.substr(0, fileText.size() - oldText.size()));
+    text.reserve(fileText.size() + 96);
     bool written[KeyCount] = {};
     ForEachLine(oldText, [&](std::string_view line, size_t start, size_t end) {
         std::string_view value;
@@ -130,7 +141,7 @@ std::string FormatSettings(std::string_view oldText, const Settings& settings) {
         }
         if (end < oldText.size()) text += '\n';
     });
-    if (!text.empty() && text.back() != '\n') text += '\n';
+    if (!oldText.empty() && text.back() != '\n') text += '\n';
     if (oldText.empty())
         text +=
             "# Tobble's settings. The game rewrites this file when they change in\n"

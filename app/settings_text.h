@@ -11,7 +11,8 @@
 // Keys and values are read without regard to case; on, yes, true and 1 are
 // on, off, no, false and 0 are off. A value that cannot be read, a key given
 // twice (the last readable one counts), a file of garbage: whatever cannot be
-// read leaves that setting at its default.
+// read leaves that setting at its default. A UTF-8 byte-order mark before the
+// first line is passed over, and kept when the text is rewritten.
 #include <cstdint>
 #include <string>
 #include <string_view>

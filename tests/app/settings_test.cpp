@@ -82,6 +82,24 @@ TEST(SettingsTextTest, ANewFileSaysWhatItIs) {
     EXPECT_TRUE(Same(ParseSettings(text), {0, true, true, true}));
 }
 
+// Some editors begin a UTF-8 file with a byte-order mark: the first key is
+// read past it, and a rewrite keeps the mark and that key's one line.
+TEST(SettingsTextTest, AByteOrderMarkBeforeTheFirstKey) {
+    const std::string mark = "\xEF\xBB\xBF";
+    EXPECT_TRUE(Same(ParseSettings(mark + "music = off\r\nwindow-scale = 2\r\n"),
+                     {2, false, false, true}));
+    EXPECT_TRUE(Same(ParseSettings(mark), DefaultSettings));
+    EXPECT_TRUE(Same(ParseSettings("music = on\n" + mark + "music = off\n"), DefaultSettings))
+        << "a mark is only a mark at the very start";
+    const Settings wanted{2, false, true, true};
+    const std::string all = FormatSettings(mark + "music = off\n# mine\n", wanted);
+    EXPECT_EQ(all, mark + "music = on\n# mine\nwindow-scale = 2\nfull-screen = off\n"
+                          "sound-effects = on\n");
+    EXPECT_EQ(FormatSettings(all, wanted), all);
+    EXPECT_EQ(FormatSettings(mark, wanted).rfind(mark + "# ", 0), 0u)
+        << "a file of the mark alone is a new file";
+}
+
 TEST(SettingsTextTest, RandomBytesNeverGiveASettingOutOfRange) {
     std::mt19937 random(18);
     for (int round = 0; round < 2000; ++round) {
