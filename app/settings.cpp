@@ -11,22 +11,20 @@
 
 namespace {
 struct SettingsFile {
-    Settings settings;
+    Settings settings;  // as read, then as last changed: what the next change is measured from
     std::string folder;
-    std::string text;  // as read or last written, for the lines we do not know
-    bool writable;     // false when a file there could not be read
+    bool writable;  // false when a file there could not be read
 };
-SettingsFile file{DefaultSettings, {}, {}, false};
+SettingsFile file{DefaultSettings, {}, false};
 
 void Load() {
     file.folder = SettingsFolder();
     if (file.folder.empty()) return;
-    std::vector<unsigned char> bytes;
     const std::string path = JoinPath(file.folder, SettingsFileName);
+    std::vector<unsigned char> bytes;
     switch (ReadWholeFile(path.c_str(), SettingsFileLimit, &bytes)) {
         case FileRead::Done:
-            file.text.assign(bytes.begin(), bytes.end());
-            file.settings = ParseSettings(file.text);
+            file.settings = ParseSettings(std::string(bytes.begin(), bytes.end()));
             file.writable = true;
             break;
         case FileRead::Missing:
@@ -37,24 +35,29 @@ void Load() {
     }
 }
 
-bool Save(const Settings& settings) {
+// The file is read again just before it is replaced, and only the keys that
+// changed are rewritten in it: another copy of the game sharing the folder,
+// or the player with an editor, may have changed it since the start.
+bool Save(const Settings& before, const Settings& after) {
     if (!file.writable || !MakeSettingsFolder(file.folder)) return false;
-    std::string text = FormatSettings(file.text, settings);
     const std::string path = JoinPath(file.folder, SettingsFileName);
-    if (!ReplaceFileAtomically(path.c_str(), text.data(), text.size())) return false;
-    file.text = std::move(text);
-    return true;
+    std::vector<unsigned char> bytes;
+    if (ReadWholeFile(path.c_str(), SettingsFileLimit, &bytes) == FileRead::Refused) return false;
+    const std::string current(bytes.begin(), bytes.end());
+    const std::string text = FormatSettings(current, before, after);
+    if (text == current) return true;
+    return ReplaceFileAtomically(path.c_str(), text.data(), text.size());
 }
 }  // namespace
 
 // Short of memory the settings are the defaults, or stay unwritten: the game
 // plays on either way.
 void LoadSettings() {
-    file = SettingsFile{DefaultSettings, {}, {}, false};
+    file = SettingsFile{DefaultSettings, {}, false};
     try {
         Load();
     } catch (const std::bad_alloc&) {
-        file = SettingsFile{DefaultSettings, {}, {}, false};
+        file = SettingsFile{DefaultSettings, {}, false};
     }
 }
 
@@ -63,9 +66,10 @@ const Settings& SavedSettings() {
 }
 
 bool SaveSettings(const Settings& settings) {
+    const Settings before = file.settings;
     file.settings = settings;
     try {
-        return Save(settings);
+        return Save(before, settings);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -30,3 +30,8 @@ Settings ParseSettings(std::string_view text);
 // The old text with every line of our keys rewritten to the settings and the
 // keys it lacks added at the end; every other byte of it is kept.
 std::string FormatSettings(std::string_view oldText, const Settings& settings);
+// A change from before to after: only the lines of the keys whose values
+// differ are rewritten, so what another copy of the game or the player wrote
+// there meanwhile stays; a key the text lacks is added, changed or not.
+std::string FormatSettings(std::string_view oldText, const Settings& before,
+                           const Settings& after);

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the settings file's reader and writer, both as
 // text and as the file itself in a configuration folder of this process's
 // own, and checks that nothing out of range comes out, that what the game
-// writes reads back as what it meant, that rewriting keeps every line it does
-// not know, and that the file reads as the text does.
+// writes reads back as what it meant (a whole rewrite and a change of some
+// keys alike), that rewriting keeps every line it does not know, and that the file
+// reads as the text does.
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Same(ParseSettings(written), wanted)) __builtin_trap();
     if (FormatSettings(written, wanted) != written) __builtin_trap();
     if (size < 4096 && !KeepsUnknownLines(text, written, wanted)) __builtin_trap();
+    if (!Same(ParseSettings(FormatSettings(text, parsed, wanted)), wanted)) __builtin_trap();
 
     const std::string path = Folder() + "/tobble/settings.ini";
     std::remove(path.c_str());

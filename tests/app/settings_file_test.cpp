@@ -192,4 +192,26 @@ TEST_F(SettingsFileTest, TheFolderFollowsTheConvention) {
     EXPECT_FALSE(fs::exists("relative")) << "nothing under the current folder";
     setenv("HOME", previousHome.c_str(), 1);
 }
+// Two copies of the game on one configuration folder (two displays), and
+// the player with an editor: each change rewrites only its own key in the
+// file as it is by then.
+TEST_F(SettingsFileTest, AChangeKeepsWhatWasWrittenSinceTheStart) {
+    fs::create_directories(folder);
+    Write(file, "window-scale = 1\n");
+    LoadSettings();  // this copy starts
+    ASSERT_EQ(SavedSettings().windowScale, 1);
+    // Meanwhile the other copy switches the music off and the player adds a line.
+    Write(file, "window-scale = 1\nmusic = off\n# by hand\nsound-effects=OFF\n");
+    ASSERT_TRUE(SaveSettings({1, true, true, true}));  // full screen here
+    EXPECT_EQ(Read(file),
+              "window-scale = 1\nmusic = off\n# by hand\nsound-effects=OFF\nfull-screen = on\n");
+    Write(file, Read(file) + "window-scale = 4\n");  // the other copy again
+    ASSERT_TRUE(SaveSettings({1, true, false, true}));  // this one's music off: not a change here
+    ASSERT_TRUE(SaveSettings({2, true, false, true}));
+    EXPECT_EQ(Read(file),
+              "window-scale = 2\nmusic = off\n# by hand\nsound-effects=OFF\nfull-screen = on\n"
+              "window-scale = 2\n");
+    LoadSettings();
+    EXPECT_TRUE(Same(SavedSettings(), {2, true, false, false}));
+}
 }  // namespace
