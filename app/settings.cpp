@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,8 +15,16 @@ struct SettingsFile {
     Settings settings;  // as read, then as last changed: what the next change is measured from
     std::string folder;
     bool writable;  // false when a file there could not be read
+    bool told;      // the player has been told why a change was not written
 };
-SettingsFile file{DefaultSettings, {}, false};
+SettingsFile file{DefaultSettings, {}, false, false};
+
+// Once a run, on standard error: why a change was not written.
+void Tell(const std::string& why) {
+    if (file.told) return;
+    file.told = true;
+    std::fprintf(stderr, "tobble: %s\n", why.c_str());
+}
 
 void Load() {
     file.folder = SettingsFolder();
@@ -45,6 +54,12 @@ bool Save(const Settings& before, const Settings& after) {
     if (ReadWholeFile(path.c_str(), SettingsFileLimit, &bytes) == FileRead::Refused) return false;
     const std::string current(bytes.begin(), bytes.end());
     const std::string text = FormatSettings(current, before, after);
+    // Never a file the next start would refuse to read.
+    if (text.size() > SettingsFileLimit) {
+        Tell(path + " would grow past " + std::to_string(SettingsFileLimit / 1024) +
+             " KiB: the change holds for this run only");
+        return false;
+    }
     if (text == current) return true;
     return ReplaceFileAtomically(path.c_str(), text.data(), text.size());
 }
@@ -53,11 +68,11 @@ bool Save(const Settings& before, const Settings& after) {
 // Short of memory the settings are the defaults, or stay unwritten: the game
 // plays on either way.
 void LoadSettings() {
-    file = SettingsFile{DefaultSettings, {}, false};
+    file = SettingsFile{DefaultSettings, {}, false, false};
     try {
         Load();
     } catch (const std::bad_alloc&) {
-        file = SettingsFile{DefaultSettings, {}, false};
+        file = SettingsFile{DefaultSettings, {}, false, file.told};
     }
 }
 

@@ -6,7 +6,8 @@
 // file that is there but cannot be read (no permission, not a plain file, far
 // too large) is never replaced during that run, so nothing in it is lost.
 // A change is written into the file as it is then, read again, with only the
-// changed keys' lines rewritten.
+// changed keys' lines rewritten; one that would make it too large to be read
+// is not written, with a word on standard error once a run.
 #include <cstddef>
 
 #include "app/settings_text.h"

@@ -192,6 +192,44 @@ TEST_F(SettingsFileTest, TheFolderFollowsTheConvention) {
     EXPECT_FALSE(fs::exists("relative")) << "nothing under the current folder";
     setenv("HOME", previousHome.c_str(), 1);
 }
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The reader takes files up to SettingsFileLimit; a change that would make
+// the file larger is not written, and the file stays readable as it was.
+TEST_F(SettingsFileTest, NeverWritesAFileTooLargeToBeRead) {
+    struct Case {
+        size_t size;
+        bool written;
+    };
+    const Case cases[] = {{65520, false}, {SettingsFileLimit, false}, {65400, true}};
+    for (const Case& c : cases) {
+        fs::create_directories(folder);
+        std::string text = "music = off\n";
+        while (text.size() + 10 < c.size) text += "# padding\n";
+        text += std::string(c.size - text.size() - 1, '#') + "\n";
+        ASSERT_EQ(text.size(), c.size);
+        Write(file, text);
+        testing::internal::CaptureStderr();
+        LoadSettings();
+        EXPECT_FALSE(SavedSettings().music) << c.size << ": read";
+        EXPECT_EQ(SaveSettings({2, false, false, true}), c.written) << c.size;
+        EXPECT_EQ(SaveSettings({3, false, false, true}), c.written) << c.size;
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string now = Read(file);
+        EXPECT_LE(now.size(), SettingsFileLimit) << c.size;
+        LoadSettings();
+        EXPECT_EQ(SavedSettings().windowScale, c.written ? 3 : 0) << c.size << ": read again";
+        if (!c.written) {
+            EXPECT_EQ(now, text) << c.size << ": the file was changed";
+            EXPECT_EQ(Count(said, "would grow past 64 KiB"), 1u) << c.size << ": " << said;
+        }
+    }
+}
+
 // Two copies of the game on one configuration folder (two displays), and
 // the player with an editor: each change rewrites only its own key in the
 // file as it is by then.
