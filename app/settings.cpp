@@ -8,20 +8,19 @@
 #include "platform/atomic_file.h"
 #include "platform/config_folder.h"
 #include "platform/file_read.h"
-#include "platform/paths.h"
 
 namespace {
 struct SettingsFile {
     Settings settings;  // as read, then as last changed: what the next change is measured from
     std::string folder;
-    bool writable;  // false when a file there could not be read
+    bool writable;  // false when a file there could not be read, or may not be
     bool told;      // the player has been told why a change was not written
 };
 SettingsFile file{DefaultSettings, {}, false, false};
 
-// Once a run, on standard error: why a change was not written.
+// Once a run, on standard error: why the settings file is left alone.
 void Tell(const std::string& why) {
-    if (file.told) return;
+    if (file.told || why.empty()) return;
     file.told = true;
     std::fprintf(stderr, "tobble: %s\n", why.c_str());
 }
@@ -29,7 +28,12 @@ void Tell(const std::string& why) {
 void Load() {
     file.folder = SettingsFolder();
     if (file.folder.empty()) return;
-    const std::string path = JoinPath(file.folder, SettingsFileName);
+    std::string why;
+    const std::string path = SettingsFilePath(file.folder, SettingsFileName, &why);
+    if (path.empty()) {
+        Tell(why);
+        return;
+    }
     std::vector<unsigned char> bytes;
     switch (ReadWholeFile(path.c_str(), SettingsFileLimit, &bytes)) {
         case FileRead::Done:
@@ -49,7 +53,12 @@ void Load() {
 // or the player with an editor, may have changed it since the start.
 bool Save(const Settings& before, const Settings& after) {
     if (!file.writable || !MakeSettingsFolder(file.folder)) return false;
-    const std::string path = JoinPath(file.folder, SettingsFileName);
+    std::string why;
+    const std::string path = SettingsFilePath(file.folder, SettingsFileName, &why);
+    if (path.empty()) {
+        Tell(why);
+        return false;
+    }
     std::vector<unsigned char> bytes;
     if (ReadWholeFile(path.c_str(), SettingsFileLimit, &bytes) == FileRead::Refused) return false;
     const std::string current(bytes.begin(), bytes.end());

@@ -7,7 +7,9 @@
 // too large) is never replaced during that run, so nothing in it is lost.
 // A change is written into the file as it is then, read again, with only the
 // changed keys' lines rewritten; one that would make it too large to be read
-// is not written, with a word on standard error once a run.
+// is not written. A folder or a link the platform refuses
+// (SettingsFilePath) is neither read nor written, with a word on standard
+// error once a run.
 #include <cstddef>
 
 #include "app/settings_text.h"
