@@ -33,5 +33,4 @@ std::string FormatSettings(std::string_view oldText, const Settings& settings);
 // A change from before to after: only the lines of the keys whose values
 // differ are rewritten, so what another copy of the game or the player wrote
 // there meanwhile stays; a key the text lacks is added, changed or not.
-std::string FormatSettings(std::string_view oldText, const Settings& before,
-                           const Settings& after);
+std::string FormatSettings(std::string_view oldText, const Settings& before, const Settings& after);

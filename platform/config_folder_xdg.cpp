@@ -47,8 +47,7 @@ bool IsOwnFileAtHome(const std::string& target) {
         return false;
     if (root != "/" && target[root.size()] != '/') return false;
     struct stat info;
-    return stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           info.st_uid == getuid();
+    return stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid();
 }
 }  // namespace
 

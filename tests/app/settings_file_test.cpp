@@ -281,8 +281,8 @@ TEST_F(SettingsFileTest, ALinkIsFollowedOnlyToAFileOfThePlayersOwnAtHome) {
          false},
         {"out of the home folder by ..", playerHome + "/../outside.ini", home + "/outside.ini",
          false, false},
-        {"a folder beside the home folder whose name begins alike",
-         home + "/player2/tobble.ini", home + "/player2/tobble.ini", false, false},
+        {"a folder beside the home folder whose name begins alike", home + "/player2/tobble.ini",
+         home + "/player2/tobble.ini", false, false},
         {"another user's file at home", mine, mine, true, false},
         {"a folder at home", playerHome + "/a-folder", "", false, false},
         {"nothing at home", playerHome + "/missing.ini", "", false, false},
@@ -306,8 +306,9 @@ TEST_F(SettingsFileTest, ALinkIsFollowedOnlyToAFileOfThePlayersOwnAtHome) {
         EXPECT_EQ(fs::read_symlink(file), c.target) << c.what;
         if (c.followed) {
             EXPECT_TRUE(said.empty()) << c.what << ": " << said;
-            EXPECT_EQ(Read(c.resolved), "# mine\nmusic = off\nwindow-scale = 3\n"
-                                        "full-screen = off\nsound-effects = on\n")
+            EXPECT_EQ(Read(c.resolved),
+                      "# mine\nmusic = off\nwindow-scale = 3\n"
+                      "full-screen = off\nsound-effects = on\n")
                 << c.what;
             for (const auto& entry : fs::directory_iterator(folder))
                 EXPECT_EQ(entry.path().filename(), "settings.ini") << c.what;
@@ -367,7 +368,7 @@ TEST_F(SettingsFileTest, AChangeKeepsWhatWasWrittenSinceTheStart) {
     ASSERT_TRUE(SaveSettings({1, true, true, true}));  // full screen here
     EXPECT_EQ(Read(file),
               "window-scale = 1\nmusic = off\n# by hand\nsound-effects=OFF\nfull-screen = on\n");
-    Write(file, Read(file) + "window-scale = 4\n");  // the other copy again
+    Write(file, Read(file) + "window-scale = 4\n");     // the other copy again
     ASSERT_TRUE(SaveSettings({1, true, false, true}));  // this one's music off: not a change here
     ASSERT_TRUE(SaveSettings({2, true, false, true}));
     EXPECT_EQ(Read(file),

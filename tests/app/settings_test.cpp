@@ -91,8 +91,7 @@ TEST(SettingsTextTest, AChangeRewritesOnlyTheKeysThatChanged) {
     EXPECT_EQ(FormatSettings(old, before, {3, false, true, true}),
               "music = on\r\nwindow-scale=3\n# mine\nmusic = on\n"
               "full-screen = off\nsound-effects = on\n");
-    EXPECT_EQ(FormatSettings(old, before, before),
-              old + "full-screen = off\nsound-effects = on\n")
+    EXPECT_EQ(FormatSettings(old, before, before), old + "full-screen = off\nsound-effects = on\n")
         << "nothing changed: only the keys it lacks are added";
     // Measured from this copy's own settings, not from what the file says.
     EXPECT_EQ(FormatSettings("music = off\n", DefaultSettings, {2, false, true, true}),
@@ -106,15 +105,16 @@ TEST(SettingsTextTest, AChangeRewritesOnlyTheKeysThatChanged) {
 // read past it, and a rewrite keeps the mark and that key's one line.
 TEST(SettingsTextTest, AByteOrderMarkBeforeTheFirstKey) {
     const std::string mark = "\xEF\xBB\xBF";
-    EXPECT_TRUE(Same(ParseSettings(mark + "music = off\r\nwindow-scale = 2\r\n"),
-                     {2, false, false, true}));
+    EXPECT_TRUE(
+        Same(ParseSettings(mark + "music = off\r\nwindow-scale = 2\r\n"), {2, false, false, true}));
     EXPECT_TRUE(Same(ParseSettings(mark), DefaultSettings));
     EXPECT_TRUE(Same(ParseSettings("music = on\n" + mark + "music = off\n"), DefaultSettings))
         << "a mark is only a mark at the very start";
     const Settings wanted{2, false, true, true};
     const std::string all = FormatSettings(mark + "music = off\n# mine\n", wanted);
-    EXPECT_EQ(all, mark + "music = on\n# mine\nwindow-scale = 2\nfull-screen = off\n"
-                          "sound-effects = on\n");
+    EXPECT_EQ(all, mark +
+                       "music = on\n# mine\nwindow-scale = 2\nfull-screen = off\n"
+                       "sound-effects = on\n");
     EXPECT_EQ(FormatSettings(all, wanted), all);
     EXPECT_EQ(FormatSettings(mark + "music = off\n", {0, false, false, true}, wanted),
               mark + "music = on\nwindow-scale = 2\nfull-screen = off\nsound-effects = on\n");
