@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/activation.h"
 #include "app/chrome_canvas.h"
 #include "app/replay_library.h"
 #include "app/replay_watch.h"
-#include "app/window.h"
-#include "app/window_messages.h"
-#include "app/window_proc.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "graphics/display.h"
 #include "input/messages.h"
 

@@ -1,7 +1,6 @@
 #include "app/frame_loop.h"
 
 #include "app/asset_loader.h"
-#include "app/replay_watch.h"
 #include "game/numbers.h"
 #include "game/replay_record.h"
 #include "game/scene.h"
@@ -13,6 +12,7 @@
 namespace {
 int32_t resetRequest = 0;
 void (*frameObserver)(FrameMoment) = nullptr;
+BeforeFrame beforeFrame = nullptr;
 
 constexpr int32_t kFpsX = 640 - 16;
 constexpr int32_t kFpsY = 3;
@@ -31,6 +31,10 @@ void SetFrameObserver(void (*observer)(FrameMoment moment)) {
     frameObserver = observer;
 }
 
+void SetBeforeFrame(BeforeFrame hook) {
+    beforeFrame = hook;
+}
+
 void ObserveFrame(FrameMoment moment) {
     if (frameObserver) frameObserver(moment);
 }
@@ -45,7 +49,6 @@ int IsResetRequested() {
 
 int RunGame(WindowHandle) {
     if (!LoadGameAssets()) return 0;
-    InitReplays();
     ResetGame();
     DebugLog("first game frame\n");  // start-up time is measured to this line
     while (RunFrames()) {
@@ -60,7 +63,7 @@ int RunFrames() {
     ButtonState buttons;
     InitButtonState(&buttons);  // keys already down never count as newly pressed
     for (;;) {
-        if (!RunDueReplay(&buttons)) return 0;
+        if (beforeFrame && !beforeFrame(&buttons)) return 0;
         if (PauseScreen()) return 0;
         if (IsResetRequested()) {
             ResetGame();

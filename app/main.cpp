@@ -5,6 +5,7 @@
 #include "app/replay_verify.h"
 #include "app/replay_watch.h"
 #include "app/startup.h"
+#include "platform/hangup.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
         return VerifyReplayFile(line.replay);
     }
     if (line.replay) SetReplayToWatchFirst(line.replay);
+    TreatHangupAsTermination();
     return RunProgram(line.options);
 }
