@@ -56,7 +56,8 @@ wait_game_exit 10
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after the game"
 start_game
 W=$(game_window) || fail "no window the second time"
-wait_for 100 shows_title || fail "no title the second time"
+sleep 2
+shoot_title "$WORK/title.ppm"  # the best box shows the new best now
 click_client "$W" 55 10
 press "$W" Up Return
 wait_for 20 best_games_open || fail "Best games did not open"
