@@ -8,8 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,12 +27,14 @@
 #include "game/game_random.h"
 #include "game/lanes.h"
 #include "game/particles.h"
+#include "game/replay_format.h"
 #include "game/replay_record.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "graphics/display.h"
 #include "input/keys.h"
 #include "platform/clock.h"
+#include "platform/data_folder.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
@@ -164,7 +169,9 @@ Outcome PlaySession(const TempFolder& temp, const Session& s) {
     const std::string folder = temp.path().string();
     SetProgramFolderForTesting(folder);
     SetEnv("XDG_RUNTIME_DIR", folder.c_str());
+    // The kept games in this folder, whichever variable the platform's folder follows.
     SetEnv("XDG_DATA_HOME", (folder + "/data").c_str());
+    SetEnv("APPDATA", (folder + "/data").c_str());
     const std::string audio = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
     SetEnv("SDL_AUDIODRIVER", "none");
     const std::filesystem::path here = std::filesystem::current_path();
@@ -208,9 +215,8 @@ Outcome PlaySession(const TempFolder& temp, const Session& s) {
     SetEnv("SDL_AUDIODRIVER", audio.c_str());
     EXPECT_EQ(player.finals, s.games)
         << "the player did not finish the games (" << player.frames << " frames)";
-    for (const auto& entry :
-         std::filesystem::directory_iterator(temp.path() / "data" / "tobble" / "replays"))
-        outcome.replays.push_back(entry.path().string());
+    for (const std::string& name : ListFolderFiles(ReplayFolder(), ReplaySuffix))
+        outcome.replays.push_back(JoinPath(ReplayFolder(), name));
     return outcome;
 }
 
@@ -262,5 +268,71 @@ TEST(ReplayGameTest, EveryFinishedGamePlaysBackToItsScoreAndHash) {
     }
     EXPECT_TRUE(guest) << "no guest came";
     EXPECT_TRUE(early) << "no dart was thrown early";
+}
+// A replay whose buttons were changed from one frame on plays to another
+// game, and the check names the frame where the two part; files that are no
+// replay are refused with 2 and a reason, and nothing printed on standard output.
+TEST(ReplayGameTest, AChangedGameDiffersFromItsFrameAndNonReplaysAreRefused) {
+    const TempFolder temp;
+    SetResourceTable(BuiltinResources());
+    const std::string game = std::string(TOBBLE_REPLAYS) + "/game1.replay";
+    std::vector<unsigned char> bytes;
+    {
+        std::ifstream in(game, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto replay = std::make_unique<Replay>();
+    ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), replay.get()), ReplayFault::None);
+    // The first run that presses a lane: it presses the next lane instead.
+    uint32_t frame = 0;
+    int run = 0;
+    while (run < replay->buttonRuns && !(replay->buttons[run].value & 0x07))
+        frame += replay->buttons[run++].count;
+    ASSERT_LT(run, replay->buttonRuns);
+    ReplayRun& changed = replay->buttons[run];
+    changed.value =
+        (changed.value & ~0x3F) | (changed.value & 0x07) << 1 | (changed.value >> 7 & 0x07) << 8;
+    const std::vector<unsigned char> other = EncodeReplay(*replay);
+    const std::string otherPath = (temp.path() / "other.replay").string();
+    std::ofstream(otherPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(other.data()),
+               static_cast<std::streamsize>(other.size()));
+    std::string line;
+    EXPECT_EQ(Verify(otherPath, &line), ExitReplayDiffers) << line;
+    // The press itself shows a frame later at the earliest: the dart flies then.
+    const std::string named = "differs from frame ";
+    const size_t at = line.find(named);
+    ASSERT_NE(at, std::string::npos) << line;
+    const long parted = std::atol(line.c_str() + at + named.size());
+    EXPECT_GE(parted, static_cast<long>(frame)) << line;
+    EXPECT_LE(parted, static_cast<long>(frame) + 2) << line;
+
+    // Another version's replay names both versions.
+    std::strcpy(replay->version, "0.9.0");
+    const std::vector<unsigned char> older = EncodeReplay(*replay);
+    const std::string olderPath = (temp.path() / "older.replay").string();
+    std::ofstream(olderPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(older.data()),
+               static_cast<std::streamsize>(older.size()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Verify(olderPath, &line), ExitNotAReplay);
+    const std::string versions = testing::internal::GetCapturedStderr();
+    EXPECT_NE(versions.find("version 0.9.0; this is version " + std::string(ReplayGameVersion())),
+              std::string::npos)
+        << versions;
+
+    const std::string cut = (temp.path() / "cut.replay").string();
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 100);
+    const std::string large = (temp.path() / "large.replay").string();
+    std::ofstream(large, std::ios::binary) << std::string(ReplayFileLimit + 1, 'x');
+    const std::string bitmap = (temp.path() / "picture.bmp").string();
+    std::ofstream(bitmap, std::ios::binary) << "BM6\x00\x00\x00 not a replay";
+    for (const std::string& path : {cut, large, bitmap, temp.path().string(), cut + "-missing"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Verify(path, &line), ExitNotAReplay) << path;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(line.empty()) << path << ": " << line;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+    }
 }
 }  // namespace
