@@ -239,7 +239,9 @@ constexpr Session kSessions[] = {
 };
 
 TEST(ReplayGameTest, EveryFinishedGamePlaysBackToItsScoreAndHash) {
-    const char* writeTo = std::getenv("TOBBLE_WRITE_REPLAYS");
+    // A copy: setting variables below may move the environment's strings.
+    const std::string writeTo =
+        std::getenv("TOBBLE_WRITE_REPLAYS") ? std::getenv("TOBBLE_WRITE_REPLAYS") : "";
     bool guest = false, early = false;
     int index = 0;
     for (const Session& s : kSessions) {
@@ -256,11 +258,11 @@ TEST(ReplayGameTest, EveryFinishedGamePlaysBackToItsScoreAndHash) {
             bestKept = std::max(bestKept, ScoreOf(line));
             const auto size = std::filesystem::file_size(path);
             EXPECT_LT(size, 12000u) << "a whole game in a few kilobytes";
-            if (writeTo) {
+            if (!writeTo.empty()) {
                 const std::string name = "game" + std::to_string(++index);
-                std::filesystem::copy_file(path, std::string(writeTo) + "/" + name + ".replay",
+                std::filesystem::copy_file(path, writeTo + "/" + name + ".replay",
                                            std::filesystem::copy_options::overwrite_existing);
-                std::ofstream(std::string(writeTo) + "/" + name + ".expected") << line;
+                std::ofstream(writeTo + "/" + name + ".expected") << line;
             }
         }
         // Best.dat holds the best of these games, or the best from before.
