@@ -28,6 +28,7 @@ foreach(folder app bench fuzz game graphics input music platform resources sound
     ${SOURCE}/${folder}/*.cpp ${SOURCE}/${folder}/*.h ${SOURCE}/${folder}/*.c)
   list(APPEND files ${found})
 endforeach()
+list(FILTER files EXCLUDE REGEX "/node_modules/")  # the browser tests' installed tools
 list(LENGTH files checked)
 if(checked LESS 100)
   message(FATAL_ERROR "only ${checked} source files found under ${SOURCE}")
