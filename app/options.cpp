@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "app/controls_options.h"
 #include "app/menu_items.h"
 #include "app/settings.h"
 #include "app/window_size.h"
@@ -14,11 +15,12 @@ int ScaleOf(uint32_t command) {
 }  // namespace
 
 bool IsOptionCommand(uint32_t command) {
-    return ScaleOf(command) != 0 || command == CommandFullScreen || command == CommandMusic ||
+    return IsControlsCommand(command) || ScaleOf(command) != 0 || command == CommandFullScreen || command == CommandMusic ||
            command == CommandSoundEffects;
 }
 
 void RunOptionCommand(WindowHandle window, uint32_t command) {
+    if (IsControlsCommand(command)) return RunControlsCommand(window, command);
     Settings settings = SavedSettings();
     const bool windowCommand = ScaleOf(command) != 0 || command == CommandFullScreen;
     if (windowCommand && !WindowSizesAreOurs) return;
@@ -42,6 +44,7 @@ void RunOptionCommand(WindowHandle window, uint32_t command) {
 }
 
 bool IsOptionOn(uint32_t command) {
+    if (IsControlsCommand(command)) return IsControlsOptionOn(command);
     if (const int scale = ScaleOf(command)) return scale == WindowScale();
     if (command == CommandFullScreen) return IsFullScreen();
     if (command == CommandMusic) return IsMusicHeard();
@@ -53,6 +56,7 @@ void ApplyStartOptions(WindowHandle window, const LaunchOptions& launch) {
     const Settings& saved = SavedSettings();
     SetMusicHeard(saved.music);
     SetSoundEffectsHeard(saved.soundEffects);
+    ApplyStartControls();
     if (!WindowSizesAreOurs) return;
     int scale = launch.scale;
     if (scale == 0 && saved.windowScale > 0) {

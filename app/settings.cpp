@@ -45,6 +45,15 @@ bool Save(const Settings& settings) {
     file.text = std::move(text);
     return true;
 }
+
+bool SaveLine(std::string_view key, std::string_view value) {
+    if (!file.writable || !MakeSettingsFolder(file.folder)) return false;
+    std::string text = WithSettingValue(file.text, key, value);
+    const std::string path = JoinPath(file.folder, SettingsFileName);
+    if (!ReplaceFileAtomically(path.c_str(), text.data(), text.size())) return false;
+    file.text = std::move(text);
+    return true;
+}
 }  // namespace
 
 // Short of memory the settings are the defaults, or stay unwritten: the game
@@ -66,6 +75,18 @@ bool SaveSettings(const Settings& settings) {
     file.settings = settings;
     try {
         return Save(settings);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::string_view SavedSettingsText() {
+    return file.text;
+}
+
+bool SaveSettingLine(std::string_view key, std::string_view value) {
+    try {
+        return SaveLine(key, value);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -6,6 +6,7 @@
 // file that is there but cannot be read (no permission, not a plain file, far
 // too large) is never replaced during that run, so nothing in it is lost.
 #include <cstddef>
+#include <string_view>
 
 #include "app/settings_text.h"
 
@@ -18,3 +19,8 @@ const Settings& SavedSettings();
 // Keeps the settings and writes them; false when they could not be written
 // (they hold for this run all the same).
 bool SaveSettings(const Settings& settings);
+// The file's text as read or last written: the settings kept in lines of
+// their own read it (app/settings_controls.h).
+std::string_view SavedSettingsText();
+// Sets one such line and writes the file; false when it could not be written.
+bool SaveSettingLine(std::string_view key, std::string_view value);

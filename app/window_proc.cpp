@@ -1,6 +1,7 @@
 #include "app/window_proc.h"
 
 #include "app/about_box.h"
+#include "app/controls_options.h"
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
 #include "app/menu_items.h"
@@ -8,6 +9,7 @@
 #include "app/window.h"
 #include "app/window_messages.h"
 #include "graphics/display.h"
+#include "input/bindings.h"
 #include "input/gamepad.h"
 #include "input/joystick.h"
 #include "input/keys.h"
@@ -58,6 +60,7 @@ void HandleActivate(uint32_t wParam) {
     } else {
         DebugLog("ii\n");
         DeactivateApp();
+        PauseOnFocusLoss();
     }
 }
 
@@ -73,7 +76,8 @@ void HandleCommand(WindowHandle window, uint32_t command) {
             if (RunAboutBox(window) == 0) PostQuitMessage(0);  // the quit came while it was open
             break;
         case CommandVolume:
-            OpenVolumeControl(window);
+            // Where the desktop has no volume control, the game's own.
+            if (!OpenVolumeControl(window) && RunVolumeBox(window, 0) == 0) PostQuitMessage(0);
             break;
         default:
             if (IsOptionCommand(command)) RunOptionCommand(window, command);
@@ -97,6 +101,12 @@ void HandlePad(uint32_t message, uint32_t wParam, int32_t lParam) {
         default:
             break;
     }
+}
+
+// A key is recorded as what the player's controls make of it.
+void RecordKey(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam) {
+    const uint32_t code = BoundKeyCode(wParam, KeyPositionOf(lParam));
+    if (code != 0) HandleInputMessage(window, message, code);
 }
 
 bool IsSwallowedSysCommand(uint32_t command) {
@@ -125,13 +135,15 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
                 HandleCommand(window, CommandFullScreen);
                 return 0;
             }
-            HandleInputMessage(window, message, wParam);
+            RecordKey(window, message, wParam, lParam);
             return 0;
         case MsgSysKeyDown:
             // Alt+Enter; every other system key is left to the desktop.
             if (IsFullScreenKey(message, wParam, lParam)) HandleCommand(window, CommandFullScreen);
             return 0;
         case MsgKeyUp:
+            RecordKey(window, message, wParam, lParam);
+            return 0;
         case MsgLButtonDown:
         case MsgLButtonUp:
         case MsgRButtonDown:
