@@ -84,7 +84,6 @@ void SaveControlSettings() {
     const ControlSettings saved = ParseControlSettings(SavedSettingsText());
     for (int line = 0; line < ControlLineCount; ++line) {
         const std::string value = ControlLineValue(line, controls);
-        if (value != ControlLineValue(line, saved))
-            SaveSettingLine(ControlLineKey(line), value);
+        if (value != ControlLineValue(line, saved)) SaveSettingLine(ControlLineKey(line), value);
     }
 }

@@ -34,8 +34,8 @@ constexpr int CellCount = ActionCount * 4;
 constexpr int FocusReset = CellCount, FocusClose = CellCount + 1, FocusCount = CellCount + 2;
 constexpr uint16_t PositionBackspace = 42, PositionDelete = 76;
 
-constexpr const char* ActionNames[ActionCount] = {"Lane 1", "Lane 2", "Lane 3",
-                                                  "Start / end round", "Pause"};
+constexpr const char* ActionNames[ActionCount] = {"Lane 1", "Lane 2", "Lane 3", "Start / end round",
+                                                  "Pause"};
 
 struct Screen {
     int focus;
@@ -83,7 +83,8 @@ void Show(const Screen& s) {
             const bool hot = s.focus == action * 4 + column;
             const int x = CellLefts[column];
             FillCanvas(box, x, y, CellWidths[column], CellHeight, hot ? ChromeHighlight : Border);
-            if (!hot) FillCanvas(box, x + 1, y + 1, CellWidths[column] - 2, CellHeight - 2, CellFace);
+            if (!hot)
+                FillCanvas(box, x + 1, y + 1, CellWidths[column] - 2, CellHeight - 2, CellFace);
             char text[32];
             if (hot && s.listening)
                 std::snprintf(text, sizeof text, "%s", "...");
@@ -95,8 +96,8 @@ void Show(const Screen& s) {
     }
     const int noteTop = RowTop + ActionCount * RowHeight + 4;
     DrawCanvasText(box, 12, noteTop, s.status, ChromeText, 1);
-    DrawCanvasText(box, 12, noteTop + 14, "Escape always pauses and closes this screen.",
-                   QuietText, 1);
+    DrawCanvasText(box, 12, noteTop + 14, "Escape always pauses and closes this screen.", QuietText,
+                   1);
     DrawCanvasText(box, 12, noteTop + 26, "Backspace or Delete clears a key.", QuietText, 1);
     Button(box, ResetLeft, ResetWidth, "Reset to defaults", s.focus == FocusReset);
     Button(box, CloseLeft, CloseWidth, "Close", s.focus == FocusClose);
@@ -156,8 +157,7 @@ void Changed(Screen* s, const Bindings& b, int action, const char* name, int fro
 
 void BindKeyHere(Screen* s, uint16_t position) {
     const int action = s->focus / 4;
-    if (!IsBindableKey(action, position, s->commandHeld > 0) ||
-        !KeyPositionHasListName(position)) {
+    if (!IsBindableKey(action, position, s->commandHeld > 0) || !KeyPositionHasListName(position)) {
         char name[32];
         KeyPositionLabel(position, name, sizeof name);
         std::snprintf(s->status, sizeof s->status, "%s is kept for the game's own use",
@@ -176,8 +176,8 @@ void BindButtonHere(Screen* s, uint32_t button) {
     if (button >= PadOther) return;
     const int action = s->focus / 4;
     Bindings b = CurrentBindings();
-    const int from = BindPadButton(&b, action, SlotFor(b, s->focus, false),
-                                   static_cast<uint8_t>(button));
+    const int from =
+        BindPadButton(&b, action, SlotFor(b, s->focus, false), static_cast<uint8_t>(button));
     s->listening = false;
     Changed(s, b, action, PadButtonLabel(static_cast<uint8_t>(button)), from);
 }
@@ -220,8 +220,7 @@ bool Handle(Screen* s, const WindowMessage& m) {
     if (m.message == MsgKeyDown) {
         if (m.wParam == VkEscape || position == PositionEscape) return false;
         if (s->listening) {
-            if (!(m.lParam & KeyRepeated) && !IsCommandModifier(position))
-                BindKeyHere(s, position);
+            if (!(m.lParam & KeyRepeated) && !IsCommandModifier(position)) BindKeyHere(s, position);
             return true;
         }
         if (m.wParam == VkLeft) s->focus = Step(s->focus, -1, 0);

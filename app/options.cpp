@@ -15,8 +15,8 @@ int ScaleOf(uint32_t command) {
 }  // namespace
 
 bool IsOptionCommand(uint32_t command) {
-    return IsControlsCommand(command) || ScaleOf(command) != 0 || command == CommandFullScreen || command == CommandMusic ||
-           command == CommandSoundEffects;
+    return IsControlsCommand(command) || ScaleOf(command) != 0 || command == CommandFullScreen ||
+           command == CommandMusic || command == CommandSoundEffects;
 }
 
 void RunOptionCommand(WindowHandle window, uint32_t command) {

@@ -6,8 +6,8 @@
 
 namespace {
 constexpr const char* LineKeys[ControlLineCount] = {
-    "key-lane-1", "key-lane-2", "key-lane-3",   "key-start",      "key-pause",
-    "pad-lane-1", "pad-lane-2", "pad-lane-3",   "pad-start",      "pad-pause",
+    "key-lane-1",   "key-lane-2",     "key-lane-3",         "key-start", "key-pause",
+    "pad-lane-1",   "pad-lane-2",     "pad-lane-3",         "pad-start", "pad-pause",
     "music-volume", "effects-volume", "pause-on-focus-loss"};
 constexpr int MusicLine = 2 * ActionCount;
 constexpr int EffectsLine = MusicLine + 1;

@@ -51,8 +51,7 @@ void Show(int chosen) {
         DrawCanvasText(box, BarLeft + MaxVolumeLevel * StepWidth + 10, y + 2, LevelTexts[level],
                        text, 1);
     }
-    DrawCanvasText(box, 12, RowTop + 2 * RowHeight, "0 is silent, 10 is full",
-                   QuietText, 1);
+    DrawCanvasText(box, 12, RowTop + 2 * RowHeight, "0 is silent, 10 is full", QuietText, 1);
     FillCanvas(box, OkLeft, OkTop, OkWidth, OkHeight, ChromeHighlight);
     FillCanvas(box, OkLeft + 2, OkTop + 2, OkWidth - 4, OkHeight - 4, ButtonFace);
     DrawCanvasText(box, OkLeft + (OkWidth - CanvasTextWidth("OK", 1)) / 2,

@@ -38,7 +38,8 @@ void UpdateGains(MixerVoice& voice) {
     }
     const int32_t volume = voice.volume + group;
     voice.leftGain = static_cast<float>(std::pow(10.0, (volume - std::max(voice.pan, 0)) / 2000.0));
-    voice.rightGain = static_cast<float>(std::pow(10.0, (volume + std::min(voice.pan, 0)) / 2000.0));
+    voice.rightGain =
+        static_cast<float>(std::pow(10.0, (volume + std::min(voice.pan, 0)) / 2000.0));
 }
 
 bool UsableFormat(const PcmFormat& format) {
