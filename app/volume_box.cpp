@@ -18,11 +18,11 @@ constexpr uint32_t ButtonFace = 0xE1E1E1;
 constexpr uint32_t Groove = 0xC0C0C0;
 constexpr uint32_t QuietText = 0x808080;
 
-constexpr int Width = 220, Height = 132;
+constexpr int Width = 220, Height = 142;
 constexpr int Left = (640 - Width) / 2, Top = (480 - Height) / 2;
 constexpr int RowTop = 44, RowHeight = 24;
 constexpr int BarLeft = 76, StepWidth = 10, BarHeight = 10;
-constexpr int OkLeft = 60, OkTop = 98, OkWidth = 100, OkHeight = 24;
+constexpr int OkLeft = 60, OkTop = 108, OkWidth = 100, OkHeight = 24;
 
 constexpr const char* RowNames[2] = {"Music", "Effects"};
 constexpr const char* LevelTexts[MaxVolumeLevel + 1] = {"0", "1", "2", "3", "4", "5",

@@ -29,7 +29,7 @@ struct Bindings {
     bool operator==(const Bindings&) const = default;
 };
 
-// 1, 2, 3 and keypad 1, 2, 3; space; Escape. The pad: left face button and
+// 1, 2, 3 and keypad 1, 2, 3; space; Escape. The pad: left face button ("Left face") and
 // d-pad left, top and d-pad up, right and d-pad right; bottom and Start; Back.
 Bindings DefaultBindings();
 const Bindings& CurrentBindings();

@@ -14,10 +14,10 @@ struct PadName {
 };
 // In PadButton order.
 constexpr PadName PadNames[PadOther] = {
-    {SDL_CONTROLLER_BUTTON_A, "Bottom button"},
-    {SDL_CONTROLLER_BUTTON_B, "Right button"},
-    {SDL_CONTROLLER_BUTTON_X, "Left button"},
-    {SDL_CONTROLLER_BUTTON_Y, "Top button"},
+    {SDL_CONTROLLER_BUTTON_A, "Bottom face"},
+    {SDL_CONTROLLER_BUTTON_B, "Right face"},
+    {SDL_CONTROLLER_BUTTON_X, "Left face"},
+    {SDL_CONTROLLER_BUTTON_Y, "Top face"},
     {SDL_CONTROLLER_BUTTON_BACK, "Back"},
     {SDL_CONTROLLER_BUTTON_START, "Start"},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, "D-pad up"},

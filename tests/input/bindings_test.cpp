@@ -27,9 +27,9 @@ TEST_F(BindingsTest, TheDefaultsAreTheGamesOwnKeys) {
     const struct {
         uint32_t vk;
         uint16_t position;
-    } keys[] = {{Vk0 + 1, 30},       {Vk0 + 2, 31},       {Vk0 + 3, 32},      {VkNumpad0 + 1, 89},
-                {VkNumpad0 + 2, 90}, {VkNumpad0 + 3, 91}, {VkSpace, 44},      {VkEscape, 41},
-                {VkF1, 58},          {VkF2, 59},          {VkReturn, 40},     {VkA + 9, PositionJ},
+    } keys[] = {{Vk0 + 1, 30},       {Vk0 + 2, 31},       {Vk0 + 3, 32},  {VkNumpad0 + 1, 89},
+                {VkNumpad0 + 2, 90}, {VkNumpad0 + 3, 91}, {VkSpace, 44},  {VkEscape, 41},
+                {VkF1, 58},          {VkF2, 59},          {VkReturn, 40}, {VkA + 9, PositionJ},
                 {Vk0 + 1, 0},  // a key of no known place, as scripted messages are
                 {VkLeft, 80}};
     for (const auto& k : keys) EXPECT_EQ(BoundKeyCode(k.vk, k.position), k.vk) << k.position;
