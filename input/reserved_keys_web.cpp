@@ -6,6 +6,7 @@
 
 namespace {
 constexpr uint16_t F1 = 58, F2 = 59, F5 = 62, F10 = 67, F11 = 68, F12 = 69;
+constexpr uint16_t Kept[] = {F1, F2, F5, F10, F11, F12};
 constexpr uint16_t LeftCtrl = 224, LeftAlt = 226, LeftCmd = 227, RightCtrl = 228, RightAlt = 230,
                    RightCmd = 231;
 }  // namespace
@@ -18,7 +19,7 @@ bool IsCommandModifier(uint16_t position) {
 bool IsBindableKey(int action, uint16_t position, bool commandHeld) {
     if (position == NoKeyPosition || position >= KeyPositionCount || commandHeld) return false;
     if (position == PositionEscape) return action == ActionPause;
-    for (uint16_t kept : {F1, F2, F5, F10, F11, F12, LeftAlt, RightAlt})
+    for (uint16_t kept : Kept)
         if (position == kept) return false;
-    return !IsCommandModifier(position);
+    return position != LeftAlt && position != RightAlt && !IsCommandModifier(position);
 }
