@@ -3,7 +3,7 @@
 #include "app/frame_loop.h"
 #include "app/settings.h"
 #include "app/settings_controls.h"
-#include "app/window.h"
+#include "app/window/message_queue.h"
 #include "game/scene.h"
 #include "sound/mixer.h"
 #include "sound/volume_levels.h"

@@ -7,10 +7,12 @@
 // Escape closes the screen without binding, whenever it is pressed.
 #include <cstdio>
 
-#include "app/chrome_canvas.h"
 #include "app/controls_options.h"
+
+#include "app/chrome_canvas.h"
 #include "app/modal_box.h"
-#include "app/window_messages.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "graphics/display.h"
 #include "input/bindings.h"
 #include "input/gamepad.h"

@@ -4,9 +4,9 @@
 #include "app/controls_options.h"
 #include "app/menu_items.h"
 #include "app/options.h"
-#include "app/window.h"
-#include "app/window_proc.h"
-#include "app/window_size.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_size.h"
 #include "graphics/display.h"
 
 namespace {
@@ -176,7 +176,9 @@ void ShowPopup(const Popup& popup, int hot) {
             FillCanvas(canvas, PopupPad, item.top, popup.width - 2 * PopupPad, item.height,
                        ChromeHighlight);
         const uint32_t colour = lit ? HotText : ChromeText;
-        if (item.mark != Mark::None && IsOptionOn(item.command)) DrawMark(canvas, item, colour);
+        const bool on = IsControlsCommand(item.command) ? IsControlsOptionOn(item.command)
+                                                        : IsOptionOn(item.command);
+        if (item.mark != Mark::None && on) DrawMark(canvas, item, colour);
         DrawCanvasText(canvas, TextLeft, textY, item.text, colour, 1);
         if (item.hint)
             DrawCanvasText(canvas, popup.width - 6 - CanvasTextWidth(item.hint, 1), textY,

@@ -1,7 +1,9 @@
 #include "app/modal_box.h"
 
-#include "app/window_messages.h"
-#include "app/window_proc.h"
+#include "app/activation.h"
+#include "app/options.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "graphics/display.h"
 
 ModalBox OpenModalBox() {

@@ -3,7 +3,7 @@
 // alike, as the About box does: the box takes the focus from the window while
 // it is open, passes on what the window must still hear, and shows the last
 // frame again without itself when it closes.
-#include "app/window.h"
+#include "app/window/window_messages.h"
 
 struct ModalBox {
     bool focused;  // whether the window gets the focus back at the close

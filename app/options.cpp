@@ -1,9 +1,9 @@
 #include "app/options.h"
 
-#include "app/controls_options.h"
 #include "app/menu_items.h"
 #include "app/settings.h"
-#include "app/window_size.h"
+#include "app/window/window_messages.h"
+#include "app/window/window_size.h"
 #include "music/music.h"
 #include "sound/sound_effects.h"
 
@@ -15,12 +15,11 @@ int ScaleOf(uint32_t command) {
 }  // namespace
 
 bool IsOptionCommand(uint32_t command) {
-    return IsControlsCommand(command) || ScaleOf(command) != 0 || command == CommandFullScreen ||
-           command == CommandMusic || command == CommandSoundEffects;
+    return ScaleOf(command) != 0 || command == CommandFullScreen || command == CommandMusic ||
+           command == CommandSoundEffects;
 }
 
 void RunOptionCommand(WindowHandle window, uint32_t command) {
-    if (IsControlsCommand(command)) return RunControlsCommand(window, command);
     Settings settings = SavedSettings();
     const bool windowCommand = ScaleOf(command) != 0 || command == CommandFullScreen;
     if (windowCommand && !WindowSizesAreOurs) return;
@@ -44,7 +43,6 @@ void RunOptionCommand(WindowHandle window, uint32_t command) {
 }
 
 bool IsOptionOn(uint32_t command) {
-    if (IsControlsCommand(command)) return IsControlsOptionOn(command);
     if (const int scale = ScaleOf(command)) return scale == WindowScale();
     if (command == CommandFullScreen) return IsFullScreen();
     if (command == CommandMusic) return IsMusicHeard();
@@ -56,7 +54,6 @@ void ApplyStartOptions(WindowHandle window, const LaunchOptions& launch) {
     const Settings& saved = SavedSettings();
     SetMusicHeard(saved.music);
     SetSoundEffectsHeard(saved.soundEffects);
-    ApplyStartControls();
     if (!WindowSizesAreOurs) return;
     int scale = launch.scale;
     if (scale == 0 && saved.windowScale > 0) {
@@ -72,4 +69,11 @@ void ApplyStartFullScreen(WindowHandle window, const LaunchOptions& launch) {
     const bool fullScreen =
         launch.fullScreen >= 0 ? launch.fullScreen == 1 : SavedSettings().fullScreen;
     if (fullScreen) SetFullScreen(window, true);
+}
+
+bool IsFullScreenKey(uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (!WindowSizesAreOurs) return false;   // the page's own full screen
+    if (lParam & KeyRepeated) return false;  // held down, it switches once
+    return (message == MsgKeyDown && wParam == VkF11) ||
+           (message == MsgSysKeyDown && wParam == VkReturn);
 }

@@ -2,10 +2,12 @@
 // heard as they change. The mouse clicks a level on a row's bar; Up and Down
 // (or the d-pad) choose a row, Left and Right change it; Enter, Space,
 // Escape, OK or the pad's bottom or right button close the box.
-#include "app/chrome_canvas.h"
 #include "app/controls_options.h"
+
+#include "app/chrome_canvas.h"
 #include "app/modal_box.h"
-#include "app/window_messages.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "game/asset_slots.h"
 #include "graphics/display.h"
 #include "input/gamepad.h"

@@ -1,35 +1,21 @@
-#include "app/window.h"
+#include "app/window/sdl_events.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <climits>
 
-#include "app/centring.h"
-#include "app/menu_items.h"
-#include "app/window_proc.h"
-#include "app/window_size.h"
-#include "app/window_wait.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_size.h"
+#include "app/window/window_wait.h"
 #include "graphics/display.h"
 #include "input/bindings.h"
 #include "input/gamepad.h"
 #include "platform/clock.h"
 
 namespace {
-struct WindowLayer {
-    SDL_Window* window;
-    bool quitPending;  // a posted quit message, taken before anything else
-    bool hooked;
-    MessageSourceHooks hooks;
-};
-WindowLayer layer{nullptr, false, false, {}};
-
 // Registered on the main thread at window creation, read by any thread.
 std::atomic<uint32_t> wakeEventType{0};
-
-SDL_Window* AsSdl(WindowHandle window) {
-    return static_cast<SDL_Window*>(window);
-}
 
 // The classic virtual-key code of a key, 0 for keys the game has no use for.
 // Digits and the keypad go by position, so the keypad digits arrive as such
@@ -196,7 +182,7 @@ WindowMessage WindowEventMessage(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_CLOSE:
             return {MsgClose, 0, 0};
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            UpdateWindowLayout(layer.window);
+            UpdateWindowLayout(MainWindow());
             return {MsgResized, 0, 0};
         case SDL_WINDOWEVENT_EXPOSED:
             return {MsgPaint, 0, 0};
@@ -239,18 +225,34 @@ WindowMessage Translate(const SDL_Event& event) {
     return {MsgNone, 0, 0};
 }
 
+// SDL's own rule for when its wait must poll: a joystick's input is read
+// only by pumping.
+bool JoysticksAttached() {
+    return SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0;
+}
+}  // namespace
+
+void RegisterWakeMessage() {
+    if (wakeEventType.load() == 0) {
+        const uint32_t type = SDL_RegisterEvents(1);
+        if (type != static_cast<uint32_t>(-1)) wakeEventType.store(type);
+    }
+}
+
+void PostWakeMessage() {
+    const uint32_t type = wakeEventType.load();
+    if (type == 0) return;
+    SDL_Event event{};
+    event.type = type;
+    if (SDL_PushEvent(&event) == 1) InterruptDisplayWait();
+}
+
 // Looks only at what SDL has queued: the wait (and the blocking get) read the
 // system's events, so a frame's wait reads them once rather than at every
 // look. Not SDL_PollEvent: it reports an empty queue once per poll cycle even
 // when events are waiting.
 bool SdlPeek() {
     return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-}
-
-// SDL's own rule for when its wait must poll: a joystick's input is read
-// only by pumping.
-bool JoysticksAttached() {
-    return SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0;
 }
 
 bool SdlGet(WindowMessage* out) {
@@ -261,145 +263,12 @@ bool SdlGet(WindowMessage* out) {
     return true;
 }
 
-struct Borders {
-    int top, left, bottom, right;
-    bool operator==(const Borders&) const = default;
-};
-
-// The window manager's frame around the client area; zero until it is known.
-Borders WindowBorders(SDL_Window* window) {
-    Borders frame{};
-    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
-        frame = Borders{};
-    return frame;
+void SdlWait(uint32_t timeoutMs) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs > INT_MAX ? INT_MAX : static_cast<int>(timeoutMs));
 }
 
-// The frame arrives as a window property some time after mapping; wait for it
-// briefly so the centring counts it. Drivers without frames answer at once.
-Borders AwaitBorders(SDL_Window* window) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        int top = 0;
-        if (SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) != 0 || top > 0)
-            break;
-        SDL_PumpEvents();
-        SDL_Delay(5);
-    }
-    return WindowBorders(window);
-}
-
-// Centres the whole framed window in the usable bounds of its display.
-void MoveToCentre(SDL_Window* window, Rect work, Borders frame) {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    const WindowPlace place = CentredPosition(work, work, width + frame.left + frame.right,
-                                              height + frame.top + frame.bottom);
-    SDL_SetWindowPosition(window, place.x + frame.left, place.y + frame.top);
-}
-
-void PlaceAndShow(SDL_Window* window) {
-    const int display = SDL_GetWindowDisplayIndex(window);
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) {
-        SDL_ShowWindow(window);
-        return;
-    }
-    const Rect work{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
-    const Borders before = WindowBorders(window);
-    MoveToCentre(window, work, before);
-    SDL_ShowWindow(window);
-    SDL_RaiseWindow(window);
-    const Borders after = AwaitBorders(window);
-    if (!(after == before)) MoveToCentre(window, work, after);
-}
-
-// Without a desktop SDL falls back to drawing off screen, where nobody could
-// see or play the game; that driver is taken only when asked for by name.
-bool OffscreenByDefault() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    return driver && SDL_strcasecmp(driver, "offscreen") == 0 &&
-           !(asked && SDL_strcasestr(asked, "offscreen"));
-}
-}  // namespace
-
-WindowHandle CreateMainWindow(int magnification) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    if (OffscreenByDefault()) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    // Closing the window is a close message the game answers, not a quit of its own.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // Resizable so that the window manager's maximise works; whatever size
-    // the window takes, the picture keeps a whole scale (window_size.h). Where
-    // the platform sizes the window itself (the browser's page), it stays as
-    // it is made.
-    const Uint32 flags = SDL_WINDOW_HIDDEN |
-                         (WindowSizesAreOurs ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : 0);
-    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          PlayfieldWidth, PlayfieldHeight + MenuBarHeight, flags);
-    if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    layer.window = window;
-    AttachDisplayWait(window);
-    SetWindowScale(window, magnification);
-    if (wakeEventType.load() == 0) {
-        const uint32_t type = SDL_RegisterEvents(1);
-        if (type != static_cast<uint32_t>(-1)) wakeEventType.store(type);
-    }
-    SDL_StopTextInput();
-    DispatchWindowMessage({MsgCreate, 0, 0});
-    return window;
-}
-
-void SetWindowCaption(WindowHandle window, const char* caption) {
-    if (window) SDL_SetWindowTitle(AsSdl(window), caption ? caption : "");
-}
-
-void CentreWindow(WindowHandle window) {
-    if (window) PlaceAndShow(AsSdl(window));
-}
-
-void DestroyMainWindow(WindowHandle window) {
-    if (!window) return;
-    if (layer.window == window) DetachDisplayWait();
-    SDL_DestroyWindow(AsSdl(window));
-    if (layer.window == window) layer.window = nullptr;
-}
-
-WindowHandle MainWindow() {
-    return layer.window;
-}
-
-bool PeekWindowMessage() {
-    if (layer.quitPending) return true;
-    return layer.hooked ? layer.hooks.peek() : SdlPeek();
-}
-
-bool GetWindowMessage(WindowMessage* out) {
-    if (layer.quitPending) {
-        layer.quitPending = false;
-        return false;
-    }
-    return layer.hooked ? layer.hooks.get(out) : SdlGet(out);
-}
-
-void WaitForWindowMessage(uint32_t timeoutMs) {
-    if (layer.quitPending) return;
-    if (!layer.hooked) {
-        SDL_WaitEventTimeout(nullptr, timeoutMs > INT_MAX ? INT_MAX : static_cast<int>(timeoutMs));
-    } else if (layer.hooks.wait) {
-        layer.hooks.wait(timeoutMs);
-    } else {
-        SleepMs(timeoutMs);
-    }
-}
-
-PreciseWait WaitForWindowMessageUntil(uint64_t deadline) {
-    if (layer.quitPending) return PreciseWait::Message;
-    if (layer.hooked || !PreciseCounterIsReal() || !DisplayWaitAttached() || JoysticksAttached())
+PreciseWait SdlWaitUntil(uint64_t deadline) {
+    if (!PreciseCounterIsReal() || !DisplayWaitAttached() || JoysticksAttached())
         return PreciseWait::Unavailable;
     for (;;) {
         // One pump drains what the connection has read (the presentation's
@@ -415,106 +284,4 @@ PreciseWait WaitForWindowMessageUntil(uint64_t deadline) {
                 break;  // pumped at the top; it may be nothing SDL passes on
         }
     }
-}
-
-void DispatchWindowMessage(const WindowMessage& message) {
-    MainWindowProc(layer.window, message.message, message.wParam, message.lParam);
-}
-
-void PostQuitMessage(int) {
-    layer.quitPending = true;
-}
-
-void PostWakeMessage() {
-    const uint32_t type = wakeEventType.load();
-    if (type == 0) return;
-    SDL_Event event{};
-    event.type = type;
-    if (SDL_PushEvent(&event) == 1) InterruptDisplayWait();
-}
-
-void BringWindowForward(WindowHandle window) {
-    if (!window) return;
-    SDL_Window* sdl = AsSdl(window);
-    if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdl);
-    SDL_ShowWindow(sdl);
-    SDL_RaiseWindow(sdl);
-}
-
-void SetWindowIcon(WindowHandle window, const unsigned char* bmp, size_t size) {
-    if (!window || !bmp || size == 0 || size > INT_MAX) return;
-    SDL_RWops* stream = SDL_RWFromConstMem(bmp, static_cast<int>(size));
-    if (!stream) return;
-    SDL_Surface* icon = SDL_LoadBMP_RW(stream, 1);
-    if (!icon) return;
-    SDL_SetWindowIcon(AsSdl(window), icon);
-    SDL_FreeSurface(icon);
-}
-
-void CloseInputMethod(WindowHandle) {
-    SDL_StopTextInput();
-}
-
-void SetMessageSourceHooks(const MessageSourceHooks* hooks) {
-    layer.hooked = hooks && hooks->peek && hooks->get;
-    layer.hooks = layer.hooked ? *hooks : MessageSourceHooks{};
-    layer.quitPending = false;
-}
-
-MessageSourceHooks SdlMessageSource() {
-    return {SdlPeek, SdlGet, nullptr};
-}
-
-WindowGeometry ReadWindowGeometry(WindowHandle window) {
-    WindowGeometry g{};
-    if (!window) return g;
-    SDL_Window* sdl = AsSdl(window);
-    SDL_GetWindowPosition(sdl, &g.x, &g.y);
-    SDL_GetWindowSize(sdl, &g.width, &g.height);
-    SDL_GetWindowSizeInPixels(sdl, &g.pixelWidth, &g.pixelHeight);
-    WindowFrame& f = g.frame;
-    if (SDL_GetWindowBordersSize(sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) f = WindowFrame{};
-    const Uint32 flags = SDL_GetWindowFlags(sdl);
-    g.shown = (flags & SDL_WINDOW_SHOWN) != 0;
-    g.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
-    g.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
-    return g;
-}
-
-bool WindowIsFullScreen(WindowHandle window) {
-    return window && (SDL_GetWindowFlags(AsSdl(window)) & SDL_WINDOW_FULLSCREEN) != 0;
-}
-
-bool WindowUsableArea(WindowHandle window, Rect* area) {
-    if (!window) return false;
-    const int display = SDL_GetWindowDisplayIndex(AsSdl(window));
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return false;
-    *area = Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
-    return true;
-}
-
-void SetWindowMinimumSize(WindowHandle window, int width, int height) {
-    if (window) SDL_SetWindowMinimumSize(AsSdl(window), width, height);
-}
-
-void SizeWindowTo(WindowHandle window, int width, int height) {
-    if (window) SDL_SetWindowSize(AsSdl(window), width, height);
-}
-
-void PlaceWindowAt(WindowHandle window, int x, int y) {
-    if (window) SDL_SetWindowPosition(AsSdl(window), x, y);
-}
-
-void RestoreMaximisedWindow(WindowHandle window) {
-    if (window) SDL_RestoreWindow(AsSdl(window));
-}
-
-void SetWindowFullScreenMode(WindowHandle window, bool on) {
-    if (window) SDL_SetWindowFullscreen(AsSdl(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
-
-void AwaitWindowManager() {
-    SDL_PumpEvents();
-    SDL_Delay(5);
 }
