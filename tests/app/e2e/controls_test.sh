@@ -4,7 +4,8 @@
 # Controls screen binds a lane by a click and a key press and writes it to
 # the settings file, and "Reset to defaults" brings the digits back; the
 # music and effects volume 5 measure 15 dB below 10 on SDL's disk audio
-# driver; with "Pause when focus is lost" on, the pause screen shows after
+# driver; Menu > Volume with no volume control to start opens the game's own
+# volume box; with "Pause when focus is lost" on, the pause screen shows after
 # the focus went to another window and came back, and without it the round
 # goes on.
 . "$(dirname "$0")/lib.sh"
@@ -45,15 +46,20 @@ cp "$SETTINGS" "$WORK/bound"
 start_game
 W=$(game_window) || fail "no window"
 sleep 3
-hold_key "$W" space
-sleep 2
-before=$(lane_red "$W")
-for key in 1 2 3 KP_1; do hold_key "$W" $key; done
-sleep 0.3
-[ "$(lane_red "$W")" -le $((before + 10)) ] || fail "1 threw a dart with lane 1 bound to J"
-hold_key "$W" j
-sleep 0.3
-[ "$(lane_red "$W")" -gt $((before + 50)) ] || fail "J threw no dart in lane 1"
+# A space that came before the title took keys is pressed again.
+thrown=no
+for attempt in 1 2 3; do
+    hold_key "$W" space
+    sleep 2
+    before=$(lane_red "$W")
+    for key in 1 2 3 KP_1; do hold_key "$W" $key; done
+    sleep 0.3
+    [ "$(lane_red "$W")" -le $((before + 10)) ] || fail "1 threw a dart with lane 1 bound to J"
+    hold_key "$W" j
+    sleep 0.3
+    [ "$(lane_red "$W")" -gt $((before + 50)) ] && { thrown=yes; break; }
+done
+[ $thrown = yes ] || fail "J threw no dart in lane 1"
 # The rest of the game with J, K, L and space alone, to its end: Best.dat.
 [ ! -e "$WORK/Best.dat" ] || fail "Best.dat before the game's end"
 deadline=$((SECONDS + 100))
@@ -66,10 +72,24 @@ close_game "J, K, L"
 
 # The Controls screen: a click on lane 1's first key, then 2 (lane 2's, which
 # moves); then Reset to defaults.
+# Started where no volume control can be found (a PATH of setsid alone):
+# Menu > Volume opens the game's own volume box, which Escape closes.
 rm -f "$SETTINGS"
-start_game
+mkdir "$WORK/bin"
+ln -s "$(command -v setsid)" "$WORK/bin/setsid"
+PATH="$WORK/bin" start_game
 W=$(game_window) || fail "no window for the Controls screen"
 sleep 2.5
+click_client "$W" $TITLE
+sleep 0.4
+click_client "$W" $VOLUME
+sleep 0.5
+shoot_client "$W" "$WORK/volume.ppm"
+expect_pixel "$WORK/volume.ppm" 210 189 "64 64 64" "the volume box where no volume control is found"
+hold_key "$W" Escape
+sleep 0.4
+shoot_client "$W" "$WORK/volume.ppm"
+[ "$(pixel "$WORK/volume.ppm" 210 189)" = "64 64 64" ] && fail "Escape left the volume box open"
 choose_option $CONTROLS
 sleep 0.3
 shoot_client "$W" "$WORK/controls.ppm"
