@@ -47,7 +47,6 @@ SDL_Surface* NewSurface(int width, int height) {
     return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
 }
 
-
 namespace {
 // Pixels start on a page boundary, so a copy between two surfaces never has
 // its loads wait on stores 4 KB away (the processor's address aliasing),
