@@ -1,5 +1,6 @@
 #pragma once
-// A rectangle in playfield pixels; right and bottom are exclusive.
+// A rectangle in playfield pixels (right and bottom are exclusive), the
+// playfield's own, and the few questions every module asks of rectangles.
 #include <cstdint>
 
 struct Rect {

@@ -32,7 +32,6 @@ void FillRow(uint32_t* row, int count, uint32_t value) {
     for (; i + 2 <= count; i += 2) std::memcpy(row + i, &pair, sizeof pair);
     if (i < count) row[i] = value;
 }
-
 }  // namespace
 
 DisplaySurface* WrapSurface(SDL_Surface* pixels) {
