@@ -44,7 +44,6 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/startup.h"
-#include "app/window_proc.h"
 #include "game/asset_slots.h"
 #include "game/best_score.h"
 #include "game/lanes.h"
