@@ -18,10 +18,6 @@ struct WindowSizeState {
 };
 WindowSizeState sizing{1, 1.0, {}, false, false, 1 << 20};
 
-bool SameRect(const Rect& a, const Rect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 bool SameLayout(const PresentationLayout& a, const PresentationLayout& b) {
     return a.scale == b.scale && a.outputWidth == b.outputWidth &&
            a.outputHeight == b.outputHeight && SameRect(a.field, b.field) && SameRect(a.bar, b.bar);

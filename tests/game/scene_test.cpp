@@ -20,10 +20,6 @@ void ExpectRect(const Rect& r, Rect want, const char* what) {
     EXPECT_EQ(r.bottom, want.bottom) << what;
 }
 
-bool IsEmpty(const Rect& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
 class SceneTest : public ::testing::Test {
   protected:
     TempFolder folder;  // the program folder for the marker, and the current one for Best.dat
