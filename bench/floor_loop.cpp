@@ -20,7 +20,10 @@
 
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
-#include "app/window.h"
+#include "app/window/main_window.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_window.h"
+#include "app/window_proc.h"
 #include "bench/loop_timing.h"
 #include "game/asset_slots.h"
 #include "game/numbers.h"
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
     SetRetainedFrames(!wholeFrames);
     SetResourceTable(BuiltinResources());
     ClearKeys();
+    SetWindowProcedure(MainWindowProc);  // as start-up does
     WindowHandle window = CreateMainWindow(1);
     if (!window) return 1;
     SetWindowCaption(window, "[ Tobble ] floor");
