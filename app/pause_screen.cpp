@@ -22,7 +22,7 @@ int PauseChoice() {
 }  // namespace
 
 int PauseScreen() {
-    if (!GetKey(VkEscape)) return 0;
+    if (!GetFrameKey(VkEscape)) return 0;  // held, or tapped since the last frame
     UpdateKeys();              // the Escape press that opened the screen is no longer new
     SetPadPauseMapping(true);  // a pad's bottom button continues here, its top one resets
     const uint32_t black = MakeDisplayColour(0x000000);
