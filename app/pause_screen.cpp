@@ -28,7 +28,8 @@ void RequestPauseScreen() {
 }
 
 int PauseScreen() {
-    if (!GetKey(VkEscape) && !pauseRequested) return 0;
+    // Escape held, or tapped since the last frame, or the focus lost.
+    if (!GetFrameKey(VkEscape) && !pauseRequested) return 0;
     pauseRequested = false;
     UpdateKeys();              // the Escape press that opened the screen is no longer new
     SetPadPauseMapping(true);  // a pad's bottom button continues here, its top one resets

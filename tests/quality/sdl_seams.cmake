@@ -4,7 +4,9 @@
 # (<SDL2/SDL.h> is found without it).
 #   cmake -DSOURCE=<source tree> -P sdl_seams.cmake
 set(allowed
-  "^graphics/display_service\\."
+  "^graphics/sdl_surfaces\\."
+  "^graphics/sdl_surface_record\\.h$"
+  "^graphics/sdl_presenter\\."
   "^sound/audio_device\\."
   "^app/window/sdl_[a-z_]+\\."
   "^app/window/window_wait(_[a-z0-9]+)?\\."
