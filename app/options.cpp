@@ -1,6 +1,7 @@
 #include "app/options.h"
 
-#include "app/menu_items.h"
+#include "app/controls_options.h"
+#include "app/platform_choices.h"
 #include "app/replay_watch.h"
 #include "app/settings.h"
 #include "app/window/window_messages.h"
@@ -14,6 +15,9 @@ int ScaleOf(uint32_t command) {
     return scale >= 1 && scale <= MaxWindowScale ? scale : 0;
 }
 }  // namespace
+
+// The Controls screen's commands take the ids just below the replays' ones.
+static_assert(CommandDemoOnTitle > CommandControls && CommandBestGames > CommandControls);
 
 bool IsOptionCommand(uint32_t command) {
     return ScaleOf(command) != 0 || command == CommandFullScreen || command == CommandMusic ||

@@ -3,7 +3,7 @@
 // folder. One implementation per platform is chosen by the build: the
 // freedesktop.org data folder (data_folder_xdg.cpp), %APPDATA% on Windows
 // (data_folder_windows.cpp), the page's persistent storage in the browser
-// (data_folder_web.cpp); without one (data_folder_none.cpp) no game is kept.
+// (data_folder_web.cpp).
 // Never the current folder.
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 
 #include "app/about_box.h"
 #include "app/activation.h"
+#include "app/controls_options.h"
 #include "app/menu_bar.h"
 #include "app/options.h"
 #include "app/window/message_queue.h"

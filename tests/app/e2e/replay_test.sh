@@ -70,7 +70,8 @@ wait_for 50 shows_title || fail "a key did not give the title back"
 # The demo: switched on, it starts after 30 s of nothing on the title.
 click_client "$W" 55 10
 press "$W" Up Up Return
-grep -q "demo-on-title = on" "$SETTINGS" || fail "the demo option was not kept"
+demo_kept() { grep -q "demo-on-title = on" "$SETTINGS"; }
+wait_for 30 demo_kept || fail "the demo option was not kept: $(ls -la "$WORK" "$WORK/config" 2>&1; cat "$WORK/game.err")"
 sleep 25
 shows_title || fail "the demo came before 30 s"
 wait_for 150 shows_other || fail "no demo after 30 s on the title"
