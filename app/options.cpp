@@ -1,6 +1,5 @@
 #include "app/options.h"
 
-#include "app/controls_options.h"
 #include "app/platform_choices.h"
 #include "app/replay_watch.h"
 #include "app/settings.h"
@@ -15,9 +14,6 @@ int ScaleOf(uint32_t command) {
     return scale >= 1 && scale <= MaxWindowScale ? scale : 0;
 }
 }  // namespace
-
-// The Controls screen's commands take the ids just below the replays' ones.
-static_assert(CommandDemoOnTitle > CommandControls && CommandBestGames > CommandControls);
 
 bool IsOptionCommand(uint32_t command) {
     return ScaleOf(command) != 0 || command == CommandFullScreen || command == CommandMusic ||
