@@ -17,9 +17,9 @@ TEST(ScriptedKeysTest, TheCycleThrowsEachKeyAtItsFrameAndLetsGoFourFramesLater) 
         bool down;
     };
     const Case cases[] = {
-        {0, 1, '1', true},  {1, 0, 0, false},    {4, 1, '1', false},  {5, 0, 0, false},
-        {34, 0, 0, false},  {35, 1, ' ', true},  {39, 1, ' ', false}, {70, 1, '2', true},
-        {140, 1, '3', true}, {175, 1, ' ', true}, {210, 1, '1', true},  // round again
+        {0, 1, '1', true},    {1, 0, 0, false},    {4, 1, '1', false},  {5, 0, 0, false},
+        {34, 0, 0, false},    {35, 1, ' ', true},  {39, 1, ' ', false}, {70, 1, '2', true},
+        {140, 1, '3', true},  {175, 1, ' ', true}, {210, 1, '1', true},  // round again
         {214, 1, '1', false},
     };
     for (const Case& c : cases) {

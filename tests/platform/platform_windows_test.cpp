@@ -302,7 +302,8 @@ TEST(WindowsWaitTimerTest, SignalsNoSoonerThanAskedAndEachThreadHasItsOwn) {
         const uint64_t start = GetPreciseCounter();
         ASSERT_TRUE(ArmThreadWaitTimer(ns)) << ns;
         ASSERT_EQ(WaitForSingleObject(timer, 5000), WAIT_OBJECT_0) << ns;
-        const uint64_t waited = (GetPreciseCounter() - start) * 1000000000ull / PreciseCounterRate();
+        const uint64_t waited =
+            (GetPreciseCounter() - start) * 1000000000ull / PreciseCounterRate();
         EXPECT_GE(waited, ns) << "ended early";
         EXPECT_EQ(WaitForSingleObject(timer, 0), static_cast<DWORD>(WAIT_TIMEOUT))
             << "a signal is used up by its wait, " << ns;
