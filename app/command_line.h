@@ -19,6 +19,7 @@ struct CommandLine {
     CommandLineAction action;
     LaunchOptions options;
     const char* fault;  // for Usage: the argument that was not understood
+    const char* why;    // for Usage: what is wrong with it, when more than that can be said
 };
 
 inline constexpr LaunchOptions DefaultLaunchOptions{0, -1};
@@ -30,5 +31,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 void PrintUsage(std::FILE* to);
 void PrintVersion(std::FILE* to);
 // Handles --help, --version and a command line not understood: true when the
-// program should end with *exitStatus instead of running.
+// program should end with *exitStatus instead of running. The answer to
+// --help or --version that cannot be written (a full disk) ends with 1.
 bool AnswerCommandLine(const CommandLine& line, int* exitStatus);

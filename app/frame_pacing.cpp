@@ -1,6 +1,5 @@
 #include "app/frame_loop.h"
-#include "app/window.h"
-#include "app/window_proc.h"
+#include "app/window/message_queue.h"
 #include "graphics/display.h"
 #include "platform/clock.h"
 

@@ -19,7 +19,7 @@
 #include <exception>
 #include <new>
 
-#include "app/window.h"
+#include "app/window/sdl_events.h"
 
 #ifndef MSG_NOSIGNAL
 #define MSG_NOSIGNAL 0  // where it is missing, SIGPIPE is left to its default

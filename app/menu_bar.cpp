@@ -3,9 +3,9 @@
 #include "app/chrome_canvas.h"
 #include "app/menu_items.h"
 #include "app/options.h"
-#include "app/window.h"
-#include "app/window_proc.h"
-#include "app/window_size.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_size.h"
 #include "graphics/display.h"
 
 namespace {

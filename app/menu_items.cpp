@@ -1,6 +1,6 @@
 #include "app/menu_items.h"
 
-#include "app/window_messages.h"
+#include "app/window/window_messages.h"
 
 // Reset, Volume, About, a separator and Close.
 const MenuEntry MenuEntries[] = {

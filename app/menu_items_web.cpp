@@ -1,6 +1,6 @@
 #include "app/menu_items.h"
 
-#include "app/window_messages.h"
+#include "app/window/window_messages.h"
 
 // No Volume: the browser has its own.
 const MenuEntry MenuEntries[] = {

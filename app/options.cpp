@@ -2,7 +2,8 @@
 
 #include "app/menu_items.h"
 #include "app/settings.h"
-#include "app/window_size.h"
+#include "app/window/window_messages.h"
+#include "app/window/window_size.h"
 #include "music/music.h"
 #include "sound/sound_effects.h"
 
@@ -68,4 +69,11 @@ void ApplyStartFullScreen(WindowHandle window, const LaunchOptions& launch) {
     const bool fullScreen =
         launch.fullScreen >= 0 ? launch.fullScreen == 1 : SavedSettings().fullScreen;
     if (fullScreen) SetFullScreen(window, true);
+}
+
+bool IsFullScreenKey(uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (!WindowSizesAreOurs) return false;   // the page's own full screen
+    if (lParam & KeyRepeated) return false;  // held down, it switches once
+    return (message == MsgKeyDown && wParam == VkF11) ||
+           (message == MsgSysKeyDown && wParam == VkReturn);
 }

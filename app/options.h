@@ -27,5 +27,8 @@ void ApplyStartOptions(WindowHandle window, const LaunchOptions& launch);
 // After the window is shown: full screen, if asked for.
 void ApplyStartFullScreen(WindowHandle window, const LaunchOptions& launch);
 
+// F11, or Alt+Enter, pressed anew: full screen on or off.
+bool IsFullScreenKey(uint32_t message, uint32_t wParam, int32_t lParam);
+
 // The default window scale: the largest whose window fits this share of the usable area.
 inline constexpr int DefaultScalePercent = 80;

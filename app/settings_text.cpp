@@ -91,6 +91,16 @@ std::string Line(Key key, const Settings& s) {
     return std::string(KeyNames[key]) + " = " + value;
 }
 
+// A byte-order mark some editors put before the first line: kept, never read
+// as part of the first key.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view WithoutMark(std::string_view text) {
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    return text;
+}
+
 // Calls each(line, end) for every line; end is where its line break starts.
 template <typename Each>
 void ForEachLine(std::string_view text, Each each) {
@@ -106,7 +116,7 @@ void ForEachLine(std::string_view text, Each each) {
 
 Settings ParseSettings(std::string_view text) {
     Settings settings = DefaultSettings;
-    ForEachLine(text, [&](std::string_view line, size_t, size_t) {
+    ForEachLine(WithoutMark(text), [&](std::string_view line, size_t, size_t) {
         std::string_view value;
         const Key key = ReadLine(line, &value);
         if (key != KeyNone) Apply(key, value, &settings);
@@ -114,28 +124,49 @@ Settings ParseSettings(std::string_view text) {
     return settings;
 }
 
-std::string FormatSettings(std::string_view oldText, const Settings& settings) {
-    std::string text;
+namespace {
+// The old text with the lines of the changed keys set to the settings, and
+// the keys it lacks added: a changed one with its new value, any other with
+// the default, which is what its absence meant.
+std::string Rewrite(std::string_view oldText, const Settings& settings, const bool changed[]) {
+    const std::string_view body = WithoutMark(oldText);
+    std::string text(oldText.substr(0, oldText.size() - body.size()));
     text.reserve(oldText.size() + 96);
     bool written[KeyCount] = {};
-    ForEachLine(oldText, [&](std::string_view line, size_t start, size_t end) {
+    ForEachLine(body, [&](std::string_view line, size_t start, size_t end) {
         std::string_view value;
         const Key key = ReadLine(line, &value);
-        if (key == KeyNone) {
-            text.append(oldText.substr(start, end - start));
+        if (key == KeyNone || !changed[key]) {
+            text.append(body.substr(start, end - start));
         } else {
             text += Line(key, settings);
             if (!line.empty() && line.back() == '\r') text += '\r';  // the file's own line ends
-            written[key] = true;
         }
-        if (end < oldText.size()) text += '\n';
+        if (key != KeyNone) written[key] = true;
+        if (end < body.size()) text += '\n';
     });
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    if (oldText.empty())
+    if (!text.empty() && text.back() != '\n' && !body.empty()) text += '\n';
+    if (body.empty())
         text +=
             "# Tobble's settings. The game rewrites this file when they change in\n"
             "# its Options menu; lines it does not know are kept.\n";
     for (int k = 0; k < KeyCount; ++k)
-        if (!written[k]) text += Line(static_cast<Key>(k), settings) + "\n";
+        if (!written[k])
+            text += Line(static_cast<Key>(k), changed[k] ? settings : DefaultSettings) + "\n";
     return text;
+}
+}  // namespace
+
+std::string FormatSettings(std::string_view oldText, const Settings& settings) {
+    bool changed[KeyCount];
+    for (bool& c : changed) c = true;
+    return Rewrite(oldText, settings, changed);
+}
+
+std::string FormatSettings(std::string_view oldText, const Settings& before,
+                           const Settings& after) {
+    bool changed[KeyCount];
+    for (int k = 0; k < KeyCount; ++k)
+        changed[k] = Line(static_cast<Key>(k), before) != Line(static_cast<Key>(k), after);
+    return Rewrite(oldText, after, changed);
 }

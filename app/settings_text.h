@@ -11,7 +11,8 @@
 // Keys and values are read without regard to case; on, yes, true and 1 are
 // on, off, no, false and 0 are off. A value that cannot be read, a key given
 // twice (the last readable one counts), a file of garbage: whatever cannot be
-// read leaves that setting at its default.
+// read leaves that setting at its default. A UTF-8 byte-order mark before the
+// first line is passed over, and kept when the text is rewritten.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,3 +30,7 @@ Settings ParseSettings(std::string_view text);
 // The old text with every line of our keys rewritten to the settings and the
 // keys it lacks added at the end; every other byte of it is kept.
 std::string FormatSettings(std::string_view oldText, const Settings& settings);
+// A change from before to after: only the lines of the keys whose values
+// differ are rewritten, so what another copy of the game or the player wrote
+// there meanwhile stays; a key the text lacks is added, changed or not.
+std::string FormatSettings(std::string_view oldText, const Settings& before, const Settings& after);

@@ -3,14 +3,18 @@
 #include <cstdio>
 
 #include "app/frame_loop.h"
+#include "app/game_title.h"
 #include "app/instance_guard.h"
 #include "app/menu_bar.h"
 #include "app/message_box.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/startup_logo.h"
-#include "app/window.h"
-#include "app/window_size.h"
+#include "app/window/main_window.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_size.h"
+#include "app/window_proc.h"
 #include "graphics/display.h"
 #include "input/joystick.h"
 #include "input/keys.h"
@@ -24,6 +28,8 @@
 namespace {
 // Everything up to the window being shown; null when start-up must stop.
 WindowHandle OpenWindow(InstanceGuard* guard, const LaunchOptions& launch) {
+    // The window's messages, from its first on, go to the game's procedure.
+    SetWindowProcedure(MainWindowProc);
     WindowHandle window = CreateMainWindow(WindowMagnification);
     if (window) ApplyStartOptions(window, launch);
     if (!window || !HasVisibleDisplay()) {

@@ -1,12 +1,13 @@
 #include "app/window_proc.h"
 
 #include "app/about_box.h"
+#include "app/activation.h"
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
-#include "app/menu_items.h"
 #include "app/options.h"
-#include "app/window.h"
-#include "app/window_messages.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_messages.h"
 #include "graphics/display.h"
 #include "input/gamepad.h"
 #include "input/joystick.h"
@@ -14,25 +15,6 @@
 #include "platform/launch.h"
 #include "platform/log.h"
 #include "sound/audio_device.h"
-
-int32_t AppActive = 0;
-
-void ActivateApp() {
-    if (AppActive != 0) return;
-    AppActive = 1;
-    ClearKeys();  // no key stays stuck down across a switch of windows
-}
-
-void DeactivateApp() {
-    if (AppActive == 1) AppActive = 0;
-}
-
-bool IsFullScreenKey(uint32_t message, uint32_t wParam, int32_t lParam) {
-    if (!WindowSizesAreOurs) return false;   // the page's own full screen
-    if (lParam & KeyRepeated) return false;  // held down, it switches once
-    return (message == MsgKeyDown && wParam == VkF11) ||
-           (message == MsgSysKeyDown && wParam == VkReturn);
-}
 
 int OpenVolumeControl(WindowHandle) {
     return LaunchVolumeControl();

@@ -30,8 +30,11 @@
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
 #include "app/options.h"
-#include "app/window.h"
-#include "app/window_size.h"
+#include "app/window/main_window.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_size.h"
+#include "app/window_proc.h"
 #include "bench/loop_timing.h"
 #include "bench/scripted_keys.h"
 #include "game/asset_slots.h"
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
         SetClockHooks(&clock);
         StartScriptedPlay();
     }
+    SetWindowProcedure(MainWindowProc);  // as start-up does
     WindowHandle window = CreateMainWindow(1);
     if (!window) return 1;
     ApplyStartOptions(window, line.options);

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "bench/scripted_keys.h"
 #include "platform/clock.h"
+#include "platform/hangup.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     int status = 0;
     if (AnswerCommandLine(line, &status)) return status;
     SetResourceTable(BuiltinResources());
+    TreatHangupAsTermination();
     static const ClockHooks clock{nullptr, nullptr, ScriptedLocalSeconds};
     SetClockHooks(&clock);
     StartScriptedPlay();

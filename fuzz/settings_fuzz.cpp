@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the settings file's reader and writer, both as
 // text and as the file itself in a configuration folder of this process's
 // own, and checks that nothing out of range comes out, that what the game
-// writes reads back as what it meant, that rewriting keeps every line it does
-// not know, and that the file reads as the text does.
+// writes reads back as what it meant (a whole rewrite and a change of some
+// keys alike), that rewriting keeps every line it does not know, that the file
+// reads as the text does, and that a change never leaves a file the next
+// start would refuse.
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Same(ParseSettings(written), wanted)) __builtin_trap();
     if (FormatSettings(written, wanted) != written) __builtin_trap();
     if (size < 4096 && !KeepsUnknownLines(text, written, wanted)) __builtin_trap();
+    if (!Same(ParseSettings(FormatSettings(text, parsed, wanted)), wanted)) __builtin_trap();
 
     const std::string path = Folder() + "/tobble/settings.ini";
     std::remove(path.c_str());
@@ -86,5 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadSettings();
     const Settings read = size <= SettingsFileLimit ? parsed : DefaultSettings;
     if (!Same(SavedSettings(), read)) __builtin_trap();
+    SaveSettings({static_cast<int32_t>((size + 1) % 5), size % 2 != 0, true, false});
+    std::error_code unknown;
+    const auto now = std::filesystem::file_size(path, unknown);
+    if (!unknown && size <= SettingsFileLimit && now > SettingsFileLimit) __builtin_trap();
     return 0;
 }

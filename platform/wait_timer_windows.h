@@ -1,7 +1,7 @@
 #pragma once
 // The waitable timer every precise wait on Windows sleeps on: the clock's
 // sleep (platform/clock_windows.cpp) and the frame wait on the window's
-// messages (app/window_wait_windows.cpp). The high-resolution kind (Windows 10
+// messages (app/window/window_wait_windows.cpp). The high-resolution kind (Windows 10
 // 1803 and later) ends within a fraction of a millisecond whatever the
 // system's timer period; where the system refuses it, the timer period is
 // raised to 1 ms for the rest of the run and a plain timer is used, which then

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/window_messages.h"
-#include "app/window_proc.h"
+#include "app/window/window_messages.h"
 #include "game/scene.h"
 #include "input/keys.h"
 #include "platform/resources.h"

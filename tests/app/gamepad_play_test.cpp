@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/activation.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
-#include "app/window.h"
-#include "app/window_proc.h"
+#include "app/window/message_queue.h"
 #include "game/lanes.h"
 #include "game/scene.h"
 #include "input/joystick.h"

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "app/about_box.h"
+#include "app/activation.h"
 #include "app/menu_bar.h"
 #include "app/options.h"
-#include "app/window.h"
-#include "app/window_messages.h"
-#include "app/window_proc.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "input/gamepad.h"
 #include "input/keys.h"
 #include "testing/fake_queue.h"

@@ -82,6 +82,46 @@ TEST(SettingsTextTest, ANewFileSaysWhatItIs) {
     EXPECT_TRUE(Same(ParseSettings(text), {0, true, true, true}));
 }
 
+// A change rewrites the lines of the keys it changes and no others, so what
+// the file says of the rest (as another copy of the game or the player left
+// it) stays byte for byte.
+TEST(SettingsTextTest, AChangeRewritesOnlyTheKeysThatChanged) {
+    const std::string old = "MUSIC=Off\r\nwindow-scale=3\n# mine\nmusic = maybe\n";
+    const Settings before{3, false, false, true};
+    EXPECT_EQ(FormatSettings(old, before, {3, false, true, true}),
+              "music = on\r\nwindow-scale=3\n# mine\nmusic = on\n"
+              "full-screen = off\nsound-effects = on\n");
+    EXPECT_EQ(FormatSettings(old, before, before), old + "full-screen = off\nsound-effects = on\n")
+        << "nothing changed: only the keys it lacks are added";
+    // Measured from this copy's own settings, not from what the file says.
+    EXPECT_EQ(FormatSettings("music = off\n", DefaultSettings, {2, false, true, true}),
+              "music = off\nwindow-scale = 2\nfull-screen = off\nsound-effects = on\n");
+    EXPECT_EQ(FormatSettings("", DefaultSettings, {0, true, true, true}),
+              FormatSettings("", {0, true, true, true}))
+        << "a new file as ever";
+}
+
+// Some editors begin a UTF-8 file with a byte-order mark: the first key is
+// read past it, and a rewrite keeps the mark and that key's one line.
+TEST(SettingsTextTest, AByteOrderMarkBeforeTheFirstKey) {
+    const std::string mark = "\xEF\xBB\xBF";
+    EXPECT_TRUE(
+        Same(ParseSettings(mark + "music = off\r\nwindow-scale = 2\r\n"), {2, false, false, true}));
+    EXPECT_TRUE(Same(ParseSettings(mark), DefaultSettings));
+    EXPECT_TRUE(Same(ParseSettings("music = on\n" + mark + "music = off\n"), DefaultSettings))
+        << "a mark is only a mark at the very start";
+    const Settings wanted{2, false, true, true};
+    const std::string all = FormatSettings(mark + "music = off\n# mine\n", wanted);
+    EXPECT_EQ(all, mark +
+                       "music = on\n# mine\nwindow-scale = 2\nfull-screen = off\n"
+                       "sound-effects = on\n");
+    EXPECT_EQ(FormatSettings(all, wanted), all);
+    EXPECT_EQ(FormatSettings(mark + "music = off\n", {0, false, false, true}, wanted),
+              mark + "music = on\nwindow-scale = 2\nfull-screen = off\nsound-effects = on\n");
+    EXPECT_EQ(FormatSettings(mark, wanted).rfind(mark + "# ", 0), 0u)
+        << "a file of the mark alone is a new file";
+}
+
 TEST(SettingsTextTest, RandomBytesNeverGiveASettingOutOfRange) {
     std::mt19937 random(18);
     for (int round = 0; round < 2000; ++round) {
@@ -94,6 +134,9 @@ TEST(SettingsTextTest, RandomBytesNeverGiveASettingOutOfRange) {
         ASSERT_LE(s.windowScale, 4);
         const std::string again = FormatSettings(bytes, s);
         ASSERT_TRUE(Same(ParseSettings(again), s));
+        const Settings changed{static_cast<int32_t>(round % 5), round % 2 == 0, round % 3 == 0,
+                               round % 7 != 0};
+        ASSERT_TRUE(Same(ParseSettings(FormatSettings(bytes, s, changed)), changed));
     }
 }
 }  // namespace

@@ -1,11 +1,15 @@
 // The SDL window layer under SDL's dummy video driver: synthetic SDL events
 // go in, window messages come out.
-#include "app/window.h"
+#include "app/window/main_window.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_events.h"
+#include "app/window/sdl_window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/window_messages.h"
+#include "app/activation.h"
+#include "app/window/window_messages.h"
 #include "app/window_proc.h"
 #include "platform/clock.h"
 
@@ -14,6 +18,7 @@ class WindowTest : public ::testing::Test {
   protected:
     WindowHandle window = nullptr;
     void SetUp() override {
+        SetWindowProcedure(MainWindowProc);  // as start-up does
         AppActive = 0;
         window = CreateMainWindow(1);
         ASSERT_NE(window, nullptr) << SDL_GetError();

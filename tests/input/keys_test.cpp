@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/window_messages.h"  // the window's other messages, which keys ignore
+#include "app/window/window_messages.h"  // the window's other messages, which keys ignore
 #include "input/messages.h"
 
 namespace {

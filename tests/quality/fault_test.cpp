@@ -40,11 +40,11 @@
 #endif
 
 #include "app/asset_loader.h"
+#include "app/command_line.h"
 #include "app/instance_guard.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/startup.h"
-#include "app/window_proc.h"
 #include "game/asset_slots.h"
 #include "game/best_score.h"
 #include "game/lanes.h"
@@ -53,6 +53,7 @@
 #include "graphics/display.h"
 #include "graphics/surface_table.h"
 #include "music/music.h"
+#include "platform/hangup.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
@@ -854,5 +855,54 @@ TEST_F(FaultTest, AHugeLooseSheetWithLittleMemoryFallsBackToTheBuiltInOne) {
     const int status = InChild(LoadsWithLittleMemory, folder.c_str());
     if (status == kChildUnsupported) GTEST_SKIP() << "no address space limit here";
     EXPECT_EQ(status, 0) << "-" << SIGABRT << " is an allocation failure that escaped";
+}
+// ---- Standard output and signals ------------------------------------------
+
+// --help and --version into a full disk (/dev/full) in a child; its exit status.
+int AnswerIntoAFullDisk(const char* option) {
+    const int full = open("/dev/full", O_WRONLY);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (full < 0 || quiet < 0 || dup2(full, 1) < 0 || dup2(quiet, 2) < 0) return 10;
+    const char* argv[] = {"tobble", option};
+    int status = -1;
+    if (!AnswerCommandLine(ParseCommandLine(2, argv), &status)) return 11;
+    return status;
+}
+
+TEST_F(FaultTest, HelpAndVersionThatCannotBeWrittenEndWithOne) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail the writes";
+    std::fflush(stdout);  // nothing of ours is written twice by the child
+    for (const char* option : {"--help", "--version"})
+        EXPECT_EQ(InChild(AnswerIntoAFullDisk, option), 1) << option;
+}
+
+volatile sig_atomic_t terminationsSeen = 0;
+
+// A hang-up (a closed terminal) reaches whatever handles a termination
+// (SDL's, which turns it into a quit); the child lives on to say so.
+int HangUpOnce(const char*) {
+    struct sigaction seen {};
+    seen.sa_handler = [](int) { terminationsSeen = terminationsSeen + 1; };
+    sigemptyset(&seen.sa_mask);
+    if (sigaction(SIGTERM, &seen, nullptr) != 0) return 10;
+    signal(SIGHUP, SIG_DFL);
+    TreatHangupAsTermination();
+    raise(SIGHUP);
+    raise(SIGHUP);
+    return terminationsSeen == 2 ? 0 : 1;
+}
+
+// Ignored when the game starts (nohup), a hang-up stays ignored.
+int HangUpIgnored(const char*) {
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGTERM, SIG_DFL);
+    TreatHangupAsTermination();
+    raise(SIGHUP);
+    return 0;
+}
+
+TEST_F(FaultTest, AHangUpEndsTheGameAsATerminationDoes) {
+    EXPECT_EQ(InChild(HangUpOnce, nullptr), 0) << "-" << SIGHUP << ": killed by the hang-up";
+    EXPECT_EQ(InChild(HangUpIgnored, nullptr), 0) << "-" << SIGTERM << ": ended by the hang-up";
 }
 }  // namespace

@@ -6,8 +6,8 @@
 set(allowed
   "^graphics/display_service\\."
   "^sound/audio_device\\."
-  "^app/window\\."
-  "^app/window_wait(_[a-z0-9]+)?\\."
+  "^app/window/sdl_[a-z_]+\\."
+  "^app/window/window_wait(_[a-z0-9]+)?\\."
   "^app/message_box(_[a-z]+)?\\."
   "^app/instance_guard(_[a-z]+)?\\."
   "^input/joystick\\."

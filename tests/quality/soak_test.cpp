@@ -26,8 +26,8 @@
 
 #include "app/frame_loop.h"
 #include "app/startup.h"
-#include "app/window.h"
-#include "app/window_messages.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "game/best_score.h"
 #include "game/lanes.h"
 #include "game/particles.h"

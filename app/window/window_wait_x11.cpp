@@ -1,4 +1,4 @@
-#include "app/window_wait.h"
+#include "app/window/window_wait.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "app/window_wait.h"
+#include "app/window/window_wait.h"
 
 // No display connection a program can wait on: the frame wait is SDL's.
 bool AttachDisplayWait(WindowHandle) {

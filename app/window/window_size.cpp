@@ -1,10 +1,10 @@
-#include "app/window_size.h"
+#include "app/window/window_size.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/centring.h"
-#include "app/window.h"
+#include "app/window/sdl_window.h"
 #include "graphics/display.h"
 
 namespace {

@@ -8,6 +8,12 @@
 
 #include "input/messages.h"
 
+struct WindowMessage {
+    uint32_t message;
+    uint32_t wParam;
+    int32_t lParam;
+};
+
 inline constexpr uint32_t MsgCreate = 1;
 // wParam: SizeRestored, SizeMinimized or SizeMaximized.
 inline constexpr uint32_t MsgSize = 2;

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include "app/window_wait.h"
+#include "app/window/window_wait.h"
 #include "platform/clock.h"
 #include "platform/wait_timer_windows.h"
 
