@@ -31,6 +31,9 @@ void ObserveFrame(FrameMoment moment);
 int RunGame(WindowHandle window);
 int RunFrames();
 int PauseScreen();
+// Opens the pause screen at the next frame as Escape held would (the window
+// lost the focus with the player's option on).
+void RequestPauseScreen();
 int WaitForNextFrame();
 int PumpMessages();
 int CountFps();

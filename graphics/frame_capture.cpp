@@ -1,8 +1,8 @@
 #include "graphics/frame_capture.h"
 
-#include "graphics/display_service.h"
 #include "graphics/display_state.h"
 #include "graphics/drawing.h"
+#include "graphics/sdl_surfaces.h"
 
 int CaptureBackBuffer(const char* path) {
     DisplaySurface* back = BackBuffer();

@@ -4,6 +4,7 @@
 # to name.h); a source without one belongs to the header it includes first
 # (fps_counter.cpp is part of frame_loop.h), except a program's entry point.
 #   cmake -DSOURCE=<source tree> "-DFOLDERS=app;graphics" -P include_floors.cmake
+# MIN_FILES (20 unless given) guards against a wrong SOURCE or FOLDERS.
 cmake_minimum_required(VERSION 3.20)
 if(NOT SOURCE OR NOT FOLDERS)
   message(FATAL_ERROR "usage: cmake -DSOURCE=<tree> -DFOLDERS=<folders> -P include_floors.cmake")
@@ -14,8 +15,11 @@ foreach(folder ${FOLDERS})
   file(GLOB_RECURSE found RELATIVE ${SOURCE} ${SOURCE}/${folder}/*.cpp ${SOURCE}/${folder}/*.h)
   list(APPEND files ${found})
 endforeach()
+if(NOT DEFINED MIN_FILES)
+  set(MIN_FILES 20)
+endif()
 list(LENGTH files checked)
-if(checked LESS 20)
+if(checked LESS MIN_FILES)
   message(FATAL_ERROR "only ${checked} source files found under ${SOURCE} in ${FOLDERS}")
 endif()
 
