@@ -346,7 +346,8 @@ TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
         Picture opened, listening, bound, focusMoved, reopened, reset;
         std::string fileBound, fileReset;
         Scene afterClose = SceneTitle, afterPause = ScenePlay;
-        int oldButtonPressesLive = 0;
+        bool pressingNew = false;
+        int oldButtonPressesLive = 0, newButtonPressesLive = 0;
         bool oldButtonHeldALane = false;
         int thrownByOldButton = -1;
         int newButtonHeldLaneOne = 0;
@@ -389,21 +390,38 @@ TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
     press(15300, SDL_CONTROLLER_BUTTON_B);  // closes the screen
     at(15700, [&] { seen.afterClose = sceneFlow.scene; });
     press(16000, SDL_CONTROLLER_BUTTON_A);  // a game starts
-    // The left button, lane 1's until now, again and again in the round.
-    for (uint32_t t = 17000; t < 19000; t += 250) {
-        press(t, SDL_CONTROLLER_BUTTON_X);
-        at(t + 20, [&] {
-            seen.oldButtonPressesLive += sceneFlow.scene == ScenePlay && sceneFlow.inputEnabled;
-            seen.oldButtonHeldALane = seen.oldButtonHeldALane || anyLaneHeld();
+    // The left button, lane 1's until now, pressed while lane 1 would take a
+    // throw (its character hanging or falling), three times; then the top one.
+    // When the round takes input, and how soon a character falls, is the
+    // game's own: the script goes by what it sees.
+    auto laneOneLive = [] {
+        return sceneFlow.scene == ScenePlay && sceneFlow.inputEnabled && lanes[0].active &&
+               (lanes[0].state == LaneHanging || lanes[0].state == LaneFalling);
+    };
+    for (uint32_t t = 16500; t < 21000; t += 150) {
+        at(t, [&] {
+            seen.pressingNew = seen.oldButtonPressesLive >= 3;
+            if (seen.pressingNew) {
+                seen.newButtonPressesLive += laneOneLive();
+                pad.Set(SDL_CONTROLLER_BUTTON_Y, true);
+            } else {
+                seen.oldButtonPressesLive += laneOneLive();
+                pad.Set(SDL_CONTROLLER_BUTTON_X, true);
+            }
         });
-    }
-    at(19100, [&] { seen.thrownByOldButton = Thrown(); });
-    for (uint32_t t = 19200; t < 21000; t += 300) {
-        press(t, SDL_CONTROLLER_BUTTON_Y);
         at(t + 20, [&] {
-            seen.newButtonHeldLaneOne += GetKey(Vk0 + 1) != 0;
-            seen.newButtonHeldLaneTwo =
-                seen.newButtonHeldLaneTwo || GetKey(Vk0 + 2) != 0 || GetKey(VkNumpad0 + 2) != 0;
+            if (seen.pressingNew) {
+                seen.newButtonHeldLaneOne += GetKey(Vk0 + 1) != 0;
+                seen.newButtonHeldLaneTwo =
+                    seen.newButtonHeldLaneTwo || GetKey(Vk0 + 2) != 0 || GetKey(VkNumpad0 + 2) != 0;
+            } else {
+                seen.oldButtonHeldALane = seen.oldButtonHeldALane || anyLaneHeld();
+                seen.thrownByOldButton = Thrown();
+            }
+        });
+        at(t + 40, [&] {
+            pad.Set(SDL_CONTROLLER_BUTTON_X, false);
+            pad.Set(SDL_CONTROLLER_BUTTON_Y, false);
         });
     }
     at(21200, [&] {
@@ -424,7 +442,7 @@ TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
     });
     press(26300, SDL_CONTROLLER_BUTTON_BACK);  // closes the screen
     press(27000, SDL_CONTROLLER_BUTTON_A);
-    for (uint32_t t = 28000; t < 30000; t += 300) press(t, SDL_CONTROLLER_BUTTON_X);
+    for (uint32_t t = 27500; t < 30000; t += 200) press(t, SDL_CONTROLLER_BUTTON_X);
     at(30100, [&] {
         for (int i = 0; i < 3; ++i) seen.thrownAfterReset[i] = darts[i].thrown;
     });
@@ -475,10 +493,11 @@ TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
 
     // In play: the left button holds no lane, the top one lane 1's.
     EXPECT_EQ(seen.afterClose, SceneTitle);
-    EXPECT_GT(seen.oldButtonPressesLive, 0)
+    EXPECT_EQ(seen.oldButtonPressesLive, 3)
         << "the round took input while the left button was pressed";
     EXPECT_FALSE(seen.oldButtonHeldALane) << "the left button is no lane's any more";
     EXPECT_EQ(seen.thrownByOldButton, 0);
+    EXPECT_GT(seen.newButtonPressesLive, 0) << "and the top button while lane 1 took a throw";
     EXPECT_GT(seen.newButtonHeldLaneOne, 0) << "the top button holds lane 1";
     EXPECT_FALSE(seen.newButtonHeldLaneTwo) << "and no longer lane 2";
     EXPECT_EQ(seen.thrownByNewButton[0], 1) << "the top button threw into lane 1";
