@@ -4,7 +4,7 @@
 // start while the first has not published its window yet ends and leaves it
 // alone.
 //
-// POSIX (instance_guard.cpp): the first start holds a lock file and, once its
+// POSIX (instance_guard_posix.cpp): the first start holds a lock file and, once its
 // window exists, listens on a local socket beside it; a start on another
 // display of the same user runs a copy there. Both files live in a folder of
 // the user's that no one else can make or change (InstanceDirectory), and

@@ -2,8 +2,8 @@
 
 #include "app/chrome_canvas.h"
 #include "app/controls_options.h"
-#include "app/menu_items.h"
 #include "app/options.h"
+#include "app/platform_choices.h"
 #include "app/window/message_queue.h"
 #include "app/window/sdl_window.h"
 #include "app/window/window_size.h"
@@ -64,7 +64,7 @@ void Stack(Popup* popup) {
     popup->height = top + PopupPad;
 }
 
-// The platform's entries (app/menu_items.h); a null text is the separator.
+// The platform's entries (app/platform_choices.h); a null text is the separator.
 Popup MakeMainMenu() {
     Popup menu{"Menu", MenuTitleLeft, TitleWidth(4), 100, {}, 0, 0};
     for (int i = 0; i < MenuEntryCount && i < MaxMenuEntries && i < MaxItems; ++i) {

@@ -48,7 +48,7 @@ add_custom_command(
 # times, as the desktop's icons are; app/ puts it into the executable's resources.
 add_library(tobble_icon_file STATIC pictures/icon_file.cpp)
 tobble_add_host_tool(tobble-icon-file SOURCES pictures/make_icon_file.cpp LIBS tobble_icon_file)
-if(WIN32)
+if(TOBBLE_PLATFORM STREQUAL "windows")
   set(TOBBLE_ICON_FILE ${TOBBLE_PICTURES_DIR}/icon.ico CACHE INTERNAL "The program icon as an ICO")
   add_custom_command(
     OUTPUT ${TOBBLE_ICON_FILE}
