@@ -16,7 +16,7 @@
 #   make windows        dist/tobble-<version>-windows-x64.zip
 #   make windows-test   the unit tests under Wine
 #   make windows-e2e    the zip played end to end under Wine on its own Xvfb
-#   make windows-bench  frame pacing under Wine (a figure, not a gate)
+#   make windows-bench  frame pacing under Wine beside the Linux build (a figure, not a gate)
 # Replays (docs/replays.md):
 #   make replay-check   the recorded games in tests/replays/ through the native,
 #                       Windows and browser builds: the same lines from all three
@@ -124,7 +124,9 @@ windows-e2e: windows
 
 windows-bench: windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target frame-pacing
-	scripts/perf-report-wine $(WINDOWS_BUILD)
+	@# The Linux build's frame-pacing runs beside it, where that build is configured.
+	if [ -f $(BUILD)/CMakeCache.txt ]; then cmake --build $(BUILD) -j $(JOBS) --target frame-pacing; fi
+	scripts/perf-report-wine $(WINDOWS_BUILD) $(BUILD)
 
 web:
 	scripts/build-web $(BUILD) build-web

@@ -16,9 +16,8 @@ set(macros "_WIN32|_WIN64|WIN32|__WIN32__|__MINGW32__|__MINGW64__|__CYGWIN__|_MS
   "|__FreeBSD__|__NetBSD__|__OpenBSD__|__DragonFly__|__ANDROID__|__EMSCRIPTEN__|EMSCRIPTEN"
   "|__wasm__|__wasm32__|_POSIX_VERSION")
 string(JOIN "" macros ${macros})
-# Files allowed to ask anyway, each for a stated reason.
-set(allowed
-  "platform/clock.cpp")  # the local time of day, until its system parts have files of their own
+# Files allowed to ask anyway, each for a stated reason: none today.
+set(allowed "")
 set(directive "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif|elifdef|elifndef)[ \t(!]")
 
 set(files "")
