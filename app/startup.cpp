@@ -67,7 +67,7 @@ WindowHandle OpenWindow(InstanceGuard* guard, const LaunchOptions& launch) {
     // window's size asks: frames are composed at 640 x 480 all the same.
     SetClientOffset(0, MenuBarHeight);
     UpdateWindowLayout(window);
-    ResourceSpan icon = FindResource(kResourceIcon, "0");
+    ResourceSpan icon = FindResource(ResourceIcon, "0");
     if (icon.data) SetWindowIcon(window, icon.data, icon.size);
     InitMenuBar();
     CentreWindow(window);

@@ -55,9 +55,9 @@ void SetUpMusic() {
             static_cast<unsigned char>(std::lround(100 * std::sin(i * 2 * std::numbers::pi / 256)));
     drum = Drum();
     song = BusySong();
-    entries[0] = {kResourceWave, "WAVE100", waves.data(), waves.size()};
-    entries[1] = {kResourceWave, "WAVE_BASS02", drum.data(), drum.size()};
-    entries[2] = {kResourceSong, "BUSY", song.data(), song.size()};
+    entries[0] = {ResourceWave, "WAVE100", waves.data(), waves.size()};
+    entries[1] = {ResourceWave, "WAVE_BASS02", drum.data(), drum.size()};
+    entries[2] = {ResourceSong, "BUSY", song.data(), song.size()};
     SetResourceTable({entries, 3});
     InitMusic(OpenOfflineSoundDevice(48000));
     LoadSongResource("BUSY");

@@ -8,7 +8,7 @@
 #include "sound/mixer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = StartMusicFuzz(kResourceWave, "WAVE_BASS02");
+    static bool ready = StartMusicFuzz(ResourceWave, "WAVE_BASS02");
     if (!ready) return 0;
     SetMusicFuzzInput(data, size);
     if (LoadDrumVoice("WAVE_Bass02", 0)) {

@@ -12,7 +12,7 @@
 struct MusicFuzzTable {
     int8_t waves[100 * 256] = {};
     ResourceEntry entries[2] = {
-        {kResourceWave, "WAVE100", reinterpret_cast<const unsigned char*>(waves), sizeof waves},
+        {ResourceWave, "WAVE100", reinterpret_cast<const unsigned char*>(waves), sizeof waves},
         {nullptr, nullptr, nullptr, 0},
     };
 };

@@ -14,7 +14,7 @@ namespace {
 bool SetUp() {
     for (size_t i = 0; i < sizeof musicFuzz.waves; ++i)
         musicFuzz.waves[i] = static_cast<int8_t>(i * 37);
-    return StartMusicFuzz(kResourceSong, "FUZZ");
+    return StartMusicFuzz(ResourceSong, "FUZZ");
 }
 }  // namespace
 

@@ -45,7 +45,7 @@ DisplaySurface* LoadBitmapPicture(const char* name, int fromFile) {
     if (!name) return nullptr;
     try {
         if (fromFile) return LoadLooseBitmap(name);
-        ResourceSpan resource = FindResource(kResourceBitmap, name);
+        ResourceSpan resource = FindResource(ResourceBitmap, name);
         return resource.data ? DecodeBitmapBytes(resource.data, resource.size) : nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;  // a picture that does not fit in memory is one that failed to load

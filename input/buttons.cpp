@@ -7,12 +7,12 @@ uint8_t ButtonKeys[7] = {};
 
 namespace {
 // Lanes 1-3 on the main keyboard, then on the keypad, then space.
-constexpr uint8_t kDefaultKeys[7] = {Vk0 + 1,       Vk0 + 2,       Vk0 + 3, VkNumpad0 + 1,
-                                     VkNumpad0 + 2, VkNumpad0 + 3, VkSpace};
+constexpr uint8_t DefaultKeys[7] = {Vk0 + 1,       Vk0 + 2,       Vk0 + 3, VkNumpad0 + 1,
+                                    VkNumpad0 + 2, VkNumpad0 + 3, VkSpace};
 }  // namespace
 
 void SetDefaultKeys() {
-    for (int i = 0; i < 7; ++i) ButtonKeys[i] = kDefaultKeys[i];
+    for (int i = 0; i < 7; ++i) ButtonKeys[i] = DefaultKeys[i];
 }
 
 ButtonMask ReadButtons() {

@@ -26,8 +26,8 @@ void ClearKeys() {
 }
 
 namespace {
-constexpr uint32_t kLeftButton = 0x01;
-constexpr uint32_t kRightButton = 0x10;
+constexpr uint32_t LeftButton = 0x01;
+constexpr uint32_t RightButton = 0x10;
 
 void PressButton(uint32_t bit) {
     keyState.mouseButtons |= bit;
@@ -74,16 +74,16 @@ void HandleInputMessage(WindowHandle, uint32_t message, uint32_t parameter) {
             keyState.held[parameter] = keyState.padHolds[parameter] != 0;
             break;
         case MsgLButtonDown:
-            PressButton(kLeftButton);
+            PressButton(LeftButton);
             break;
         case MsgRButtonDown:
-            PressButton(kRightButton);
+            PressButton(RightButton);
             break;
         case MsgLButtonUp:
-            ReleaseButton(kLeftButton, kRightButton);
+            ReleaseButton(LeftButton, RightButton);
             break;
         case MsgRButtonUp:
-            ReleaseButton(kRightButton, kLeftButton);
+            ReleaseButton(RightButton, LeftButton);
             break;
         default:
             break;

@@ -24,7 +24,7 @@ bool InsideResource(const WaveData& wave, const ResourceSpan& span) {
 
 int LoadDrumVoice(const char* name, int drum) {
     if (!VoicesEnabled() || !ValidDrum(drum)) return 0;
-    ResourceSpan span = FindResource(kResourceWave, name);
+    ResourceSpan span = FindResource(ResourceWave, name);
     if (span.data == nullptr) return 0;
     ReleaseDrumVoice(drum);
     WaveData wave{};

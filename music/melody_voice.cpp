@@ -1,7 +1,7 @@
 #include "music/voices.h"
 
 namespace {
-constexpr int kLongestBuffer = 2048;  // one-shot octaves 1 and 3
+constexpr int LongestBuffer = 2048;  // one-shot octaves 1 and 3
 
 bool ValidTrack(int track) {
     return track >= 0 && track < MelodyVoiceCount;
@@ -43,7 +43,7 @@ int BuildMelodyVoice(int track, int wave, int oneShot) {
     if (!VoicesEnabled() || !ValidTrack(track) || wave < 0 || wave >= WaveCount) return 0;
     ReleaseMelodyVoice(track);
     MelodyVoice& voice = melodyVoices[track];
-    unsigned char samples[kLongestBuffer];
+    unsigned char samples[LongestBuffer];
     for (int o = 0; o < OctaveCount; ++o) {
         int size = PrepareSamples(wave, o, oneShot != 0, samples);
         for (int j = 0; j < 2; ++j) {

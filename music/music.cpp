@@ -62,7 +62,7 @@ int InitMusic(SoundDevice* device) {
 
 void LoadSongResource(const char* name) {
     if (Disabled()) return;
-    ResourceSpan span = FindResource(kResourceSong, name);
+    ResourceSpan span = FindResource(ResourceSong, name);
     if (span.data == nullptr) return;
     ClickPause pause;
     if (!ParseSong(span.data, span.size)) return;

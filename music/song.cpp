@@ -6,11 +6,11 @@
 SongInfo songInfo{};
 
 namespace {
-constexpr size_t kMagicSize = 6;
-constexpr size_t kHeaderSize = 114;  // magic, timing, repeat points, 16 track records
-constexpr size_t kTrackRecordOffset = 18;
-constexpr size_t kTrackRecordSize = 6;
-constexpr size_t kBytesPerEvent = 8;  // position (4), key, length, volume, pan
+constexpr size_t MagicSize = 6;
+constexpr size_t HeaderSize = 114;  // magic, timing, repeat points, 16 track records
+constexpr size_t TrackRecordOffset = 18;
+constexpr size_t TrackRecordSize = 6;
+constexpr size_t BytesPerEvent = 8;  // position (4), key, length, volume, pan
 
 uint16_t ReadU16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -23,7 +23,7 @@ int32_t ReadI32(const unsigned char* p) {
 }
 
 const unsigned char* TrackRecord(const unsigned char* bytes, int t) {
-    return bytes + kTrackRecordOffset + kTrackRecordSize * static_cast<size_t>(t);
+    return bytes + TrackRecordOffset + TrackRecordSize * static_cast<size_t>(t);
 }
 
 uint16_t EventCount(const unsigned char* bytes, int t) {
@@ -32,16 +32,16 @@ uint16_t EventCount(const unsigned char* bytes, int t) {
 
 // 1 for "Tuk-01", 2 for "Tuk-02", 0 for anything else.
 int SongVersion(const unsigned char* bytes, size_t size) {
-    if (size < kMagicSize) return 0;
-    if (std::memcmp(bytes, "Tuk-01", kMagicSize) == 0) return 1;
-    if (std::memcmp(bytes, "Tuk-02", kMagicSize) == 0) return 2;
+    if (size < MagicSize) return 0;
+    if (std::memcmp(bytes, "Tuk-01", MagicSize) == 0) return 1;
+    if (std::memcmp(bytes, "Tuk-02", MagicSize) == 0) return 2;
     return 0;
 }
 
 // Everything is checked before the record is touched, so a refused song leaves
 // the song that was loaded before fully in force.
 bool SongFits(const unsigned char* bytes, size_t size) {
-    if (size < kHeaderSize) return false;
+    if (size < HeaderSize) return false;
     size_t events = 0;
     for (int t = 0; t < TrackCount; ++t) {
         uint16_t n = EventCount(bytes, t);
@@ -49,7 +49,7 @@ bool SongFits(const unsigned char* bytes, size_t size) {
         if (n > 0 && songInfo.tracks[t].pool == nullptr) return false;
         events += n;
     }
-    return events <= (size - kHeaderSize) / kBytesPerEvent;
+    return events <= (size - HeaderSize) / BytesPerEvent;
 }
 
 void ReadTrackEvents(TrackInfo& track, const unsigned char* data, uint16_t n) {
@@ -116,11 +116,11 @@ int ParseSong(const unsigned char* bytes, size_t size) {
         songInfo.tracks[t].wave = record[2];
         songInfo.tracks[t].oneShot = version == 2 ? record[3] : 0;
     }
-    const unsigned char* data = bytes + kHeaderSize;
+    const unsigned char* data = bytes + HeaderSize;
     for (int t = 0; t < TrackCount; ++t) {
         uint16_t n = EventCount(bytes, t);
         ReadTrackEvents(songInfo.tracks[t], data, n);
-        data += kBytesPerEvent * n;
+        data += BytesPerEvent * n;
     }
     return 1;
 }

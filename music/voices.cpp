@@ -43,7 +43,7 @@ void InitVoices() {
 
 int LoadWaveTable() {
     if (!VoicesEnabled()) return 0;
-    ResourceSpan span = FindResource(kResourceWave, "WAVE100");
+    ResourceSpan span = FindResource(ResourceWave, "WAVE100");
     if (span.data == nullptr || span.size < sizeof WaveTable) return 0;
     std::memcpy(WaveTable, span.data, sizeof WaveTable);
     return 1;

@@ -20,7 +20,7 @@ struct VolumeControl {
     const char* program;
     const char* argument;  // or null
 };
-constexpr VolumeControl kVolumeControls[] = {
+constexpr VolumeControl VolumeControls[] = {
     {"pavucontrol", nullptr},          {"pavucontrol-qt", nullptr},
     {"gnome-control-center", "sound"}, {"mate-volume-control", nullptr},
     {"xfce4-mixer", nullptr},          {"kmix", nullptr},
@@ -69,7 +69,7 @@ void WatchChild(pid_t pid) {
 }  // namespace
 
 int LaunchVolumeControl() {
-    for (const VolumeControl& control : kVolumeControls) {
+    for (const VolumeControl& control : VolumeControls) {
         std::string found;
         try {
             found = FindOnPath(control.program);

@@ -9,7 +9,7 @@
 
 namespace {
 // The mixer of today's systems first; the one it replaced last.
-constexpr const wchar_t* kVolumeControls[] = {L"SndVol.exe", L"Sndvol32.exe"};
+constexpr const wchar_t* VolumeControls[] = {L"SndVol.exe", L"Sndvol32.exe"};
 
 std::wstring testFolder;
 
@@ -45,7 +45,7 @@ bool Start(const std::wstring& program) {
 int LaunchVolumeControl() {
     const std::wstring folder = SystemFolder();
     if (folder.empty()) return 0;
-    for (const wchar_t* name : kVolumeControls) {
+    for (const wchar_t* name : VolumeControls) {
         const std::wstring program = folder + L"\\" + name;
         if (IsFile(program) && Start(program)) return 1;
     }

@@ -6,10 +6,10 @@
 #include <cstddef>
 
 // Resource types used by the game.
-inline constexpr const char* kResourceBitmap = "BITMAP";
-inline constexpr const char* kResourceWave = "WAVE";
-inline constexpr const char* kResourceSong = "TUK";
-inline constexpr const char* kResourceIcon = "ICON";
+inline constexpr const char* ResourceBitmap = "BITMAP";
+inline constexpr const char* ResourceWave = "WAVE";
+inline constexpr const char* ResourceSong = "TUK";
+inline constexpr const char* ResourceIcon = "ICON";
 
 struct ResourceEntry {
     const char* type;

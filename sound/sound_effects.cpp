@@ -68,7 +68,7 @@ int LoadSound(const char* name, SoundId id) {
     if (!effects.device) return 1;
     if (!InTable(id)) return 0;
     EmptySlot(id);  // a reload replaces the sound instead of leaking its buffer
-    ResourceSpan resource = FindResource(kResourceWave, name);
+    ResourceSpan resource = FindResource(ResourceWave, name);
     if (!resource.data || resource.size == 0) return 0;
     WaveData wave;
     if (!ReadWave(resource.data, resource.size, &wave)) return 0;

@@ -62,13 +62,13 @@ std::vector<unsigned char> MakeBmp(const TestPicture& picture, int bits, bool to
 }
 
 TestPicture PatternPicture(int width, int height, int colours) {
-    static const uint32_t kColours[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080,
-                                        0x123456, 0xFEDCBA, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x400000,
-                                        0x004000, 0x000040, 0x7F7F7F, 0x010101};
+    static const uint32_t Colours[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080,
+                                       0x123456, 0xFEDCBA, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x400000,
+                                       0x004000, 0x000040, 0x7F7F7F, 0x010101};
     TestPicture picture{width, height, {}};
     for (int i = 0; i < width * height; ++i) {
         const int index = (i * 5 + i / width) % colours;
-        picture.pixels.push_back(i % 7 == 0 ? 0 : kColours[index]);
+        picture.pixels.push_back(i % 7 == 0 ? 0 : Colours[index]);
     }
     return picture;
 }

@@ -7,7 +7,7 @@
 #include "graphics/surface_table.h"
 
 namespace {
-constexpr SurfaceId kSheet = 1, kBackground = 4, kChain = 5, kSeal = 6, kDart = 8, kText = 9,
+constexpr SurfaceId Sheet = 1, kBackground = 4, kChain = 5, kSeal = 6, kDart = 8, kText = 9,
                     kDrops = 11;
 
 // A picture of one colour with black (transparent) bands and a hole, as sprites have.
@@ -32,7 +32,7 @@ bool SetUpPlayFrame() {
     FillSurface(nullptr, MakeDisplayColour(0x604020), kBackground);
     const Rect sea{0, 300, 640, 480};
     FillSurface(&sea, MakeDisplayColour(0x803010), kBackground);
-    return MakeSprite(kSheet, 80, 80, 0xFFFFFF) && MakeSprite(kChain, 48, 120, 0x808080) &&
+    return MakeSprite(Sheet, 80, 80, 0xFFFFFF) && MakeSprite(kChain, 48, 120, 0x808080) &&
            MakeSprite(kSeal, 584, 280, 0xE0E0F0) && MakeSprite(kDart, 56, 72, 0x2020C0) &&
            MakeSprite(kText, 240, 88, 0x00E0FF) && MakeSprite(kDrops, 64, 16, 0x0000E0);
 }
@@ -67,6 +67,6 @@ void ComposePlayFrame(int frame) {
     }
     for (int place = 0; place < 3; ++place) {
         const int d = Digit(frame % 1000, place);
-        PutSurface(24 - place * 8, 468, Rect{d * 8, 0, d * 8 + 8, 8}, kSheet);
+        PutSurface(24 - place * 8, 468, Rect{d * 8, 0, d * 8 + 8, 8}, Sheet);
     }
 }

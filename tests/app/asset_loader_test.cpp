@@ -69,7 +69,7 @@ class AssetLoaderTest : public ::testing::Test {
         entries.clear();
         for (const char* name : kBitmapNames)
             if (!missing || std::strcmp(name, missing) != 0)
-                entries.push_back({kResourceBitmap, name, bitmap.data(), bitmap.size()});
+                entries.push_back({ResourceBitmap, name, bitmap.data(), bitmap.size()});
         SetResourceTable(ResourceTable{entries.data(), entries.size()});
     }
     void WriteLooseSheet() const {

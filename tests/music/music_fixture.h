@@ -125,7 +125,7 @@ inline double LevelHundredthsDb(const std::vector<float>& stereo, int channel,
 class MusicTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resources.Add(kResourceWave, "WAVE100", SineWaveTable());
+        resources.Add(ResourceWave, "WAVE100", SineWaveTable());
         device = OpenOfflineSoundDevice(Rate);
         ASSERT_NE(device, nullptr);
         ASSERT_EQ(InitMusic(device), 1);
@@ -143,7 +143,7 @@ class MusicTest : public ::testing::Test {
         ASSERT_EQ(InitMusic(device), 1);
     }
     void LoadSong(const SongDraft& song) {
-        resources.Add(kResourceSong, "SONG" + std::to_string(resources.names.size()),
+        resources.Add(ResourceSong, "SONG" + std::to_string(resources.names.size()),
                       EncodeSong(song));
         LoadSongResource(resources.names.back().c_str());
     }

@@ -162,7 +162,7 @@ TEST_F(SequencerTest, TheGameSongLoopsFromMeasureTwo) {
 }
 
 TEST_F(SequencerTest, DrumEventsPlayPanAndPushVolume) {
-    resources.Add(kResourceWave, "WAVE_SNARE01", FixedLayoutDrum(40000));
+    resources.Add(ResourceWave, "WAVE_SNARE01", FixedLayoutDrum(40000));
     SongDraft song;
     song.tracks[10].wave = 2;  // "WAVE_Snare01"
     song.tracks[10].events = {{0, 22, 0, 200, 0}, {1, 255}, {50, 255}};
@@ -179,7 +179,7 @@ TEST_F(SequencerTest, DrumEventsPlayPanAndPushVolume) {
 }
 
 TEST_F(SequencerTest, ADrumSampleNumberAbove11KeepsTheVoicesSample) {
-    resources.Add(kResourceWave, "WAVE_SNARE01", FixedLayoutDrum(40000));
+    resources.Add(ResourceWave, "WAVE_SNARE01", FixedLayoutDrum(40000));
     SongDraft song;
     song.tracks[11].wave = 2;  // "WAVE_Snare01"
     LoadSong(song);

@@ -47,7 +47,7 @@ TEST_F(SongCheck, ASongThatPlaysAsWrittenHasNoWarnings) {
 
 TEST_F(SongCheck, TheBuiltInSongPlaysAsWritten) {
     SetResourceTable(BuiltinResources());
-    ResourceSpan song = FindResource(kResourceSong, "TOBBLE");
+    ResourceSpan song = FindResource(ResourceSong, "TOBBLE");
     ASSERT_NE(song.data, nullptr);
     ASSERT_EQ(ParseSong(song.data, song.size), 1);
     EXPECT_EQ(SongWarnings(songInfo), std::vector<std::string>{});

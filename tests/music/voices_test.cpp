@@ -152,7 +152,7 @@ class DrumTest : public MusicTest {
   protected:
     void SetUp() override {
         MusicTest::SetUp();
-        resources.Add(kResourceWave, "WAVE_BASS02", FixedLayoutDrum(40000));
+        resources.Add(ResourceWave, "WAVE_BASS02", FixedLayoutDrum(40000));
     }
 };
 
@@ -188,10 +188,10 @@ TEST_F(DrumTest, VolumeAndPanReachAQuietBuffer) {
 }
 
 TEST_F(DrumTest, MissingOrBrokenSamplesLeaveTheVoiceSilent) {
-    resources.Add(kResourceWave, "WAVE_LONGCLAIM", FixedLayoutDrum(100, 101));
+    resources.Add(ResourceWave, "WAVE_LONGCLAIM", FixedLayoutDrum(100, 101));
     std::vector<unsigned char> chopped = FixedLayoutDrum(100);
     chopped.resize(40);
-    resources.Add(kResourceWave, "WAVE_CHOPPED", chopped);
+    resources.Add(ResourceWave, "WAVE_CHOPPED", chopped);
     for (const char* name : {"WAVE_Nothing", "WAVE_LongClaim", "WAVE_Chopped"}) {
         EXPECT_EQ(LoadDrumVoice(name, 3), 0) << name;
         EXPECT_EQ(drumVoices[3].buffer, NoSoundBuffer) << name;
@@ -209,7 +209,7 @@ TEST_F(DrumTest, ReloadingReleasesTheOldBuffer) {
 
 TEST(VoicesDisabledTest, EveryOperationReturnsAtOnce) {
     Resources resources;
-    resources.Add(kResourceWave, "WAVE100", SineWaveTable());
+    resources.Add(ResourceWave, "WAVE100", SineWaveTable());
     EXPECT_EQ(InitMusic(nullptr), 0);
     EXPECT_EQ(LoadWaveTable(), 0);
     EXPECT_EQ(BuildMelodyVoice(0, 0, 0), 0);
@@ -230,7 +230,7 @@ TEST(VoicesDisabledTest, AWaveTableOneByteShortIsRefused) {
         Resources resources;
         std::vector<unsigned char> table = SineWaveTable();
         table.resize(c.bytes);
-        resources.Add(kResourceWave, "WAVE100", table);
+        resources.Add(ResourceWave, "WAVE100", table);
         SoundDevice* device = OpenOfflineSoundDevice(Rate);
         EXPECT_EQ(InitMusic(device), c.music) << c.bytes;
         EXPECT_EQ(LoadWaveTable(), c.music) << c.bytes;
@@ -241,7 +241,7 @@ TEST(VoicesDisabledTest, AWaveTableOneByteShortIsRefused) {
 
 TEST(VoicesDisabledTest, NoWaveTableDisablesTheMusic) {
     Resources resources;
-    resources.Add(kResourceWave, "WAVE099", SineWaveTable());
+    resources.Add(ResourceWave, "WAVE099", SineWaveTable());
     SoundDevice* device = OpenOfflineSoundDevice(Rate);
     EXPECT_EQ(InitMusic(device), 0);
     EXPECT_EQ(BuildMelodyVoice(0, 0, 0), 0);

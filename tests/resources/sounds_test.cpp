@@ -45,7 +45,7 @@ const SoundCase Sounds[] = {
 TEST_F(BuiltinSounds, EverySoundHasTheFixedLayoutLengthAndHeadroom) {
     for (const SoundCase& c : Sounds) {
         SCOPED_TRACE(c.name);
-        ResourceSpan r = FindResource(kResourceWave, c.name);
+        ResourceSpan r = FindResource(ResourceWave, c.name);
         ASSERT_NE(r.data, nullptr);
         ASSERT_GT(r.size, 58u);
         const unsigned char* p = r.data;
@@ -85,7 +85,7 @@ TEST_F(BuiltinSounds, EverySoundHasTheFixedLayoutLengthAndHeadroom) {
 // The go call tells the player to act now: it is at full level 30 ms after
 // its start (the loudest 10 ms of it, within 1 dB), not after a swell.
 TEST_F(BuiltinSounds, TheGoCallIsAtFullLevelWithinThirtyMilliseconds) {
-    ResourceSpan r = FindResource(kResourceWave, "WAVE_GO");
+    ResourceSpan r = FindResource(ResourceWave, "WAVE_GO");
     WaveData wave{};
     ASSERT_EQ(ReadWave(r.data, r.size, &wave), 1);
     const int window = 22050 / 100;  // 10 ms
@@ -108,7 +108,7 @@ TEST_F(BuiltinSounds, TheGoCallIsAtFullLevelWithinThirtyMilliseconds) {
 TEST_F(BuiltinSounds, BothOfTheGamesReadersTakeEverySound) {
     for (const SoundCase& c : Sounds) {
         SCOPED_TRACE(c.name);
-        ResourceSpan r = FindResource(kResourceWave, c.name);
+        ResourceSpan r = FindResource(ResourceWave, c.name);
         WaveData walked{}, fixed{};
         ASSERT_EQ(ReadWave(r.data, r.size, &walked), 1);
         ASSERT_EQ(ReadFixedLayoutWave(r.data, r.size, &fixed), 1);
@@ -118,7 +118,7 @@ TEST_F(BuiltinSounds, BothOfTheGamesReadersTakeEverySound) {
         EXPECT_EQ(fixed.sampleBytes, r.size - 58);
     }
     for (const char* name : DrumSampleNames)
-        EXPECT_NE(FindResource(kResourceWave, name).data, nullptr) << name;
+        EXPECT_NE(FindResource(ResourceWave, name).data, nullptr) << name;
 }
 
 // The build must give the same bytes every time: no clock, no shared state.
@@ -138,15 +138,15 @@ TEST_F(BuiltinSounds, NoTwoSoundsAreTheSame) {
     for (const SoundCase& a : Sounds)
         for (const SoundCase& b : Sounds) {
             if (&a >= &b) continue;
-            ResourceSpan x = FindResource(kResourceWave, a.name),
-                         y = FindResource(kResourceWave, b.name);
+            ResourceSpan x = FindResource(ResourceWave, a.name),
+                         y = FindResource(ResourceWave, b.name);
             bool same = x.size == y.size && std::memcmp(x.data + 58, y.data + 58, x.size - 58) == 0;
             EXPECT_FALSE(same) << a.name << " and " << b.name;
         }
 }
 
 TEST_F(BuiltinSounds, WaveTableHoldsOneHundredDistinctNormalisedCyclesWithoutOffset) {
-    ResourceSpan r = FindResource(kResourceWave, "WAVE100");
+    ResourceSpan r = FindResource(ResourceWave, "WAVE100");
     ASSERT_NE(r.data, nullptr);
     ASSERT_EQ(r.size, 25600u);
     const auto* table = reinterpret_cast<const signed char*>(r.data);
@@ -191,7 +191,7 @@ class BuiltinSong : public BuiltinSounds {
 };
 
 TEST_F(BuiltinSong, HeaderAndTracksHaveTheirValues) {
-    ResourceSpan r = FindResource(kResourceSong, "TOBBLE");
+    ResourceSpan r = FindResource(ResourceSong, "TOBBLE");
     ASSERT_NE(r.data, nullptr);
     ASSERT_EQ(r.size, 7770u);
     EXPECT_EQ(std::memcmp(r.data, "Tuk-02", 6), 0);

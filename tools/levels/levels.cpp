@@ -91,7 +91,7 @@ double LoudnessOf(double meanPower) {
 
 double BuiltinSongLoopEnd() {
     SetResourceTable(BuiltinResources());
-    ResourceSpan song = FindResource(kResourceSong, "TOBBLE");
+    ResourceSpan song = FindResource(ResourceSong, "TOBBLE");
     double seconds = 0;
     if (song.data && InitSongInfo() && ParseSong(song.data, song.size))
         seconds = songInfo.repeatEnd * songInfo.clickMs / 1000.0;

@@ -33,7 +33,7 @@ int ListResources() {
     for (size_t i = 0; i < table.count; ++i) {
         const ResourceEntry& e = table.entries[i];
         WaveData wave;
-        if (std::string(e.type) != kResourceWave) continue;
+        if (std::string(e.type) != ResourceWave) continue;
         if (ReadWave(e.data, e.size, &wave))
             std::printf("%s\t%d ch\t%d bits\t%d Hz\t%zu bytes\n", e.name, wave.format.channels,
                         wave.format.bitsPerSample, wave.format.samplesPerSecond, wave.sampleBytes);
@@ -132,7 +132,7 @@ int RunRender(int argc, const char* const* argv) {
     const unsigned char* bytes = nullptr;
     size_t size = 0;
     if (!request.resource.empty()) {
-        ResourceSpan span = FindResource(kResourceWave, request.resource.c_str());
+        ResourceSpan span = FindResource(ResourceWave, request.resource.c_str());
         if (!span.data) {
             std::fprintf(stderr, "tobble-render: no WAVE resource %s\n", request.resource.c_str());
             return 1;

@@ -15,8 +15,8 @@ class Pictures {
     const RgbPicture* Get(const std::string& name) {
         auto it = cache_.find(name);
         if (it != cache_.end()) return &it->second;
-        ResourceSpan span = FindResource(kResourceBitmap, name.c_str());
-        if (name == "0") span = FindResource(kResourceIcon, "0");
+        ResourceSpan span = FindResource(ResourceBitmap, name.c_str());
+        if (name == "0") span = FindResource(ResourceIcon, "0");
         RgbPicture image;
         if (!span.data || !DecodeBmpPicture(span.data, span.size, image)) {
             missing_ = name;

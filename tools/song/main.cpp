@@ -36,7 +36,7 @@ bool LoadSong(const std::string& arg, std::vector<unsigned char>* bytes) {
     const std::string prefix = "builtin:";
     if (arg.compare(0, prefix.size(), prefix) != 0) return ReadWholeFile(arg, bytes);
     SetResourceTable(BuiltinResources());
-    ResourceSpan span = FindResource(kResourceSong, arg.c_str() + prefix.size());
+    ResourceSpan span = FindResource(ResourceSong, arg.c_str() + prefix.size());
     SetResourceTable({nullptr, 0});
     if (span.data == nullptr) return false;
     bytes->assign(span.data, span.data + span.size);

@@ -38,19 +38,19 @@ bool AddDrum(RenderResources& table, const std::string& name,
         std::fprintf(err, "drum %s: not a PCM WAVE file of 8 or 16 bits\n", name.c_str());
         return false;
     }
-    table.Add(kResourceWave, name, FixedLayoutWave(wave.format, wave.samples, wave.sampleBytes));
+    table.Add(ResourceWave, name, FixedLayoutWave(wave.format, wave.samples, wave.sampleBytes));
     return true;
 }
 
 bool BuildTable(const RenderRequest& request, RenderResources& table, std::FILE* err) {
-    table.Add(kResourceSong, RenderedSongName, request.song);
+    table.Add(ResourceSong, RenderedSongName, request.song);
     if (!request.waveTable.empty()) {
         if (request.waveTable.size() != WaveCount * WaveLength) {
             std::fprintf(err, "wave table: %zu bytes, not %d\n", request.waveTable.size(),
                          WaveCount * WaveLength);
             return false;
         }
-        table.Add(kResourceWave, "WAVE100", request.waveTable);
+        table.Add(ResourceWave, "WAVE100", request.waveTable);
     }
     for (const auto& [name, file] : request.drums)
         if (!AddDrum(table, name, file, err)) return false;
