@@ -138,7 +138,7 @@ void NextMove() {
     }
 }
 
-void Shown() {
+void Shown(const Rect*, int) {
     SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(MainWindow()));
     if (!surface) return;
     uint64_t hash = 1469598103934665603ull;
