@@ -267,8 +267,10 @@ struct Overlay {
 // Sends the window's surface: whole, or only the areas of the frame that
 // differ from the one shown, each areas[i] (back buffer pixels) placed by
 // place. An overlay on the frame is sent whole and forgotten afterwards.
+// False when SDL has let the surface go (the window changed, even to the same
+// size): nothing was sent and the surface must be taken again.
 template <typename Place>
-void Send(const DisplaySurface* backBuffer, ShownFrame* shown, bool whole, bool covered,
+bool Send(const DisplaySurface* backBuffer, ShownFrame* shown, bool whole, bool covered,
           Place place) {
     SDL_Surface* view = backBuffer->pixels;
     SDL_Surface* surface = presenter.windowSurface;
@@ -276,13 +278,16 @@ void Send(const DisplaySurface* backBuffer, ShownFrame* shown, bool whole, bool 
     const int pitch = view->pitch / 4;
     if (whole || covered || !shown->known) {
         place(nullptr, 0);
+        if (SDL_UpdateWindowSurface(presenter.window) != 0) {
+            ForgetShown(shown);
+            return false;
+        }
         if (covered)
             ForgetShown(shown);
         else
             TakeWholeFrame(shown, frame, pitch);
-        SDL_UpdateWindowSurface(presenter.window);
         ShownWhole(surface->w, surface->h);
-        return;
+        return true;
     }
     const int count = TakeChangedAreas(shown, frame, pitch, presenter.areas, ShownAreaCapacity);
     int sent = 0;
@@ -294,8 +299,12 @@ void Send(const DisplaySurface* backBuffer, ShownFrame* shown, bool whole, bool 
         presenter.sentAreas[sent] = at;
         presenter.sent[sent++] = ToSdl(at);
     }
-    if (sent > 0) SDL_UpdateWindowSurfaceRects(presenter.window, presenter.sent, sent);
+    if (sent > 0 && SDL_UpdateWindowSurfaceRects(presenter.window, presenter.sent, sent) != 0) {
+        ForgetShown(shown);
+        return false;
+    }
     Shown(presenter.sentAreas, sent);
+    return true;
 }
 
 enum class InWindow { Shown, MovedOut, CannotServe };
@@ -304,7 +313,8 @@ enum class InWindow { Shown, MovedOut, CannotServe };
 // top for this once. Where the surface cannot hold the frame where the layout
 // puts it any longer, the frame moves out of it, not yet shown.
 InWindow PresentInWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout,
-                         ShownFrame* shown, bool whole, const Overlay& overlay) {
+                         ShownFrame* shown, bool whole, const Overlay& overlay,
+                         bool again = false) {
     if (!KeepInWindow(backBuffer, layout)) {
         if (!presenter.windowSurface || presenter.windowSurface->format->format != kFormat ||
             RendererAskedFor() || !MoveOutOfWindow(presenter.kept.data(), presenter.width * 4))
@@ -317,13 +327,35 @@ InWindow PresentInWindow(const DisplaySurface* backBuffer, const PresentationLay
     whole = whole || presenter.wholeNext || !SameLayout(layout, presenter.shownLayout);
     presenter.wholeNext = false;
     presenter.shownLayout = layout;
-    Send(backBuffer, shown, whole, !IsEmpty(covered), [](const Rect* area, int) {
-        if (!area) return Rect{};
-        return Rect{presenter.originX + area->left, presenter.originY + area->top,
-                    presenter.originX + area->right, presenter.originY + area->bottom};
-    });
+    const bool sent =
+        Send(backBuffer, shown, whole, !IsEmpty(covered), [](const Rect* area, int) {
+            if (!area) return Rect{};
+            return Rect{presenter.originX + area->left, presenter.originY + area->top,
+                        presenter.originX + area->right, presenter.originY + area->bottom};
+        });
     TakeOverlayOff(view, covered);
-    return InWindow::Shown;
+    if (sent) return InWindow::Shown;
+    // The surface was let go, its memory not yet: the frame moves into the
+    // new one, and is sent whole.
+    const int pitch = presenter.width * 4;
+    CopyRows(presenter.kept.data(), pitch, view->pixels, view->pitch, presenter.width,
+             presenter.height);
+    SDL_Surface* surface = SDL_GetWindowSurface(presenter.window);
+    presenter.windowSurface = surface;
+    const int x = presenter.originX, y = presenter.originY;
+    if (again || !surface || surface->format->format != kFormat || x > surface->w - presenter.width ||
+        y > surface->h - presenter.height) {
+        if (!surface || surface->format->format != kFormat || RendererAskedFor() ||
+            !MoveOutOfWindow(presenter.kept.data(), pitch))
+            return InWindow::CannotServe;
+        return InWindow::MovedOut;
+    }
+    view->pixels = PixelAt(surface, x, y);
+    view->pitch = surface->pitch;
+    CopyRows(view->pixels, view->pitch, presenter.kept.data(), pitch, presenter.width,
+             presenter.height);
+    DrawAroundInWindow();
+    return PresentInWindow(backBuffer, layout, shown, true, overlay, true);
 }
 
 // The window's surface as it stands now, replaced when the window changed
@@ -332,7 +364,7 @@ bool CurrentWindowSurface() {
     int w = 0, h = 0;
     SDL_GetWindowSize(presenter.window, &w, &h);
     SDL_Surface* surface = presenter.windowSurface;
-    if (surface && surface->w == w && surface->h == h) return true;
+    if (surface && surface->w == w && surface->h == h) return surface->format->format == kFormat;
     surface = SDL_GetWindowSurface(presenter.window);
     presenter.windowSurface = surface;
     presenter.wholeNext = true;
@@ -360,7 +392,7 @@ void BlackAroundField(const Pixels& out, const Rect& field) {
 // what differs from the frame shown. False when the window's surface cannot
 // serve.
 bool PresentEnlarged(const DisplaySurface* backBuffer, const PresentationLayout& layout,
-                     ShownFrame* shown, bool whole, const Overlay& overlay) {
+                     ShownFrame* shown, bool whole, const Overlay& overlay, bool again = false) {
     if (!CurrentWindowSurface()) return false;
     SDL_Surface* view = backBuffer->pixels;
     const Rect covered =
@@ -375,7 +407,7 @@ bool PresentEnlarged(const DisplaySurface* backBuffer, const PresentationLayout&
                      presenter.menuWidth};
     const bool barShown = !presenter.menuPixels.empty() && !IsEmpty(layout.bar);
     const int s = layout.scale;
-    Send(backBuffer, shown, whole, !IsEmpty(covered), [&](const Rect* area, int) {
+    const bool sent = Send(backBuffer, shown, whole, !IsEmpty(covered), [&](const Rect* area, int) {
         Rect at{0, 0, out.width, out.height};
         if (area)
             at = Rect{layout.field.left + area->left * s, layout.field.top + area->top * s,
@@ -392,7 +424,10 @@ bool PresentEnlarged(const DisplaySurface* backBuffer, const PresentationLayout&
         return at;
     });
     TakeOverlayOff(view, covered);
-    return true;
+    if (sent || again) return sent;
+    // The surface was let go: taken again, and the frame sent whole into it.
+    presenter.windowSurface = nullptr;
+    return PresentEnlarged(backBuffer, layout, shown, true, overlay, true);
 }
 
 // The window-surface path: false when it cannot serve and the renderer must.

@@ -4,8 +4,11 @@
 // into the window) and once the quick way (clears only where the frame leaves
 // them showing, pictures copied plainly onto black, keyed copies by their
 // runs, only the tiles that differ from the frame before drawn, frames
-// composed in the window's own surface). What the window shows
-// at every presentation, menu and About box included, must be the same.
+// composed in the window's own surface, enlarged there at 2x and 3x, and only
+// what differs from the frame shown sent). What the window shows at every
+// presentation, menu, About box, sizes and full screen included, must be
+// the same. "Shows" is a screen of the test's own, into which only the areas
+// each presentation says it sent are copied, as the window system would.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,6 +21,7 @@
 
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
+#include "app/options.h"
 #include "app/startup.h"
 #include "app/window/message_queue.h"
 #include "app/window/sdl_window.h"
@@ -54,7 +58,10 @@ struct Player {
     bool sawFinal = false, closing = false;
     int framesIntoTheNextGame = 0;
     int pauseFrames = 0;
-    std::vector<uint64_t> shown;  // the hash of the window at each presentation
+    int scale = 1;                // the window's size once the game has begun
+    std::vector<uint64_t> shown;  // the hash of the screen at each presentation
+    std::vector<uint32_t> screen;
+    int screenWidth = 0, screenHeight = 0;
 };
 Player player;
 
@@ -112,6 +119,14 @@ void NextMove() {
         }
         return;
     }
+    if (player.frames == 2 && player.scale > 1)
+        return Post(0, MsgCommand, CommandWindowScale + static_cast<uint32_t>(player.scale));
+    // The window made larger, full screen and back for a while.
+    if (player.frames == 400) return Post(0, MsgCommand, CommandWindowScale + 3);
+    if (player.frames == 500) return Post(0, MsgCommand, CommandFullScreen);
+    if (player.frames == 600) return Post(0, MsgCommand, CommandFullScreen);
+    if (player.frames == 650)
+        return Post(0, MsgCommand, CommandWindowScale + static_cast<uint32_t>(player.scale));
     if (player.frames == 40) return VisitTheAboutBox();
     if (player.frames == 700) {
         player.pauseFrames = 15;
@@ -138,15 +153,36 @@ void NextMove() {
     }
 }
 
-void Shown(const Rect*, int) {
+// What the window system would show: the sent areas of the window's surface
+// copied onto the screen, whose pixels start as a colour no frame has.
+void Shown(const Rect* areas, int count) {
     SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(MainWindow()));
     if (!surface) return;
-    uint64_t hash = 1469598103934665603ull;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) hash = (hash ^ (row[x] & 0xFFFFFF)) * 1099511628211ull;
+    if (surface->w != player.screenWidth || surface->h != player.screenHeight) {
+        player.screenWidth = surface->w;
+        player.screenHeight = surface->h;
+        player.screen.assign(static_cast<size_t>(surface->w) * surface->h, 0xFF00FF00u);
     }
+    for (int i = 0; i < count; ++i) {
+        const Rect& a = areas[i];
+        ASSERT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= surface->w && a.bottom <= surface->h);
+        for (int y = a.top; y < a.bottom; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+            uint32_t* to = player.screen.data() + static_cast<size_t>(y) * surface->w;
+            for (int x = a.left; x < a.right; ++x) to[x] = row[x] & 0xFFFFFF;
+        }
+    }
+    // Four lanes of 64-bit words, so hashing a 4K screen keeps up.
+    const auto* words = reinterpret_cast<const uint64_t*>(player.screen.data());
+    const size_t n = player.screen.size() / 2;
+    uint64_t lane[4] = {1469598103934665603ull, 2, 3, 4};
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ words[i + k]) * 1099511628211ull;
+    for (; i < n; ++i) lane[0] = (lane[0] ^ words[i]) * 1099511628211ull;
+    uint64_t hash = static_cast<uint64_t>(surface->w) << 32 | static_cast<uint32_t>(surface->h);
+    for (uint64_t l : lane) hash = (hash ^ l) * 1099511628211ull;
     player.shown.push_back(hash);
 }
 
@@ -188,7 +224,7 @@ void Wait(uint32_t ms) {
 }
 
 // One whole game from start-up to the close box, in a folder of its own.
-std::vector<uint64_t> PlayOnce(bool quickWay) {
+std::vector<uint64_t> PlayOnce(bool quickWay, int scale) {
     const TempFolder temp;
     const std::string folder = temp.path().string();
     SetProgramFolderForTesting(folder);
@@ -199,6 +235,7 @@ std::vector<uint64_t> PlayOnce(bool quickWay) {
     SetEnv("SDL_AUDIODRIVER", "none");
 
     player = Player{};
+    player.scale = scale;
     player.now = 500000;
     InitFrameLoop();
     InitKeys();
@@ -236,10 +273,12 @@ std::vector<uint64_t> PlayOnce(bool quickWay) {
     return player.shown;
 }
 
-TEST(FramePixelsTest, WholeGamesShowTheSamePixelsDrawnEitherWay) {
-    const std::vector<uint64_t> plain = PlayOnce(false);
+class FramePixelsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(FramePixelsTest, WholeGamesShowTheSamePixelsDrawnEitherWay) {
+    const std::vector<uint64_t> plain = PlayOnce(false, GetParam());
     const long plainFrames = player.frames;
-    const std::vector<uint64_t> quick = PlayOnce(true);
+    const std::vector<uint64_t> quick = PlayOnce(true, GetParam());
     EXPECT_EQ(player.frames, plainFrames);
     ASSERT_EQ(plain.size(), quick.size());
     EXPECT_GT(plain.size(), 1000u);
@@ -247,6 +286,9 @@ TEST(FramePixelsTest, WholeGamesShowTheSamePixelsDrawnEitherWay) {
     for (size_t i = 0; i < plain.size(); ++i)
         if (plain[i] != quick[i] && differing++ == 0) first = i;
     EXPECT_EQ(differing, 0u) << "the first at presentation " << first << " of " << plain.size();
-    std::printf("frame pixels: %zu presentations compared\n", plain.size());
+    std::printf("frame pixels at %dx: %zu presentations compared\n", GetParam(), plain.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(AtEachSize, FramePixelsTest, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return std::to_string(info.param) + "x"; });
 }  // namespace
