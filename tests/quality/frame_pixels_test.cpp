@@ -26,6 +26,7 @@
 #include "app/window/message_queue.h"
 #include "app/window/sdl_window.h"
 #include "app/window/window_messages.h"
+#include "app/window/window_size.h"
 #include "game/game_random.h"
 #include "game/lanes.h"
 #include "game/particles.h"
@@ -42,6 +43,7 @@
 #include "resources/builtin_resources.h"
 #include "testing/environment.h"
 #include "testing/temp_folder.h"
+#include "tests/quality/shown_screen.h"
 
 namespace {
 struct Pending {
@@ -60,8 +62,7 @@ struct Player {
     int pauseFrames = 0;
     int scale = 1;                // the window's size once the game has begun
     std::vector<uint64_t> shown;  // the hash of the screen at each presentation
-    std::vector<uint32_t> screen;
-    int screenWidth = 0, screenHeight = 0;
+    ShownScreen screen;
 };
 Player player;
 
@@ -102,6 +103,23 @@ void VisitTheAboutBox() {
     Post(220, MsgKeyUp, VkReturn);
 }
 
+// The player maximises the window (nothing happens without a window manager).
+// Once the window has its new size the window layer lays the picture out
+// again and, as the window manager uncovers the new part, repaints it.
+void Maximise() {
+    auto* window = static_cast<SDL_Window*>(MainWindow());
+    const WindowGeometry was = ReadWindowGeometry(window);
+    SDL_MaximizeWindow(window);
+    for (int i = 0; i < 400; ++i) {
+        const WindowGeometry now = ReadWindowGeometry(window);
+        if (now.maximised && (now.width != was.width || now.height != was.height)) break;
+        AwaitWindowManager();
+    }
+    for (int i = 0; i < 20; ++i) AwaitWindowManager();  // the rest of its news
+    UpdateWindowLayout(window);
+    RepaintFrame();
+}
+
 // After every presentation of a frame: the player's next move.
 void NextMove() {
     if (frameClock.slotStart == 0) return;  // the start-up logo
@@ -121,8 +139,9 @@ void NextMove() {
     }
     if (player.frames == 2 && player.scale > 1)
         return Post(0, MsgCommand, CommandWindowScale + static_cast<uint32_t>(player.scale));
-    // The window made larger, full screen and back for a while.
+    // The window made larger, maximised, full screen and back for a while.
     if (player.frames == 400) return Post(0, MsgCommand, CommandWindowScale + 3);
+    if (player.frames == 450) return Maximise();
     if (player.frames == 500) return Post(0, MsgCommand, CommandFullScreen);
     if (player.frames == 600) return Post(0, MsgCommand, CommandFullScreen);
     if (player.frames == 650)
@@ -153,35 +172,18 @@ void NextMove() {
     }
 }
 
-// What the window system would show: the sent areas of the window's surface
-// copied onto the screen, whose pixels start as a colour no frame has.
 void Shown(const Rect* areas, int count) {
-    SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(MainWindow()));
-    if (!surface) return;
-    if (surface->w != player.screenWidth || surface->h != player.screenHeight) {
-        player.screenWidth = surface->w;
-        player.screenHeight = surface->h;
-        player.screen.assign(static_cast<size_t>(surface->w) * surface->h, 0xFF00FF00u);
-    }
-    for (int i = 0; i < count; ++i) {
-        const Rect& a = areas[i];
-        ASSERT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= surface->w && a.bottom <= surface->h);
-        for (int y = a.top; y < a.bottom; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-            uint32_t* to = player.screen.data() + static_cast<size_t>(y) * surface->w;
-            for (int x = a.left; x < a.right; ++x) to[x] = row[x] & 0xFFFFFF;
-        }
-    }
+    ShownScreen& screen = player.screen;
+    ASSERT_TRUE(CaptureShown(static_cast<SDL_Window*>(MainWindow()), areas, count, &screen));
     // Four lanes of 64-bit words, so hashing a 4K screen keeps up.
-    const auto* words = reinterpret_cast<const uint64_t*>(player.screen.data());
-    const size_t n = player.screen.size() / 2;
+    const auto* words = reinterpret_cast<const uint64_t*>(screen.pixels.data());
+    const size_t n = screen.pixels.size() / 2;
     uint64_t lane[4] = {1469598103934665603ull, 2, 3, 4};
     size_t i = 0;
     for (; i + 4 <= n; i += 4)
         for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ words[i + k]) * 1099511628211ull;
     for (; i < n; ++i) lane[0] = (lane[0] ^ words[i]) * 1099511628211ull;
-    uint64_t hash = static_cast<uint64_t>(surface->w) << 32 | static_cast<uint32_t>(surface->h);
+    uint64_t hash = static_cast<uint64_t>(screen.width) << 32 | static_cast<uint32_t>(screen.height);
     for (uint64_t l : lane) hash = (hash ^ l) * 1099511628211ull;
     player.shown.push_back(hash);
 }
@@ -289,6 +291,11 @@ TEST_P(FramePixelsTest, WholeGamesShowTheSamePixelsDrawnEitherWay) {
     std::printf("frame pixels at %dx: %zu presentations compared\n", GetParam(), plain.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEachSize, FramePixelsTest, ::testing::Values(1, 2, 3),
+// Read back from an X server every presentation takes long: one size there,
+// which visits the others.
+INSTANTIATE_TEST_SUITE_P(AtEachSize, FramePixelsTest,
+                         ::testing::ValuesIn(ReadsBackFromTheWindowSystem()
+                                                 ? std::vector<int>{2}
+                                                 : std::vector<int>{1, 2, 3}),
                          [](const auto& info) { return std::to_string(info.param) + "x"; });
 }  // namespace
