@@ -107,9 +107,9 @@ void BM_EnlargeChangedTiles(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kChangedRuns; ++i) {
             const Rect r = ChangedRun(i);
-            EnlargeInto(from, scale, to, 0, top,
-                        Rect{r.left * scale, top + r.top * scale, r.right * scale,
-                             top + r.bottom * scale});
+            EnlargeInto(
+                from, scale, to, 0, top,
+                Rect{r.left * scale, top + r.top * scale, r.right * scale, top + r.bottom * scale});
         }
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
@@ -119,9 +119,7 @@ void BM_EnlargeChangedTiles(benchmark::State& state) {
 }  // namespace
 
 // (scale, whole frame changed)
-BENCHMARK(BM_PresentScaledFrame)
-    ->ArgsProduct({{1, 2, 3}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentScaledFrame)->ArgsProduct({{1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareScaledPresent)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnlargeChangedTiles)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -327,12 +327,11 @@ InWindow PresentInWindow(const DisplaySurface* backBuffer, const PresentationLay
     whole = whole || presenter.wholeNext || !SameLayout(layout, presenter.shownLayout);
     presenter.wholeNext = false;
     presenter.shownLayout = layout;
-    const bool sent =
-        Send(backBuffer, shown, whole, !IsEmpty(covered), [](const Rect* area, int) {
-            if (!area) return Rect{};
-            return Rect{presenter.originX + area->left, presenter.originY + area->top,
-                        presenter.originX + area->right, presenter.originY + area->bottom};
-        });
+    const bool sent = Send(backBuffer, shown, whole, !IsEmpty(covered), [](const Rect* area, int) {
+        if (!area) return Rect{};
+        return Rect{presenter.originX + area->left, presenter.originY + area->top,
+                    presenter.originX + area->right, presenter.originY + area->bottom};
+    });
     TakeOverlayOff(view, covered);
     if (sent) return InWindow::Shown;
     // The surface was let go, its memory not yet: the frame moves into the
@@ -343,8 +342,8 @@ InWindow PresentInWindow(const DisplaySurface* backBuffer, const PresentationLay
     SDL_Surface* surface = SDL_GetWindowSurface(presenter.window);
     presenter.windowSurface = surface;
     const int x = presenter.originX, y = presenter.originY;
-    if (again || !surface || surface->format->format != kFormat || x > surface->w - presenter.width ||
-        y > surface->h - presenter.height) {
+    if (again || !surface || surface->format->format != kFormat ||
+        x > surface->w - presenter.width || y > surface->h - presenter.height) {
         if (!surface || surface->format->format != kFormat || RendererAskedFor() ||
             !MoveOutOfWindow(presenter.kept.data(), pitch))
             return InWindow::CannotServe;

@@ -183,7 +183,8 @@ void Shown(const Rect* areas, int count) {
     for (; i + 4 <= n; i += 4)
         for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ words[i + k]) * 1099511628211ull;
     for (; i < n; ++i) lane[0] = (lane[0] ^ words[i]) * 1099511628211ull;
-    uint64_t hash = static_cast<uint64_t>(screen.width) << 32 | static_cast<uint32_t>(screen.height);
+    uint64_t hash =
+        static_cast<uint64_t>(screen.width) << 32 | static_cast<uint32_t>(screen.height);
     for (uint64_t l : lane) hash = (hash ^ l) * 1099511628211ull;
     player.shown.push_back(hash);
 }

@@ -13,9 +13,9 @@ bool CaptureShown(SDL_Window* window, const Rect*, int, ShownScreen* screen) {
     Display* display = info.info.x11.display;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return false;
-    XImage* image = XGetImage(display, info.info.x11.window, 0, 0,
-                              static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
+                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (!image) return false;
     screen->width = attributes.width;
     screen->height = attributes.height;
