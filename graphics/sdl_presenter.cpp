@@ -20,19 +20,24 @@
 // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
 // win. No vsync: the frame pacing sets the rate.
 //
-// Unscaled, the renderer is not needed at all: the back buffer is the part of
-// the window's own surface below the menu bar, so a frame is composed where
-// the window system reads it and presenting is that system's copy alone
-// (the renderer's copy of the frame into the window surface, some 150 us a
-// frame, goes). Where the window's surface has another pixel format, or a
-// scaled presentation asks for the renderer, the renderer path is taken.
+// The renderer is not needed at all where the window's surface has the
+// frame's format. Unscaled, the back buffer is the part of the window's own
+// surface below the menu bar, so a frame is composed where the window system
+// reads it and presenting is that system's copy alone. Enlarged (2x to 4x, a
+// maximised window, full screen), the back buffer has memory of its own and
+// each presentation enlarges into the window's surface only what differs from
+// the frame shown. Either way only those areas are sent to the window system
+// (SDL_UpdateWindowSurfaceRects), a few rectangles a frame in play and none
+// on the title; the whole window goes after anything that moves or covers the
+// picture (a new layout or surface, the menu bar, an overlay, a repaint).
 //
-// So the presenter is on one of two paths. The window-surface path composes in
-// the window's own surface and shows it; the renderer path uploads the back
-// buffer into a streaming texture (or composes in the texture's locked memory)
-// and copies it, enlarged, to the window. A presenter starts on the first where
-// it can and moves to the second for good when a layout needs it; every entry
-// point below asks which path it is on.
+// So the presenter is on one of two paths. The window-surface path draws in
+// the window's own surface and sends what changed; the renderer path uploads
+// the back buffer into a streaming texture (or composes in the texture's
+// locked memory) and copies it, enlarged, to the window, whole every time. A
+// presenter starts on the first where it can and moves to the second for good
+// when the window's surface cannot serve, or SDL_RENDER_DRIVER asks for
+// another renderer; every entry point below asks which path it is on.
 
 namespace {
 bool throughRenderer = false;
@@ -277,7 +282,7 @@ bool Send(const DisplaySurface* backBuffer, ShownFrame* shown, bool whole, bool 
     const auto* frame = static_cast<const uint32_t*>(view->pixels);
     const int pitch = view->pitch / 4;
     if (whole || covered || !shown->known) {
-        place(nullptr, 0);
+        place(nullptr);
         if (SDL_UpdateWindowSurface(presenter.window) != 0) {
             ForgetShown(shown);
             return false;
@@ -292,7 +297,7 @@ bool Send(const DisplaySurface* backBuffer, ShownFrame* shown, bool whole, bool 
     const int count = TakeChangedAreas(shown, frame, pitch, presenter.areas, ShownAreaCapacity);
     int sent = 0;
     for (int i = 0; i < count; ++i) {
-        Rect at = place(&presenter.areas[i], 1);
+        Rect at = place(&presenter.areas[i]);
         at = Rect{std::max(at.left, 0), std::max(at.top, 0), std::min(at.right, surface->w),
                   std::min(at.bottom, surface->h)};
         if (IsEmpty(at)) continue;
@@ -327,7 +332,7 @@ InWindow PresentInWindow(const DisplaySurface* backBuffer, const PresentationLay
     whole = whole || presenter.wholeNext || !SameLayout(layout, presenter.shownLayout);
     presenter.wholeNext = false;
     presenter.shownLayout = layout;
-    const bool sent = Send(backBuffer, shown, whole, !IsEmpty(covered), [](const Rect* area, int) {
+    const bool sent = Send(backBuffer, shown, whole, !IsEmpty(covered), [](const Rect* area) {
         if (!area) return Rect{};
         return Rect{presenter.originX + area->left, presenter.originY + area->top,
                     presenter.originX + area->right, presenter.originY + area->bottom};
@@ -406,7 +411,7 @@ bool PresentEnlarged(const DisplaySurface* backBuffer, const PresentationLayout&
                      presenter.menuWidth};
     const bool barShown = !presenter.menuPixels.empty() && !IsEmpty(layout.bar);
     const int s = layout.scale;
-    const bool sent = Send(backBuffer, shown, whole, !IsEmpty(covered), [&](const Rect* area, int) {
+    const bool sent = Send(backBuffer, shown, whole, !IsEmpty(covered), [&](const Rect* area) {
         Rect at{0, 0, out.width, out.height};
         if (area)
             at = Rect{layout.field.left + area->left * s, layout.field.top + area->top * s,
