@@ -16,7 +16,7 @@
 #   make windows        dist/tobble-<version>-windows-x64.zip
 #   make windows-test   the unit tests under Wine
 #   make windows-e2e    the zip played end to end under Wine on its own Xvfb
-#   make windows-bench  frame pacing under Wine (a figure, not a gate)
+#   make windows-bench  frame pacing under Wine beside the Linux build (a figure, not a gate)
 # Releases (docs/release.md):
 #   make dist       every artefact of a release into dist/, with SHA256SUMS
 #   make dist-test  make dist, then checks each artefact with its ecosystem's tools
@@ -121,7 +121,9 @@ windows-e2e: windows
 
 windows-bench: windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target frame-pacing
-	scripts/perf-report-wine $(WINDOWS_BUILD)
+	@# The Linux build's frame-pacing runs beside it, where that build is configured.
+	if [ -f $(BUILD)/CMakeCache.txt ]; then cmake --build $(BUILD) -j $(JOBS) --target frame-pacing; fi
+	scripts/perf-report-wine $(WINDOWS_BUILD) $(BUILD)
 
 web:
 	scripts/build-web $(BUILD) build-web

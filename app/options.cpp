@@ -1,6 +1,6 @@
 #include "app/options.h"
 
-#include "app/menu_items.h"
+#include "app/platform_choices.h"
 #include "app/settings.h"
 #include "app/window/window_messages.h"
 #include "app/window/window_size.h"

@@ -13,10 +13,11 @@ namespace {
 struct SettingsFile {
     Settings settings;  // as read, then as last changed: what the next change is measured from
     std::string folder;
-    bool writable;  // false when a file there could not be read, or may not be
-    bool told;      // the player has been told why a change was not written
+    bool writable;     // false when a file there could not be read, or may not be
+    bool told;         // the player has been told why a change was not written
+    std::string text;  // as read, then as last written: the lines of their own are read from it
 };
-SettingsFile file{DefaultSettings, {}, false, false};
+SettingsFile file{DefaultSettings, {}, false, false, {}};
 
 // Once a run, on standard error: why the settings file is left alone.
 void Tell(const std::string& why) {
@@ -37,7 +38,8 @@ void Load() {
     std::vector<unsigned char> bytes;
     switch (ReadWholeFile(path.c_str(), SettingsFileLimit, &bytes)) {
         case FileRead::Done:
-            file.settings = ParseSettings(std::string(bytes.begin(), bytes.end()));
+            file.text.assign(bytes.begin(), bytes.end());
+            file.settings = ParseSettings(file.text);
             file.writable = true;
             break;
         case FileRead::Missing:
@@ -48,10 +50,11 @@ void Load() {
     }
 }
 
-// The file is read again just before it is replaced, and only the keys that
-// changed are rewritten in it: another copy of the game sharing the folder,
-// or the player with an editor, may have changed it since the start.
-bool Save(const Settings& before, const Settings& after) {
+// The file is read again just before it is replaced, and only what changed
+// is rewritten in it: another copy of the game sharing the folder, or the
+// player with an editor, may have changed it since the start.
+template <typename Change>
+bool Rewrite(Change change) {
     if (!file.writable || !MakeSettingsFolder(file.folder)) return false;
     std::string why;
     const std::string path = SettingsFilePath(file.folder, SettingsFileName, &why);
@@ -62,26 +65,38 @@ bool Save(const Settings& before, const Settings& after) {
     std::vector<unsigned char> bytes;
     if (ReadWholeFile(path.c_str(), SettingsFileLimit, &bytes) == FileRead::Refused) return false;
     const std::string current(bytes.begin(), bytes.end());
-    const std::string text = FormatSettings(current, before, after);
+    std::string text = change(current);
     // Never a file the next start would refuse to read.
     if (text.size() > SettingsFileLimit) {
         Tell(path + " would grow past " + std::to_string(SettingsFileLimit / 1024) +
              " KiB: the change holds for this run only");
         return false;
     }
-    if (text == current) return true;
-    return ReplaceFileAtomically(path.c_str(), text.data(), text.size());
+    if (text != current && !ReplaceFileAtomically(path.c_str(), text.data(), text.size()))
+        return false;
+    file.text = std::move(text);
+    return true;
+}
+
+bool Save(const Settings& before, const Settings& after) {
+    return Rewrite(
+        [&](const std::string& current) { return FormatSettings(current, before, after); });
+}
+
+bool SaveLine(std::string_view key, std::string_view value) {
+    return Rewrite(
+        [&](const std::string& current) { return WithSettingValue(current, key, value); });
 }
 }  // namespace
 
 // Short of memory the settings are the defaults, or stay unwritten: the game
 // plays on either way.
 void LoadSettings() {
-    file = SettingsFile{DefaultSettings, {}, false, false};
+    file = SettingsFile{DefaultSettings, {}, false, false, {}};
     try {
         Load();
     } catch (const std::bad_alloc&) {
-        file = SettingsFile{DefaultSettings, {}, false, file.told};
+        file = SettingsFile{DefaultSettings, {}, false, file.told, {}};
     }
 }
 
@@ -94,6 +109,18 @@ bool SaveSettings(const Settings& settings) {
     file.settings = settings;
     try {
         return Save(before, settings);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::string_view SavedSettingsText() {
+    return file.text;
+}
+
+bool SaveSettingLine(std::string_view key, std::string_view value) {
+    try {
+        return SaveLine(key, value);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -11,6 +11,7 @@
 // (SettingsFilePath) is neither read nor written, with a word on standard
 // error once a run.
 #include <cstddef>
+#include <string_view>
 
 #include "app/settings_text.h"
 
@@ -24,3 +25,8 @@ const Settings& SavedSettings();
 // kept; false when they could not be written (they hold for this run all the
 // same).
 bool SaveSettings(const Settings& settings);
+// The file's text as read or last written: the settings kept in lines of
+// their own read it (app/settings_controls.h).
+std::string_view SavedSettingsText();
+// Sets one such line and writes the file; false when it could not be written.
+bool SaveSettingLine(std::string_view key, std::string_view value);

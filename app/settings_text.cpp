@@ -41,6 +41,10 @@ Key ReadLine(std::string_view line, std::string_view* value) {
     return KeyNone;
 }
 
+constexpr const char* FileHeader =
+    "# Tobble's settings. The game rewrites this file when they change in\n"
+    "# its Options menu; lines it does not know are kept.\n";
+
 // 1 on, 0 off, -1 not a switch.
 int ReadSwitch(std::string_view v) {
     for (const char* on : {"on", "yes", "true", "1"})
@@ -146,10 +150,7 @@ std::string Rewrite(std::string_view oldText, const Settings& settings, const bo
         if (end < body.size()) text += '\n';
     });
     if (!text.empty() && text.back() != '\n' && !body.empty()) text += '\n';
-    if (body.empty())
-        text +=
-            "# Tobble's settings. The game rewrites this file when they change in\n"
-            "# its Options menu; lines it does not know are kept.\n";
+    if (body.empty()) text += FileHeader;
     for (int k = 0; k < KeyCount; ++k)
         if (!written[k])
             text += Line(static_cast<Key>(k), changed[k] ? settings : DefaultSettings) + "\n";
@@ -169,4 +170,57 @@ std::string FormatSettings(std::string_view oldText, const Settings& before,
     for (int k = 0; k < KeyCount; ++k)
         changed[k] = Line(static_cast<Key>(k), before) != Line(static_cast<Key>(k), after);
     return Rewrite(oldText, after, changed);
+}
+
+namespace {
+// The value of a line that sets key, if it does.
+bool LineSets(std::string_view line, std::string_view key, std::string_view* value) {
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos || !SameWord(Trim(line.substr(0, equals)), key))
+        return false;
+    *value = Trim(line.substr(equals + 1));
+    return true;
+}
+}  // namespace
+
+size_t NextSettingValue(std::string_view text, std::string_view key, size_t from,
+                        std::string_view* value) {
+    const size_t mark = text.size() - WithoutMark(text).size();
+    if (from < mark) from = mark;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(from, end - from);
+        from = end + 1;
+        if (LineSets(line, key, value)) return from;
+    }
+    return std::string_view::npos;
+}
+
+std::string WithSettingValue(std::string_view oldText, std::string_view key,
+                             std::string_view value) {
+    const std::string_view body = WithoutMark(oldText);
+    std::string text(oldText.substr(0, oldText.size() - body.size()));
+    text.reserve(oldText.size() + key.size() + value.size() + 8);
+    const std::string line = std::string(key) + " = " + std::string(value);
+    bool written = false;
+    ForEachLine(body, [&](std::string_view old, size_t start, size_t end) {
+        std::string_view ignored;
+        if (LineSets(old, key, &ignored)) {
+            text += line;
+            if (!old.empty() && old.back() == '\r') text += '\r';  // the file's own line ends
+            written = true;
+        } else {
+            text.append(body.substr(start, end - start));
+        }
+        if (end < body.size()) text += '\n';
+    });
+    if (!text.empty() && text.back() != '\n' && !body.empty()) text += '\n';
+    if (body.empty()) text += FileHeader;
+    if (!written) text += line + "\n";
+    return text;
+}
+
+int ReadSettingSwitch(std::string_view value) {
+    return ReadSwitch(value);
 }

@@ -34,3 +34,15 @@ std::string FormatSettings(std::string_view oldText, const Settings& settings);
 // differ are rewritten, so what another copy of the game or the player wrote
 // there meanwhile stays; a key the text lacks is added, changed or not.
 std::string FormatSettings(std::string_view oldText, const Settings& before, const Settings& after);
+
+// Settings kept in lines of their own, outside the record (the controls and
+// volumes: app/settings_controls.h). The value of the first line at or after
+// from that sets key (any case), and where the search goes on; npos when none.
+size_t NextSettingValue(std::string_view text, std::string_view key, size_t from,
+                        std::string_view* value);
+// The text with every line of key set to value, or one added at the end;
+// every other byte is kept.
+std::string WithSettingValue(std::string_view oldText, std::string_view key,
+                             std::string_view value);
+// 1 on, 0 off, -1 neither, as the switches above are read.
+int ReadSettingSwitch(std::string_view value);

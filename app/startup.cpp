@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/controls_options.h"
 #include "app/frame_loop.h"
 #include "app/game_title.h"
 #include "app/instance_guard.h"
@@ -32,6 +33,7 @@ WindowHandle OpenWindow(InstanceGuard* guard, const LaunchOptions& launch) {
     SetWindowProcedure(MainWindowProc);
     WindowHandle window = CreateMainWindow(WindowMagnification);
     if (window) ApplyStartOptions(window, launch);
+    ApplyStartControls();
     if (!window || !HasVisibleDisplay()) {
         std::fprintf(stderr, "tobble: no display: the game needs a graphical desktop\n");
         DestroyMainWindow(window);

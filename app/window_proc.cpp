@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/activation.h"
+#include "app/controls_options.h"
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
 #include "app/options.h"
@@ -9,6 +10,7 @@
 #include "app/window/sdl_window.h"
 #include "app/window/window_messages.h"
 #include "graphics/display.h"
+#include "input/bindings.h"
 #include "input/gamepad.h"
 #include "input/joystick.h"
 #include "input/keys.h"
@@ -40,6 +42,7 @@ void HandleActivate(uint32_t wParam) {
     } else {
         DebugLog("ii\n");
         DeactivateApp();
+        PauseOnFocusLoss();
     }
 }
 
@@ -55,10 +58,14 @@ void HandleCommand(WindowHandle window, uint32_t command) {
             if (RunAboutBox(window) == 0) PostQuitMessage(0);  // the quit came while it was open
             break;
         case CommandVolume:
-            OpenVolumeControl(window);
+            // Where the desktop has no volume control, the game's own.
+            if (!OpenVolumeControl(window) && RunVolumeBox(window, 0) == 0) PostQuitMessage(0);
             break;
         default:
-            if (IsOptionCommand(command)) RunOptionCommand(window, command);
+            if (IsControlsCommand(command))
+                RunControlsCommand(window, command);
+            else if (IsOptionCommand(command))
+                RunOptionCommand(window, command);
             break;
     }
 }
@@ -79,6 +86,12 @@ void HandlePad(uint32_t message, uint32_t wParam, int32_t lParam) {
         default:
             break;
     }
+}
+
+// A key is recorded as what the player's controls make of it.
+void RecordKey(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam) {
+    const uint32_t code = BoundKeyCode(wParam, KeyPositionOf(lParam));
+    if (code != 0) HandleInputMessage(window, message, code);
 }
 
 bool IsSwallowedSysCommand(uint32_t command) {
@@ -107,13 +120,15 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
                 HandleCommand(window, CommandFullScreen);
                 return 0;
             }
-            HandleInputMessage(window, message, wParam);
+            RecordKey(window, message, wParam, lParam);
             return 0;
         case MsgSysKeyDown:
             // Alt+Enter; every other system key is left to the desktop.
             if (IsFullScreenKey(message, wParam, lParam)) HandleCommand(window, CommandFullScreen);
             return 0;
         case MsgKeyUp:
+            RecordKey(window, message, wParam, lParam);
+            return 0;
         case MsgLButtonDown:
         case MsgLButtonUp:
         case MsgRButtonDown:

@@ -14,11 +14,32 @@
 #include <string_view>
 
 #include "app/settings.h"
+#include "app/settings_controls.h"
 
 namespace {
 bool Same(const Settings& a, const Settings& b) {
     return a.windowScale == b.windowScale && a.fullScreen == b.fullScreen && a.music == b.music &&
            a.soundEffects == b.soundEffects;
+}
+
+// The same keys and buttons for each action, in whichever slots.
+template <typename T>
+bool SameSlots(const T (&a)[BindingSlots], const T (&b)[BindingSlots], T none) {
+    for (int round = 0; round < 2; ++round)
+        for (T x : round ? b : a) {
+            if (x == none) continue;
+            bool found = false;
+            for (T y : round ? a : b) found = found || x == y;
+            if (!found) return false;
+        }
+    return true;
+}
+bool SameBindings(const Bindings& a, const Bindings& b) {
+    for (int action = 0; action < ActionCount; ++action)
+        if (!SameSlots(a.keys[action], b.keys[action], NoKeyPosition) ||
+            !SameSlots(a.pads[action], b.pads[action], NoPadButton))
+            return false;
+    return true;
 }
 
 // Every line of the input that is not one of ours appears in the output in
@@ -69,6 +90,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const Settings parsed = ParseSettings(text);
     if (parsed.windowScale < 0 || parsed.windowScale > 4) __builtin_trap();
+
+    // The controls' lines: levels in range, no key or button bound twice, and
+    // every line as the game writes it reads back as what it meant.
+    const ControlSettings controls = ParseControlSettings(text);
+    if (controls.musicVolume < 0 || controls.musicVolume > 10 || controls.effectsVolume < 0 ||
+        controls.effectsVolume > 10)
+        __builtin_trap();
+    for (int a = 0; a < ActionCount; ++a)
+        for (int s = 0; s < BindingSlots; ++s) {
+            const uint16_t key = controls.bindings.keys[a][s];
+            if (key != NoKeyPosition && ActionOfKey(controls.bindings, key, nullptr) != a)
+                __builtin_trap();
+            const uint8_t pad = controls.bindings.pads[a][s];
+            if (pad != NoPadButton && ActionOfPadButton(controls.bindings, pad) != a)
+                __builtin_trap();
+        }
+    std::string rewritten(text);
+    for (int line = 0; line < ControlLineCount; ++line)
+        rewritten =
+            WithSettingValue(rewritten, ControlLineKey(line), ControlLineValue(line, controls));
+    if (!SameBindings(ParseControlSettings(rewritten).bindings, controls.bindings))
+        __builtin_trap();
 
     const Settings wanted{static_cast<int32_t>(size % 5), size % 2 == 0, size % 3 == 0,
                           size % 7 != 0};

@@ -144,8 +144,10 @@ void NextFadeStep() {
 void GameFrame(const ButtonState* buttons) {
     PutSurfaceClipped(sceneFlow.IrisClip, 0, 0, BackgroundPicture, SurfaceBackground);
     SceneWork(buttons);
-    // In every scene: the result scenes keep the finished lanes, so the prompt blinks there too.
-    if (sceneFlow.inputEnabled && IsRoundComplete()) {
+    // In every scene that has a round: the result scenes keep the finished
+    // lanes, so the prompt blinks there too. The title has none, even when a
+    // reset left the last round's lanes finished.
+    if (sceneFlow.inputEnabled && sceneFlow.scene != SceneTitle && IsRoundComplete()) {
         DrawSpacePrompt();
         if (buttons->newlyPressed & ButtonSpace) BeginFadeOut();
     }

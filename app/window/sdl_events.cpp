@@ -9,6 +9,7 @@
 #include "app/window/window_size.h"
 #include "app/window/window_wait.h"
 #include "graphics/display.h"
+#include "input/bindings.h"
 #include "input/gamepad.h"
 #include "platform/clock.h"
 
@@ -63,16 +64,20 @@ uint32_t VirtualKey(const SDL_Keysym& key) {
     return 0;
 }
 
+// Every key with a place on the keyboard comes through, with that place
+// beside its code (input/bindings.h): any of them may be bound.
 WindowMessage KeyMessage(const SDL_KeyboardEvent& event) {
     const uint32_t vk = VirtualKey(event.keysym);
-    if (vk == 0) return {MsgNone, 0, 0};
+    const auto position = static_cast<uint32_t>(event.keysym.scancode);
+    if (vk == 0 && (position == 0 || position >= KeyPositionCount)) return {MsgNone, 0, 0};
+    const auto place = static_cast<int32_t>((position & 0x1FF) << KeyPositionShift);
     // F10, Alt itself and anything pressed with Alt are system keys, as on
     // the desktop the game comes from: they never reach the key state.
     const bool system = vk == VkF10 || vk == VkMenu || (event.keysym.mod & KMOD_ALT) != 0;
     const bool down = event.type == SDL_KEYDOWN;
     const uint32_t message =
         system ? (down ? MsgSysKeyDown : MsgSysKeyUp) : (down ? MsgKeyDown : MsgKeyUp);
-    return {message, vk, down && event.repeat ? KeyRepeated : 0};
+    return {message, vk, place | (down && event.repeat ? KeyRepeated : 0)};
 }
 
 // x | y << 16 in playfield pixels, whatever the scale; y is negative over the menu bar.
@@ -129,6 +134,14 @@ uint32_t PadButtonOf(uint8_t button) {
             return PadLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             return PadRight;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return PadLeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return PadRightStick;
         default:
             return PadOther;
     }

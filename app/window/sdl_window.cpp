@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "app/centring.h"
-#include "app/menu_items.h"
+#include "app/platform_choices.h"
 #include "app/window/window_wait.h"
 #include "graphics/display.h"
 

@@ -53,6 +53,12 @@ PresentationLayout LayoutFor(WindowHandle window) {
     return WindowLayout(g.pixelWidth, g.pixelHeight, MenuBarHeight);
 }
 
+// A window is never smaller than the picture at 1x.
+void KeepMinimumSize(WindowHandle window) {
+    SetWindowMinimumSize(window, Points(PlayfieldWidth, sizing.pixelsPerPoint),
+                         Points(PlayfieldHeight + MenuBarHeight, sizing.pixelsPerPoint));
+}
+
 // The bar's lower edge while it is shown, in output pixels.
 int ShownBarBottom() {
     const PresentationLayout& now = CurrentPresentationLayout();
@@ -91,9 +97,7 @@ void SetWindowScale(WindowHandle window, int scale) {
     sizing.scale = std::clamp(scale, 1, MaxWindowScale);
     if (!window) return;
     Look(window);
-    // Never smaller than the picture at 1x.
-    SetWindowMinimumSize(window, Points(PlayfieldWidth, sizing.pixelsPerPoint),
-                         Points(PlayfieldHeight + MenuBarHeight, sizing.pixelsPerPoint));
+    KeepMinimumSize(window);
     if (ReadWindowGeometry(window).fullScreen) SetFullScreen(window, false);
     if (ReadWindowGeometry(window).maximised) {
         RestoreMaximisedWindow(window);
@@ -130,11 +134,15 @@ void SetFullScreen(WindowHandle window, bool on) {
     const WindowGeometry was = ReadWindowGeometry(window);
     if (was.fullScreen == on) return;
     sizing.barShown = false;
+    // The window's least size would keep a full screen smaller than it (a
+    // 640 x 480 screen would lose the playfield's last rows): none while it lasts.
+    if (on) SetWindowMinimumSize(window, 1, 1);
     SetWindowFullScreenMode(window, on);
     AwaitWindow([window, was] {
         const WindowGeometry now = ReadWindowGeometry(window);
         return now.width != was.width || now.height != was.height;
     });
+    if (!on) KeepMinimumSize(window);
     UpdateWindowLayout(window);
 }
 

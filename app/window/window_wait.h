@@ -1,10 +1,12 @@
 #pragma once
 // The frame wait on the display's own connection, where the system has one a
-// program can wait on (X11's socket). SDL's wait for events ends only in whole
-// milliseconds; a wait on the connection ends at a deadline of the precise
+// program can wait on (X11's socket, Windows' message queue). SDL's wait for
+// events ends only in whole milliseconds (on Windows on a window timer of at
+// least 10 ms); a wait on the connection ends at a deadline of the precise
 // counter (platform/clock.h), so a frame without messages wakes once. One file
 // per platform, chosen by the build: window_wait_x11.cpp on the Linux desktop,
-// window_wait_none.cpp everywhere else (no such wait: SDL's is used).
+// window_wait_windows.cpp on Windows, window_wait_none.cpp everywhere else (no
+// such wait: SDL's is used).
 #include <cstdint>
 
 #include "platform/window_handle.h"

@@ -4,6 +4,7 @@
 
 #include "app/about_box.h"
 #include "app/activation.h"
+#include "app/controls_options.h"
 #include "app/menu_bar.h"
 #include "app/options.h"
 #include "app/window/message_queue.h"
@@ -142,7 +143,7 @@ TEST_F(ChromeLoopTest, OptionsChooseAndTheTwoTitlesTakeTurns) {
          {Key(VkRight), Key(VkDown), Key(VkReturn)},
          CommandWindowScale + 1,
          3},
-        {"up wraps to Sound effects", options, {Key(VkUp), Key(VkReturn)}, CommandSoundEffects, 2},
+        {"up wraps to Controls...", options, {Key(VkUp), Key(VkReturn)}, CommandControls, 2},
         {"Left goes back to Menu",
          options,
          {Key(VkLeft), Key(VkDown), Key(VkReturn)},

@@ -1,6 +1,6 @@
 // The settings file's text: what it says and what the game writes back
-// (settings_file_test.cpp has the files a player or a fault may leave in its
-// place).
+// (settings_file_xdg_test.cpp has the files a player or a fault may leave in
+// its place).
 #include "app/settings.h"
 
 #include <gtest/gtest.h>

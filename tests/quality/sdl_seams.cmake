@@ -13,6 +13,7 @@ set(allowed
   "^app/message_box(_[a-z]+)?\\."
   "^app/instance_guard(_[a-z]+)?\\."
   "^input/joystick\\."
+  "^input/key_names\\."
   "^platform/")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE}
   ${SOURCE}/app/*.cpp ${SOURCE}/app/*.h

@@ -214,8 +214,8 @@ click_client() {
     xdotool click 1
 }
 
-# Holds a key down for a moment: the game reads some keys (Escape) as held at
-# the start of a frame, which a plain tap between two frames never is.
+# Holds a key down for a moment, across several frames, as a player does
+# (a tap shorter than a frame is seen by the next frame only).
 hold_key() {
     xdotool windowfocus --sync "$1"
     xdotool keydown "$2"

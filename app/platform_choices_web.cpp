@@ -1,4 +1,4 @@
-#include "app/menu_items.h"
+#include "app/platform_choices.h"
 
 #include "app/window/window_messages.h"
 

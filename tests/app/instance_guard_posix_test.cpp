@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -261,6 +262,13 @@ TEST_F(InstanceGuardTest, TheDesktopNameIsTheDisplayWithoutItsScreen) {
         {"", "wayland-1", "wayland-1"},
         {nullptr, nullptr, ""},
         {nullptr, "/run/a b", "%2Frun%2Fa%20b"},
+        // The display is a number, however many zeros lead it.
+        {":057", nullptr, ":57"},
+        {":0057.0", nullptr, ":57"},
+        {"unix:00", nullptr, ":0"},
+        {"localhost:010.2", nullptr, "localhost:10"},
+        {":5x", nullptr, ":5x"},
+        {"host:", nullptr, "host:"},
     };
     for (const Case& c : cases) {
         c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
@@ -278,6 +286,30 @@ TEST_F(InstanceGuardTest, TheDesktopNameIsTheDisplayWithoutItsScreen) {
     EXPECT_NE(DesktopName(), hashed);
 }
 
+// A Wayland display is a socket in the runtime folder, named by its name
+// there or by its path: every way of writing that path is the one desktop.
+TEST_F(InstanceGuardTest, AWaylandDisplayByNameOrByPathIsOneDesktop) {
+    unsetenv("DISPLAY");
+    std::filesystem::create_directory_symlink(dir, dir + "-link");
+    const std::string link = dir + "-link";
+    const struct {
+        std::string wayland;
+        std::string name;
+    } cases[] = {
+        {"wayland-0", "wayland-0"},         {dir + "/wayland-0", "wayland-0"},
+        {dir + "//wayland-0", "wayland-0"}, {dir + "/./wayland-0", "wayland-0"},
+        {link + "/wayland-0", "wayland-0"}, {"/wayland-0", "%2Fwayland-0"},
+    };
+    for (const auto& c : cases) {
+        setenv("WAYLAND_DISPLAY", c.wayland.c_str(), 1);
+        EXPECT_EQ(DesktopName(), c.name) << c.wayland;
+    }
+    ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0700), 0);
+    setenv("WAYLAND_DISPLAY", (dir + "/sub/wayland-0").c_str(), 1);
+    EXPECT_NE(DesktopName(), "wayland-0") << "a socket in another folder";
+    std::filesystem::remove(link);
+}
+
 // One copy per desktop: a start on another display runs, one on the same
 // display (however written) asks the first forward.
 TEST_F(InstanceGuardTest, OneCopyRunsOnEachDesktop) {
@@ -290,6 +322,10 @@ TEST_F(InstanceGuardTest, OneCopyRunsOnEachDesktop) {
     EXPECT_EQ(CheckFirstInstance(&second, "test"), 0);
     EXPECT_TRUE(second.anotherRuns);
     EXPECT_TRUE(ForwardsReach(1));
+    InstanceGuard third;
+    setenv("DISPLAY", "unix:000.1", 1);
+    EXPECT_EQ(CheckFirstInstance(&third, "test"), 0) << "the display :0 by another name";
+    EXPECT_TRUE(ForwardsReach(2));
 
     InstanceGuard other, wayland;
     setenv("DISPLAY", ":1", 1);
@@ -297,7 +333,7 @@ TEST_F(InstanceGuardTest, OneCopyRunsOnEachDesktop) {
     unsetenv("DISPLAY");
     setenv("WAYLAND_DISPLAY", "wayland-0", 1);
     EXPECT_EQ(CheckFirstInstance(&wayland, "test"), 1) << "a Wayland desktop";
-    EXPECT_EQ(forwards.load(), 1);
+    EXPECT_EQ(forwards.load(), 2);
     ReleaseGuard(&other);
     ReleaseGuard(&wayland);
 }

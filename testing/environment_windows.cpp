@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#if defined(_WIN32)
-
 void SetEnv(const char* name, const char* value, bool overwrite) {
     if (overwrite || !std::getenv(name)) _putenv_s(name, value);
 }
@@ -12,15 +10,3 @@ void SetEnv(const char* name, const char* value, bool overwrite) {
 void UnsetEnv(const char* name) {
     _putenv_s(name, "");
 }
-
-#else
-
-void SetEnv(const char* name, const char* value, bool overwrite) {
-    setenv(name, value, overwrite ? 1 : 0);
-}
-
-void UnsetEnv(const char* name) {
-    unsetenv(name);
-}
-
-#endif

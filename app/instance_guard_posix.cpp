@@ -104,14 +104,36 @@ std::string Escaped(const std::string& text) {
     return out.size() > LongestDesktopName ? Hash(text) : out;
 }
 
-// [host]:display[.screen]: the screen is dropped, and "unix" is the local host.
+// [host]:display[.screen]: the screen is dropped, "unix" is the local host,
+// and the display is a number (":057" is ":57").
 std::string NormalDisplay(std::string display) {
     const size_t colon = display.rfind(':');
     if (colon == std::string::npos) return display;
     const size_t dot = display.find('.', colon);
     if (dot != std::string::npos) display.erase(dot);
+    const std::string number = display.substr(colon + 1);
+    if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+        const size_t first = number.find_first_not_of('0');
+        display.replace(colon + 1, std::string::npos,
+                        first == std::string::npos ? "0" : number.substr(first));
+    }
     if (display.compare(0, colon, "unix") == 0) display.erase(0, colon);
     return display;
+}
+
+// WAYLAND_DISPLAY is a socket's name in $XDG_RUNTIME_DIR or its whole path:
+// a path into that folder (by whatever way of writing it) is its name there.
+std::string NormalWayland(const std::string& wayland) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const size_t slash = wayland.rfind('/');
+    if (wayland[0] != '/' || !IsAbsolute(runtime) || slash + 1 == wayland.size()) return wayland;
+    const std::string parent = slash == 0 ? "/" : wayland.substr(0, slash);
+    struct stat folder {
+    }, runtimeFolder{};
+    if (stat(parent.c_str(), &folder) == 0 && stat(runtime, &runtimeFolder) == 0 &&
+        folder.st_dev == runtimeFolder.st_dev && folder.st_ino == runtimeFolder.st_ino)
+        return wayland.substr(slash + 1);
+    return wayland;
 }
 
 // Where a socket file is reached: its path when that fits an address, else
@@ -234,7 +256,7 @@ std::string DesktopName() {
     const char* display = std::getenv("DISPLAY");
     if (display && display[0]) return Escaped(NormalDisplay(display));
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland && wayland[0]) return Escaped(wayland);
+    if (wayland && wayland[0]) return Escaped(NormalWayland(wayland));
     return {};
 }
 

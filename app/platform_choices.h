@@ -1,8 +1,10 @@
 #pragma once
-// What the popup "Menu" offers, top to bottom; each platform's file lists its
-// own. A null text is the separator.
+// What the desktop and the browser do differently in the menu and the window:
+// each has its own file (platform_choices_desktop.cpp, platform_choices_web.cpp),
+// which the build picks.
 #include <cstdint>
 
+// What the popup "Menu" offers, top to bottom. A null text is the separator.
 struct MenuEntry {
     const char* text;
     uint32_t command;
