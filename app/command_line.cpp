@@ -25,19 +25,19 @@ int Delivered(std::FILE* to) {
 }
 
 CommandLine Fault(const char* argument, const char* why = nullptr) {
-    return {CommandLineAction::Usage, DefaultLaunchOptions, argument, why};
+    return {CommandLineAction::Usage, DefaultLaunchOptions, argument, why, nullptr};
 }
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    CommandLine line{CommandLineAction::Run, DefaultLaunchOptions, nullptr, nullptr};
+    CommandLine line{CommandLineAction::Run, DefaultLaunchOptions, nullptr, nullptr, nullptr};
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (!a) continue;
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
-            return {CommandLineAction::Help, line.options, nullptr, nullptr};
+            return {CommandLineAction::Help, line.options, nullptr, nullptr, nullptr};
         if (std::strcmp(a, "--version") == 0)
-            return {CommandLineAction::Version, line.options, nullptr, nullptr};
+            return {CommandLineAction::Version, line.options, nullptr, nullptr, nullptr};
         if (std::strcmp(a, "--fullscreen") == 0) {
             line.options.fullScreen = 1;
         } else if (std::strcmp(a, "--window") == 0) {
@@ -51,6 +51,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             const int scale = ReadScale(a + 8);
             if (scale == 0) return Fault(a, ScaleOutOfRange);
             line.options.scale = scale;
+        } else if (std::strcmp(a, "--replay") == 0 || std::strcmp(a, "--verify") == 0) {
+            // One replay a run; its file name may be anything but empty.
+            if (i + 1 >= argc || !argv[i + 1] || !argv[i + 1][0] || line.replay) return Fault(a);
+            line.replay = argv[++i];
+            if (std::strcmp(a, "--verify") == 0) line.action = CommandLineAction::Verify;
         } else {
             return Fault(a);
         }
@@ -62,12 +67,17 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "Usage: tobble [--fullscreen | --window] [--scale N]\n"
                  "       tobble --help | --version\n"
+                 "       tobble --replay FILE | --verify FILE\n"
                  "\n"
                  "  --fullscreen  start in full screen (Alt+Enter or F11 switches)\n"
                  "  --window      start in a window\n"
                  "  --scale N     the window at N times 640 x 480, N from 1 to %d\n"
                  "  --help        show this help and end\n"
                  "  --version     show the version and end\n"
+                 "  --replay FILE play the recorded game FILE in the window\n"
+                 "  --verify FILE play FILE with no window or sound and check it: prints\n"
+                 "                the score, frames and hash; exit 0 when it plays as\n"
+                 "                recorded, 1 when it does not, 2 when FILE is no replay\n"
                  "\n"
                  "These hold for this run; the settings chosen in the game's Options\n"
                  "menu are kept in the user's configuration folder.\n",
@@ -81,6 +91,7 @@ void PrintVersion(std::FILE* to) {
 bool AnswerCommandLine(const CommandLine& line, int* exitStatus) {
     switch (line.action) {
         case CommandLineAction::Run:
+        case CommandLineAction::Verify:
             return false;
         case CommandLineAction::Help:
             PrintUsage(stdout);

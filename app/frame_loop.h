@@ -2,6 +2,7 @@
 // The main loop: asset loading, the frame loop, the pause screen and frame pacing.
 #include <cstdint>
 
+#include "input/buttons.h"
 #include "platform/window_handle.h"
 
 inline constexpr uint32_t FrameMs = 13;
@@ -27,6 +28,12 @@ void InitFrameLoop();  // load-time values, for tests
 enum class FrameMoment { ComposeStart, ComposeEnd, Presenting };
 void SetFrameObserver(void (*observer)(FrameMoment moment));  // null: none
 void ObserveFrame(FrameMoment moment);
+
+// Runs at the top of every frame of the loop (null: nothing), with the
+// frame's button state; 0 ends the loop as the quit message does. Watching a
+// replay hooks in here (app/replay_watch.h).
+using BeforeFrame = int (*)(ButtonState* buttons);
+void SetBeforeFrame(BeforeFrame hook);
 
 // Loads the pictures and sounds, resets the game and runs frames until the
 // game ends. 0 when an asset cannot be loaded, else 1.

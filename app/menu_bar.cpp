@@ -22,7 +22,7 @@ constexpr int ItemHeight = 20;
 constexpr int SeparatorHeight = 9;
 constexpr int PopupPad = 2;
 constexpr int TextLeft = 14;
-constexpr int MaxItems = 16;
+constexpr int MaxItems = 18;
 
 enum class Kind { Item, Separator, Heading };
 enum class Mark { None, Check, Dot };
@@ -106,6 +106,10 @@ Popup MakeOptions(WindowHandle window) {
     add({Kind::Item, "Pause when focus is lost", CommandPauseOnFocusLoss, nullptr, Mark::Check, 0,
          0});
     add({Kind::Item, "Controls...", CommandControls, nullptr, Mark::None, 0, 0});
+    // The recorded games.
+    add({Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0});
+    add({Kind::Item, "Demo on the title", CommandDemoOnTitle, nullptr, Mark::Check, 0, 0});
+    add({Kind::Item, "Best games...", CommandBestGames, nullptr, Mark::None, 0, 0});
     Stack(&options);
     return options;
 }

@@ -12,6 +12,8 @@ inline constexpr uint32_t CommandWindowScale = 40100;  // + 1 to 4: the window a
 inline constexpr uint32_t CommandFullScreen = 40110;
 inline constexpr uint32_t CommandMusic = 40111;
 inline constexpr uint32_t CommandSoundEffects = 40112;
+inline constexpr uint32_t CommandDemoOnTitle = 40120;  // the recorded games: 40120 on
+inline constexpr uint32_t CommandBestGames = 40121;    // opens "Best games...", no option
 
 bool IsOptionCommand(uint32_t command);
 // Carries the option out and writes the settings.

@@ -3,9 +3,17 @@
 #include <cstddef>
 
 namespace {
-enum Key { KeyWindowScale, KeyFullScreen, KeyMusic, KeySoundEffects, KeyCount, KeyNone = KeyCount };
-constexpr const char* KeyNames[KeyCount] = {"window-scale", "full-screen", "music",
-                                            "sound-effects"};
+enum Key {
+    KeyWindowScale,
+    KeyFullScreen,
+    KeyMusic,
+    KeySoundEffects,
+    KeyDemoOnTitle,
+    KeyCount,
+    KeyNone = KeyCount
+};
+constexpr const char* KeyNames[KeyCount] = {"window-scale", "full-screen", "music", "sound-effects",
+                                            "demo-on-title"};
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -72,6 +80,7 @@ void Apply(Key key, std::string_view value, Settings* settings) {
     if (key == KeyFullScreen) settings->fullScreen = on;
     if (key == KeyMusic) settings->music = on;
     if (key == KeySoundEffects) settings->soundEffects = on;
+    if (key == KeyDemoOnTitle) settings->demoOnTitle = on;
 }
 
 std::string Line(Key key, const Settings& s) {
@@ -87,6 +96,9 @@ std::string Line(Key key, const Settings& s) {
             break;
         case KeyMusic:
             value = s.music ? "on" : "off";
+            break;
+        case KeyDemoOnTitle:
+            value = s.demoOnTitle ? "on" : "off";
             break;
         default:
             value = s.soundEffects ? "on" : "off";

@@ -7,6 +7,7 @@
 //   full-screen = off
 //   music = on
 //   sound-effects = on
+//   demo-on-title = off      the best game plays after 30 s on the title
 //
 // Keys and values are read without regard to case; on, yes, true and 1 are
 // on, off, no, false and 0 are off. A value that cannot be read, a key given
@@ -22,9 +23,10 @@ struct Settings {
     bool fullScreen;
     bool music;
     bool soundEffects;
+    bool demoOnTitle = false;  // last, so that older initialisers still hold
 };
 
-inline constexpr Settings DefaultSettings{0, false, true, true};
+inline constexpr Settings DefaultSettings{0, false, true, true, false};
 
 Settings ParseSettings(std::string_view text);
 // The old text with every line of our keys rewritten to the settings and the

@@ -9,6 +9,7 @@
 #include "app/menu_bar.h"
 #include "app/message_box.h"
 #include "app/options.h"
+#include "app/replay_watch.h"
 #include "app/settings.h"
 #include "app/startup_logo.h"
 #include "app/window/main_window.h"
@@ -125,6 +126,9 @@ int RunProgram(const LaunchOptions& launch) {
     OpenDevices(window);
     // The logo stays up for at least a second; slow devices count toward it.
     WaitSinceTick(logoShown, LogoMinimumMs);
+    // Finished games are kept, and replays asked for play before a frame.
+    InitReplays();
+    SetBeforeFrame(RunDueReplay);
     int played = RunGame(window);
     CloseAll(window);
     ReleaseGuard(&guard);

@@ -1,4 +1,5 @@
 #include "app/window_proc.h"
+#include "app/best_games_box.h"
 
 #include "app/about_box.h"
 #include "app/activation.h"
@@ -60,6 +61,10 @@ void HandleCommand(WindowHandle window, uint32_t command) {
         case CommandVolume:
             // Where the desktop has no volume control, the game's own.
             if (!OpenVolumeControl(window) && RunVolumeBox(window, 0) == 0) PostQuitMessage(0);
+            break;
+        case CommandBestGames:
+            if (RunBestGamesBox(window) == 0)
+                PostQuitMessage(0);  // the quit came while it was open
             break;
         default:
             if (IsControlsCommand(command))
@@ -145,6 +150,7 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             if (wParam == ImeSetOpenStatus) CloseInputMethod(window);
             return 0;
         case MsgMenuBarClick: {
+            NoteInputPress();  // a click, for whatever waits for any input
             const uint32_t command = RunMenuLoop(window, static_cast<int>(wParam));
             if (command != 0) HandleCommand(window, command);
             return 0;

@@ -15,3 +15,12 @@ uint32_t BackBufferPixel(int x, int y) {
     SettleBackBuffer();
     return ServiceReadPixel(BackBuffer(), x, y);
 }
+
+bool ReadBackBufferRows(const uint32_t** pixels, size_t* pitch, int* width, int* height) {
+    DisplaySurface* back = BackBuffer();
+    if (!back) return false;
+    SettleBackBuffer();
+    *width = ServiceSurfaceWidth(back);
+    *height = ServiceSurfaceHeight(back);
+    return ServiceSurfaceRows(back, pixels, pitch);
+}

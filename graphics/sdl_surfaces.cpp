@@ -248,6 +248,13 @@ uint32_t ServiceReadPixel(const DisplaySurface* surface, int x, int y) {
     return value;
 }
 
+bool ServiceSurfaceRows(const DisplaySurface* surface, const uint32_t** pixels, size_t* pitch) {
+    if (!surface || SDL_MUSTLOCK(surface->pixels)) return false;
+    *pixels = static_cast<const uint32_t*>(surface->pixels->pixels);
+    *pitch = static_cast<size_t>(surface->pixels->pitch) / 4;
+    return *pixels != nullptr;
+}
+
 DisplaySurface* CreateServicePicture(int width, int height, uint32_t** pixels, size_t* pitch) {
     SDL_Surface* made = NewSurface(width, height);
     if (!made) return nullptr;

@@ -48,6 +48,9 @@ int ServiceColourFill(DisplaySurface* target, Rect area, uint32_t value);
 uint32_t ServiceMapRgb(const DisplaySurface* surface, uint8_t red, uint8_t green, uint8_t blue);
 // One pixel's value; 0 outside the surface.
 uint32_t ServiceReadPixel(const DisplaySurface* surface, int x, int y);
+// The surface's rows to read in place, *pitch values apart; false for a
+// surface whose pixels cannot be read without a lock (run-length encoded).
+bool ServiceSurfaceRows(const DisplaySurface* surface, const uint32_t** pixels, size_t* pitch);
 
 // A surface of width x height for a picture that the caller writes at once
 // into *pixels: rows of 0x00RRGGBB values, *pitch values apart. Unkeyed;

@@ -47,7 +47,21 @@ void Press(uint32_t code) {
 }
 }  // namespace
 
+namespace {
+uint32_t inputPresses = 0;
+}  // namespace
+
+uint32_t InputPressCount() {
+    return inputPresses;
+}
+
+void NoteInputPress() {
+    ++inputPresses;
+}
+
 void HandleInputMessage(WindowHandle, uint32_t message, uint32_t parameter) {
+    if (message == MsgKeyDown || message == MsgLButtonDown || message == MsgRButtonDown)
+        ++inputPresses;
     switch (message) {
         case MsgKeyDown:
             if (parameter >= 256) break;
@@ -91,6 +105,7 @@ void MarkKeysSeen() {
 
 void PressPadKey(uint32_t code) {
     if (code >= 256 || keyState.padHolds[code] == 255) return;
+    ++inputPresses;
     ++keyState.padHolds[code];
     Press(code);
 }

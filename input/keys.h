@@ -28,6 +28,10 @@ void HandleInputMessage(WindowHandle window, uint32_t message, uint32_t paramete
 // The pause screen's frame: triggers from the keys held (or tapped) now, and
 // every tap counts as seen.
 void UpdateKeys();
+// Presses so far of any key, mouse button or pad button (and menu bar
+// clicks, which the window layer notes), for "any input" checks.
+uint32_t InputPressCount();
+void NoteInputPress();
 // A game frame has read the keys (ReadButtons): taps seen by it are let go.
 void MarkKeysSeen();
 // 1 while the key is held, as the messages so far say.

@@ -13,6 +13,9 @@
 #include "input/keys.h"
 #include "testing/fake_queue.h"
 
+// Every command of the Options menu has an id of its own.
+static_assert(CommandDemoOnTitle > CommandControls && CommandBestGames > CommandDemoOnTitle);
+
 namespace {
 int32_t Point(int x, int y) {
     return static_cast<int32_t>((static_cast<uint32_t>(x) & 0xFFFF) | static_cast<uint32_t>(y)
@@ -143,7 +146,7 @@ TEST_F(ChromeLoopTest, OptionsChooseAndTheTwoTitlesTakeTurns) {
          {Key(VkRight), Key(VkDown), Key(VkReturn)},
          CommandWindowScale + 1,
          3},
-        {"up wraps to Controls...", options, {Key(VkUp), Key(VkReturn)}, CommandControls, 2},
+        {"up wraps to Best games", options, {Key(VkUp), Key(VkReturn)}, CommandBestGames, 2},
         {"Left goes back to Menu",
          options,
          {Key(VkLeft), Key(VkDown), Key(VkReturn)},

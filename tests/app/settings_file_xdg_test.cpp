@@ -78,7 +78,7 @@ TEST_F(SettingsFileTest, KeptAcrossLoadsWithTheLinesItDoesNotKnow) {
     ASSERT_TRUE(SaveSettings({3, false, true, true}));
     EXPECT_EQ(Read(file),
               "# mine\nfull-screen = off\nfrom-a-later-version = 7\nwindow-scale = 3\n"
-              "music = on\nsound-effects = on\n");
+              "music = on\nsound-effects = on\ndemo-on-title = off\n");
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename(), "settings.ini") << "no temporary is left";
 }
@@ -308,7 +308,7 @@ TEST_F(SettingsFileTest, ALinkIsFollowedOnlyToAFileOfThePlayersOwnAtHome) {
             EXPECT_TRUE(said.empty()) << c.what << ": " << said;
             EXPECT_EQ(Read(c.resolved),
                       "# mine\nmusic = off\nwindow-scale = 3\n"
-                      "full-screen = off\nsound-effects = on\n")
+                      "full-screen = off\nsound-effects = on\ndemo-on-title = off\n")
                 << c.what;
             for (const auto& entry : fs::directory_iterator(folder))
                 EXPECT_EQ(entry.path().filename(), "settings.ini") << c.what;
@@ -367,13 +367,14 @@ TEST_F(SettingsFileTest, AChangeKeepsWhatWasWrittenSinceTheStart) {
     Write(file, "window-scale = 1\nmusic = off\n# by hand\nsound-effects=OFF\n");
     ASSERT_TRUE(SaveSettings({1, true, true, true}));  // full screen here
     EXPECT_EQ(Read(file),
-              "window-scale = 1\nmusic = off\n# by hand\nsound-effects=OFF\nfull-screen = on\n");
+              "window-scale = 1\nmusic = off\n# by hand\nsound-effects=OFF\nfull-screen = on\n"
+              "demo-on-title = off\n");
     Write(file, Read(file) + "window-scale = 4\n");     // the other copy again
     ASSERT_TRUE(SaveSettings({1, true, false, true}));  // this one's music off: not a change here
     ASSERT_TRUE(SaveSettings({2, true, false, true}));
     EXPECT_EQ(Read(file),
               "window-scale = 2\nmusic = off\n# by hand\nsound-effects=OFF\nfull-screen = on\n"
-              "window-scale = 2\n");
+              "demo-on-title = off\nwindow-scale = 2\n");
     LoadSettings();
     EXPECT_TRUE(Same(SavedSettings(), {2, true, false, false}));
 }

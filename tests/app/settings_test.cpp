@@ -11,7 +11,18 @@
 namespace {
 bool Same(const Settings& a, const Settings& b) {
     return a.windowScale == b.windowScale && a.fullScreen == b.fullScreen && a.music == b.music &&
-           a.soundEffects == b.soundEffects;
+           a.soundEffects == b.soundEffects && a.demoOnTitle == b.demoOnTitle;
+}
+
+TEST(SettingsTextTest, TheDemoIsOffUntilTheFileTurnsItOn) {
+    EXPECT_FALSE(ParseSettings("").demoOnTitle);
+    EXPECT_TRUE(ParseSettings("Demo-On-Title = yes\n").demoOnTitle);
+    EXPECT_FALSE(ParseSettings("demo-on-title = maybe\n").demoOnTitle);
+    Settings on = DefaultSettings;
+    on.demoOnTitle = true;
+    const std::string text = FormatSettings("music = off\n", on);
+    EXPECT_NE(text.find("demo-on-title = on"), std::string::npos) << text;
+    EXPECT_TRUE(ParseSettings(text).demoOnTitle);
 }
 
 TEST(SettingsTextTest, WhatTheTextSays) {
@@ -68,7 +79,8 @@ TEST(SettingsTextTest, RewritingKeepsEveryLineItDoesNotKnow) {
               "no end\n"
               "window-scale = 2\n"
               "full-screen = off\n"
-              "sound-effects = off\n");
+              "sound-effects = off\n"
+              "demo-on-title = off\n");
     EXPECT_TRUE(Same(ParseSettings(text), wanted));
     EXPECT_EQ(FormatSettings(text, wanted), text) << "rewriting the same settings changes nothing";
 }
@@ -76,9 +88,9 @@ TEST(SettingsTextTest, RewritingKeepsEveryLineItDoesNotKnow) {
 TEST(SettingsTextTest, ANewFileSaysWhatItIs) {
     const std::string text = FormatSettings("", {0, true, true, true});
     EXPECT_EQ(text.rfind("# ", 0), 0u);
-    EXPECT_NE(
-        text.find("\nwindow-scale = auto\nfull-screen = on\nmusic = on\nsound-effects = on\n"),
-        std::string::npos);
+    EXPECT_NE(text.find("\nwindow-scale = auto\nfull-screen = on\nmusic = on\nsound-effects = "
+                        "on\ndemo-on-title = off\n"),
+              std::string::npos);
     EXPECT_TRUE(Same(ParseSettings(text), {0, true, true, true}));
 }
 
@@ -90,12 +102,14 @@ TEST(SettingsTextTest, AChangeRewritesOnlyTheKeysThatChanged) {
     const Settings before{3, false, false, true};
     EXPECT_EQ(FormatSettings(old, before, {3, false, true, true}),
               "music = on\r\nwindow-scale=3\n# mine\nmusic = on\n"
-              "full-screen = off\nsound-effects = on\n");
-    EXPECT_EQ(FormatSettings(old, before, before), old + "full-screen = off\nsound-effects = on\n")
+              "full-screen = off\nsound-effects = on\ndemo-on-title = off\n");
+    EXPECT_EQ(FormatSettings(old, before, before),
+              old + "full-screen = off\nsound-effects = on\ndemo-on-title = off\n")
         << "nothing changed: only the keys it lacks are added";
     // Measured from this copy's own settings, not from what the file says.
     EXPECT_EQ(FormatSettings("music = off\n", DefaultSettings, {2, false, true, true}),
-              "music = off\nwindow-scale = 2\nfull-screen = off\nsound-effects = on\n");
+              "music = off\nwindow-scale = 2\nfull-screen = off\nsound-effects = on\ndemo-on-title "
+              "= off\n");
     EXPECT_EQ(FormatSettings("", DefaultSettings, {0, true, true, true}),
               FormatSettings("", {0, true, true, true}))
         << "a new file as ever";
@@ -114,10 +128,12 @@ TEST(SettingsTextTest, AByteOrderMarkBeforeTheFirstKey) {
     const std::string all = FormatSettings(mark + "music = off\n# mine\n", wanted);
     EXPECT_EQ(all, mark +
                        "music = on\n# mine\nwindow-scale = 2\nfull-screen = off\n"
-                       "sound-effects = on\n");
+                       "sound-effects = on\ndemo-on-title = off\n");
     EXPECT_EQ(FormatSettings(all, wanted), all);
     EXPECT_EQ(FormatSettings(mark + "music = off\n", {0, false, false, true}, wanted),
-              mark + "music = on\nwindow-scale = 2\nfull-screen = off\nsound-effects = on\n");
+              mark +
+                  "music = on\nwindow-scale = 2\nfull-screen = off\nsound-effects = "
+                  "on\ndemo-on-title = off\n");
     EXPECT_EQ(FormatSettings(mark, wanted).rfind(mark + "# ", 0), 0u)
         << "a file of the mark alone is a new file";
 }

@@ -18,6 +18,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The game's settings go here, never into the user's own configuration.
 export XDG_CONFIG_HOME=$WORK/config
 SETTINGS=$XDG_CONFIG_HOME/tobble/settings.ini
+# And the kept games here, never into the user's own data folder.
+export XDG_DATA_HOME=$WORK/data
+REPLAYS=$XDG_DATA_HOME/tobble/replays
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 CAPTION='[ Tobble ] Lumovat'
