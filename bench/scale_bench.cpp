@@ -1,9 +1,10 @@
 // Presentation at 2x and 3x: the game's presentation of a frame in a window
-// of that scale (the 640 x 480 frame and the menu bar enlarged pixel for
-// pixel) beside the least SDL needs to show a 640 x 480 picture enlarged into
-// the same window on the same renderer: one upload, one scaled copy and the
-// present (goal: within 1.2 times). Needs a display large enough for a 3x
-// window (1920 x 1500):
+// of that scale (the tiles of a typical play frame changed, enlarged pixel for
+// pixel into the window and sent), a whole frame's presentation, beside the
+// least SDL needs to show a 640 x 480 picture enlarged into the same window on
+// the software renderer: one upload, one scaled copy and the present; and the
+// enlarging alone of that typical changed set, with no display. The
+// presentations need a display large enough for a 3x window (1920 x 1500):
 //   xvfb-run -a -s "-screen 0 3840x2160x24" build/bench/scale_bench
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -13,10 +14,19 @@
 #include "bench/bench_window.h"
 #include "graphics/display.h"
 #include "graphics/drawing.h"
+#include "graphics/enlarge.h"
 #include "graphics/presentation_scale.h"
 
 namespace {
 constexpr int kMenuBar = 20;
+
+// A typical play frame's change: 36 of the 300 tiles of 32 x 32, in twelve
+// runs of three spread over the screen (play changes 19 to 52 on average).
+Rect ChangedRun(int i) {
+    const int column = (i * 7) % 18, row = (i * 5) % 15;
+    return Rect{column * 32, row * 32, column * 32 + 96, row * 32 + 32};
+}
+constexpr int kChangedRuns = 12;
 
 // A shown window for the picture and its bar at scale, or a skip saying why not.
 SDL_Window* OpenWindow(benchmark::State& state, int scale) {
@@ -43,7 +53,16 @@ void BM_PresentScaledFrame(benchmark::State& state) {
         state.SkipWithError("the window did not get the size asked for");
     } else {
         FillBackBuffer(Rect{0, 0, 320, 240}, MakeDisplayColour(0x2040FF));
+        const bool whole = state.range(1) != 0;
+        uint32_t colour = 0x102030;
         for (auto _ : state) {
+            colour ^= 0x0F0F0F;
+            if (whole) {
+                FillBackBuffer(ScreenRect, MakeDisplayColour(colour));
+            } else {
+                for (int i = 0; i < kChangedRuns; ++i)
+                    FillBackBuffer(ChangedRun(i), MakeDisplayColour(colour));
+            }
             PresentFrame();
             SDL_PumpEvents();
         }
@@ -77,8 +96,30 @@ void BM_BareScaledPresent(benchmark::State& state) {
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }
+// The enlarging alone of the typical changed set into a window-sized picture.
+void BM_EnlargeChangedTiles(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    std::vector<uint32_t> frame(640 * 480, 0x00204060u);
+    std::vector<uint32_t> window(static_cast<size_t>(640 * scale) * (500 * scale), 0);
+    const Pixels from{frame.data(), 640, 480, 640};
+    const Pixels to{window.data(), 640 * scale, 500 * scale, 640 * scale};
+    const int top = kMenuBar * scale;
+    for (auto _ : state) {
+        for (int i = 0; i < kChangedRuns; ++i) {
+            const Rect r = ChangedRun(i);
+            EnlargeInto(
+                from, scale, to, 0, top,
+                Rect{r.left * scale, top + r.top * scale, r.right * scale, top + r.bottom * scale});
+        }
+        benchmark::DoNotOptimize(window.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kChangedRuns * 96 * 32);
+}
 }  // namespace
 
-BENCHMARK(BM_PresentScaledFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+// (scale, whole frame changed)
+BENCHMARK(BM_PresentScaledFrame)->ArgsProduct({{1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareScaledPresent)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnlargeChangedTiles)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -22,6 +22,7 @@ int Fail(const char* reason) {
 
 void ReleaseBackBuffer() {
     ForgetPendingFills();
+    ResetShownFrame(&ShownBackBuffer(), 0, 0);
     ReleaseServiceSurface(display.backBuffer);
     display.backBuffer = nullptr;
 }
@@ -64,6 +65,12 @@ int CreateDisplaySurfaces(WindowHandle window, int width, int height, int magnif
     }
     if (!display.backBuffer) return Fail(ServiceErrorText());
     ServiceColourFill(display.backBuffer, Rect{0, 0, displayWidth, displayHeight}, 0);
+    // Made at load: presenting allocates nothing. The first presentation is whole.
+    try {
+        ResetShownFrame(&ShownBackBuffer(), displayWidth, displayHeight);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
+    }
     return 1;
 }
 
@@ -89,7 +96,7 @@ const char* DisplayFailureReason() {
 int PresentFrame() {
     if (!display.open || !display.window) return 0;
     SettleBackBuffer();
-    PresentServiceFrame(display.backBuffer, display.layout);
+    PresentServiceFrame(display.backBuffer, display.layout, &ShownBackBuffer(), false);
     RestoreLostSurfaces();
     if (presentObserver) presentObserver();
     return 1;
@@ -98,7 +105,8 @@ int PresentFrame() {
 int RepaintFrame() {
     if (!display.open || !display.window) return 0;
     SettleBackBuffer();
-    PresentServiceFrame(display.backBuffer, display.layout);
+    // The window was uncovered: all of it is sent.
+    PresentServiceFrame(display.backBuffer, display.layout, &ShownBackBuffer(), true);
     return 1;
 }
 
@@ -114,7 +122,8 @@ int PresentOverlay(const uint32_t* pixels, int x, int y, int width, int height) 
     if (!display.open || !display.window) return 0;
     const int m = display.magnification;
     SettleBackBuffer();
-    PresentServiceOverlay(display.backBuffer, display.layout, pixels, x * m, y * m, width, height);
+    PresentServiceOverlay(display.backBuffer, display.layout, &ShownBackBuffer(), true, pixels,
+                          x * m, y * m, width, height);
     return 1;
 }
 

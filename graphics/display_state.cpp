@@ -2,6 +2,7 @@
 
 namespace {
 DisplayState display{false, nullptr, nullptr, 0, 0, ClientOffsetLayout(0, 0), 0, 0, 1, {}};
+ShownFrame shown{};
 }  // namespace
 
 DisplayState& TheDisplay() {
@@ -10,6 +11,9 @@ DisplayState& TheDisplay() {
 
 DisplaySurface* BackBuffer() {
     return display.backBuffer;
+}
+ShownFrame& ShownBackBuffer() {
+    return shown;
 }
 bool DisplayIsOpen() {
     return display.open;

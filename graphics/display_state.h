@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics/presentation_scale.h"
+#include "graphics/shown_frame.h"
 #include "platform/window_handle.h"
 
 struct DisplaySurface;
@@ -25,6 +26,8 @@ DisplayState& TheDisplay();
 
 // The surface every frame is composed on; null before set-up and after release.
 DisplaySurface* BackBuffer();
+// What the window shows of the back buffer; every write to it is noted here.
+ShownFrame& ShownBackBuffer();
 // True between InitDisplay and ReleaseDisplay.
 bool DisplayIsOpen();
 // Display pixels per playfield pixel, and the folder of the loose bitmap files.

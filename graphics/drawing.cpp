@@ -13,7 +13,10 @@ bool deferFills = true;
 bool retainFrames = true;
 FrameRecords records{};
 
+// Every write to the back buffer goes through these three and is noted, so
+// a presentation sends only what was written.
 void FillBlackNow(Rect area) {
+    NoteWritten(&ShownBackBuffer(), area);
     ServiceColourFill(BackBuffer(), area, 0);
 }
 
@@ -45,11 +48,13 @@ Rect ScaleRect(Rect r) {
 void CopyNow(PendingFills* pending, Rect to, Rect from, DisplaySurface* surface) {
     if (deferFills && PendingAreaHolding(*pending, to) >= 0) {
         // Wholly onto black: the key would only keep black where black is.
+        NoteWritten(&ShownBackBuffer(), to);
         if (ServicePlainCopy(BackBuffer(), to, surface, from) == 0)
             DropPending(pending, to, FillBlackNow);
         return;
     }
     SettlePending(pending, to, FillBlackNow);
+    NoteWritten(&ShownBackBuffer(), to);
     ServiceCopy(BackBuffer(), to, surface, from);
 }
 
@@ -58,6 +63,7 @@ void FillNow(PendingFills* pending, Rect r, uint32_t colour) {
         AddPending(pending, r, FillBlackNow);
         return;
     }
+    NoteWritten(&ShownBackBuffer(), r);
     if (ServiceColourFill(BackBuffer(), r, colour) == 0) DropPending(pending, r, FillBlackNow);
 }
 

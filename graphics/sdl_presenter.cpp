@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/enlarge.h"
 #include "graphics/sdl_surface_record.h"
 #include "graphics/sdl_surfaces.h"
 
@@ -19,47 +20,74 @@
 // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
 // win. No vsync: the frame pacing sets the rate.
 //
-// Unscaled, the renderer is not needed at all: the back buffer is the part of
-// the window's own surface below the menu bar, so a frame is composed where
-// the window system reads it and presenting is that system's copy alone
-// (the renderer's copy of the frame into the window surface, some 150 us a
-// frame, goes). Where the window's surface has another pixel format, or a
-// scaled presentation asks for the renderer, the renderer path is taken.
+// The renderer is not needed at all where the window's surface has the
+// frame's format. Unscaled, the back buffer is the part of the window's own
+// surface below the menu bar, so a frame is composed where the window system
+// reads it and presenting is that system's copy alone. Enlarged (2x to 4x, a
+// maximised window, full screen), the back buffer has memory of its own and
+// each presentation enlarges into the window's surface only what differs from
+// the frame shown. Either way only those areas are sent to the window system
+// (SDL_UpdateWindowSurfaceRects), a few rectangles a frame in play and none
+// on the title; the whole window goes after anything that moves or covers the
+// picture (a new layout or surface, the menu bar, an overlay, a repaint).
 //
-// So the presenter is on one of two paths. The window-surface path composes in
-// the window's own surface and shows it; the renderer path uploads the back
-// buffer into a streaming texture (or composes in the texture's locked memory)
-// and copies it, enlarged, to the window. A presenter starts on the first where
-// it can and moves to the second for good when a layout needs it; every entry
-// point below asks which path it is on.
+// So the presenter is on one of two paths. The window-surface path draws in
+// the window's own surface and sends what changed; the renderer path uploads
+// the back buffer into a streaming texture (or composes in the texture's
+// locked memory) and copies it, enlarged, to the window, whole every time. A
+// presenter starts on the first where it can and moves to the second for good
+// when the window's surface cannot serve, or SDL_RENDER_DRIVER asks for
+// another renderer; every entry point below asks which path it is on.
 
 namespace {
 bool throughRenderer = false;
-void (*shownObserver)() = nullptr;
-
-void Shown() {
-    if (shownObserver) shownObserver();
-}
+ShownObserver shownObserver = nullptr;
 
 struct Presenter {
     SDL_Renderer* renderer;
     SDL_Texture* frame;
     SDL_Texture* overlay;
     SDL_Texture* menuBar;
-    DisplaySurface* frameBuffer;  // the back buffer when it lives in the locked frame texture
+    DisplaySurface* frameBuffer;  // the back buffer when it lives in the window or the texture
     int width, height;
     int menuWidth, menuHeight;
-    // Without a renderer the back buffer is a part of the window's own surface.
+    // Without a renderer the window's own surface is drawn in: the back buffer
+    // is a part of it (unscaled) or has memory of its own enlarged into it.
     SDL_Window* window;
     SDL_Surface* windowSurface;
     int originX, originY;              // where the back buffer lies in it
     Rect barAt;                        // where the menu bar is drawn in it
     bool laidOut;                      // the surface around the back buffer is drawn
+    bool wholeNext;                    // the next presentation sends the whole window
+    PresentationLayout shownLayout;    // the layout of the last presentation
     std::vector<uint32_t> menuPixels;  // the menu bar, drawn again into a new surface
     std::vector<uint32_t> kept;        // pixels put aside while an overlay or a move covers them
+    Rect areas[ShownAreaCapacity];     // what a presentation sends, in back buffer pixels
+    Rect sentAreas[ShownAreaCapacity];
+    SDL_Rect sent[ShownAreaCapacity];
 };
 Presenter presenter{};
 const FrameTextureHooks* frameHooks = nullptr;
+
+void Shown(const Rect* areas, int count) {
+    if (shownObserver) shownObserver(areas, count);
+}
+
+// The whole of a w x h output was sent.
+void ShownWhole(int w, int h) {
+    const Rect whole{0, 0, w, h};
+    Shown(&whole, 1);
+}
+
+bool SameLayout(const PresentationLayout& a, const PresentationLayout& b) {
+    return a.scale == b.scale && a.outputWidth == b.outputWidth &&
+           a.outputHeight == b.outputHeight && SameRect(a.field, b.field) && SameRect(a.bar, b.bar);
+}
+
+Pixels PixelsOf(SDL_Surface* surface, int width, int height) {
+    return Pixels{static_cast<uint32_t*>(surface->pixels), std::min(width, surface->w),
+                  std::min(height, surface->h), surface->pitch / 4};
+}
 }  // namespace
 
 // ---- The window-surface path --------------------------------------------
@@ -79,7 +107,7 @@ void CopyRows(void* to, int toPitch, const void* from, int fromPitch, int width,
                     static_cast<size_t>(width) * 4);
 }
 
-// The window's own surface serves a layout that shows the frame as it is, with
+// The back buffer itself serves a layout that shows the frame as it is, with
 // the bar, when shown, beside it rather than over it.
 bool ShowsInWindowSurface(const PresentationLayout& layout) {
     const Rect& f = layout.field;
@@ -91,6 +119,7 @@ bool ShowsInWindowSurface(const PresentationLayout& layout) {
 // there while there is none.
 void DrawMenuBarInWindow() {
     SDL_Surface* surface = presenter.windowSurface;
+    presenter.wholeNext = true;
     const Rect at{std::max(presenter.barAt.left, 0), std::max(presenter.barAt.top, 0),
                   std::min(presenter.barAt.right, surface->w),
                   std::min(presenter.barAt.bottom, surface->h)};
@@ -131,7 +160,8 @@ void DrawAroundInWindow() {
 
 // Makes sure the back buffer lies where the layout puts it in the window's
 // current surface, which the window replaces when its size changes; the frame
-// moves with it. False when the surface cannot hold it there.
+// moves with it. False when the surface cannot hold it there: the frame is
+// then in presenter.kept.
 bool KeepInWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
     SDL_Surface* view = backBuffer->pixels;
     const int x = layout.field.left, y = layout.field.top;
@@ -150,8 +180,8 @@ bool KeepInWindow(const DisplaySurface* backBuffer, const PresentationLayout& la
              presenter.height);
     if (resized) {
         surface = SDL_GetWindowSurface(presenter.window);
-        if (!surface || surface->format->format != kFormat) return false;
         presenter.windowSurface = surface;
+        if (!surface || surface->format->format != kFormat) return false;
     }
     if (x < 0 || y < 0 || x > surface->w - presenter.width || y > surface->h - presenter.height)
         return false;
@@ -165,18 +195,38 @@ bool KeepInWindow(const DisplaySurface* backBuffer, const PresentationLayout& la
     return true;
 }
 
-// The renderer takes over for good (a scaled or full-screen layout, a window
-// surface that can no longer hold the frame): the back buffer moves into
-// memory of its own with the frame it holds, uploaded at each presentation.
-bool LeaveWindowSurface() {
+// The back buffer leaves the window's surface for memory of its own, with the
+// frame it holds (read from, pitch bytes a row), for good: from now on each
+// presentation copies or enlarges into the window what it sends.
+bool MoveOutOfWindow(const void* from, int pitch) {
     SDL_Surface* view = presenter.frameBuffer->pixels;
     SDL_Surface* own = NewSurface(view->w, view->h);
     if (!own) return false;
-    CopyRows(own->pixels, own->pitch, view->pixels, view->pitch, view->w, view->h);
+    CopyRows(own->pixels, own->pitch, from, pitch, view->w, view->h);
     presenter.frameBuffer->pixels = own;
     SDL_FreeSurface(view);  // leaves the window's memory alone
     presenter.frameBuffer = nullptr;
+    presenter.wholeNext = true;
+    return true;
+}
+
+// SDL_RENDER_DRIVER naming a renderer other than the software one asks for
+// the renderer's enlarging.
+bool RendererAskedFor() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && *driver && std::strcmp(driver, "software") != 0;
+}
+
+// The renderer takes over for good (a window surface that cannot hold the
+// frame, or a renderer asked for): the back buffer moves into memory of its
+// own with the frame it holds, uploaded at each presentation.
+bool LeaveWindowSurface(ShownFrame* shown) {
+    if (presenter.frameBuffer) {
+        SDL_Surface* view = presenter.frameBuffer->pixels;
+        if (!MoveOutOfWindow(view->pixels, view->pitch)) return false;
+    }
     presenter.windowSurface = nullptr;
+    ForgetShown(shown);
     presenter.renderer = SDL_CreateRenderer(presenter.window, -1, 0);
     if (!presenter.renderer || !CreatePresenterTextures(presenter.width, presenter.height))
         return false;
@@ -189,31 +239,217 @@ bool LeaveWindowSurface() {
     return true;
 }
 
-// Shows the window's surface, with a picture (clipped to the back buffer,
-// values of 0xFF000000 and above left out) on top for this once.
-void PresentInWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout,
-                     const uint32_t* pixels, int overlayX, int overlayY, int width, int height) {
-    if (!KeepInWindow(backBuffer, layout)) return;
+// Puts a picture (clipped to the back buffer, values of 0xFF000000 and above
+// left out) on the back buffer, keeping what it covers; the area covered.
+Rect PutOverlay(SDL_Surface* view, const uint32_t* pixels, int overlayX, int overlayY, int width,
+                int height) {
+    const Rect at{std::max(overlayX, 0), std::max(overlayY, 0),
+                  std::min(overlayX + width, presenter.width),
+                  std::min(overlayY + height, presenter.height)};
+    if (!pixels || IsEmpty(at)) return Rect{};
+    CopyRows(presenter.kept.data(), (at.right - at.left) * 4, PixelAt(view, at.left, at.top),
+             view->pitch, at.right - at.left, at.bottom - at.top);
+    for (int row = at.top; row < at.bottom; ++row) {
+        const uint32_t* from = pixels + (row - overlayY) * width + (at.left - overlayX);
+        uint32_t* to = PixelAt(view, at.left, row);
+        for (int column = 0; column < at.right - at.left; ++column)
+            if (from[column] < 0xFF000000u) to[column] = from[column] & 0xFFFFFFu;
+    }
+    return at;
+}
+
+void TakeOverlayOff(SDL_Surface* view, Rect at) {
+    if (IsEmpty(at)) return;
+    CopyRows(PixelAt(view, at.left, at.top), view->pitch, presenter.kept.data(),
+             (at.right - at.left) * 4, at.right - at.left, at.bottom - at.top);
+}
+
+struct Overlay {
+    const uint32_t* pixels;
+    int x, y, width, height;
+};
+
+// Sends the window's surface: whole, or only the areas of the frame that
+// differ from the one shown, each areas[i] (back buffer pixels) placed by
+// place. An overlay on the frame is sent whole and forgotten afterwards.
+// False when SDL has let the surface go (the window changed, even to the same
+// size): nothing was sent and the surface must be taken again.
+template <typename Place>
+bool Send(const DisplaySurface* backBuffer, ShownFrame* shown, bool whole, bool covered,
+          Place place) {
     SDL_Surface* view = backBuffer->pixels;
-    const int left = std::max(overlayX, 0), top = std::max(overlayY, 0);
-    const int right = std::min(overlayX + width, presenter.width);
-    const int bottom = std::min(overlayY + height, presenter.height);
-    const bool covered = pixels && left < right && top < bottom;
-    uint32_t* corner = PixelAt(view, covered ? left : 0, covered ? top : 0);
-    const int pitch = (right - left) * 4;
-    if (covered) {
-        CopyRows(presenter.kept.data(), pitch, corner, view->pitch, right - left, bottom - top);
-        for (int row = top; row < bottom; ++row) {
-            const uint32_t* from = pixels + (row - overlayY) * width + (left - overlayX);
-            uint32_t* to = PixelAt(view, left, row);
-            for (int column = 0; column < right - left; ++column)
-                if (from[column] < 0xFF000000u) to[column] = from[column] & 0xFFFFFFu;
+    SDL_Surface* surface = presenter.windowSurface;
+    const auto* frame = static_cast<const uint32_t*>(view->pixels);
+    const int pitch = view->pitch / 4;
+    if (whole || covered || !shown->known) {
+        place(nullptr);
+        if (SDL_UpdateWindowSurface(presenter.window) != 0) {
+            ForgetShown(shown);
+            return false;
+        }
+        if (covered)
+            ForgetShown(shown);
+        else
+            TakeWholeFrame(shown, frame, pitch);
+        ShownWhole(surface->w, surface->h);
+        return true;
+    }
+    const int count = TakeChangedAreas(shown, frame, pitch, presenter.areas, ShownAreaCapacity);
+    int sent = 0;
+    for (int i = 0; i < count; ++i) {
+        Rect at = place(&presenter.areas[i]);
+        at = Rect{std::max(at.left, 0), std::max(at.top, 0), std::min(at.right, surface->w),
+                  std::min(at.bottom, surface->h)};
+        if (IsEmpty(at)) continue;
+        presenter.sentAreas[sent] = at;
+        presenter.sent[sent++] = ToSdl(at);
+    }
+    if (sent > 0 && SDL_UpdateWindowSurfaceRects(presenter.window, presenter.sent, sent) != 0) {
+        ForgetShown(shown);
+        return false;
+    }
+    Shown(presenter.sentAreas, sent);
+    return true;
+}
+
+enum class InWindow { Shown, MovedOut, CannotServe };
+
+// Unscaled, composed in the window's surface: sends it, with an overlay on
+// top for this once. Where the surface cannot hold the frame where the layout
+// puts it any longer, the frame moves out of it, not yet shown.
+InWindow PresentInWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                         ShownFrame* shown, bool whole, const Overlay& overlay,
+                         bool again = false) {
+    if (!KeepInWindow(backBuffer, layout)) {
+        if (!presenter.windowSurface || presenter.windowSurface->format->format != kFormat ||
+            RendererAskedFor() || !MoveOutOfWindow(presenter.kept.data(), presenter.width * 4))
+            return InWindow::CannotServe;
+        return InWindow::MovedOut;
+    }
+    SDL_Surface* view = backBuffer->pixels;
+    const Rect covered =
+        PutOverlay(view, overlay.pixels, overlay.x, overlay.y, overlay.width, overlay.height);
+    whole = whole || presenter.wholeNext || !SameLayout(layout, presenter.shownLayout);
+    presenter.wholeNext = false;
+    presenter.shownLayout = layout;
+    const bool sent = Send(backBuffer, shown, whole, !IsEmpty(covered), [](const Rect* area) {
+        if (!area) return Rect{};
+        return Rect{presenter.originX + area->left, presenter.originY + area->top,
+                    presenter.originX + area->right, presenter.originY + area->bottom};
+    });
+    TakeOverlayOff(view, covered);
+    if (sent) return InWindow::Shown;
+    // The surface was let go, its memory not yet: the frame moves into the
+    // new one, and is sent whole.
+    const int pitch = presenter.width * 4;
+    CopyRows(presenter.kept.data(), pitch, view->pixels, view->pitch, presenter.width,
+             presenter.height);
+    SDL_Surface* surface = SDL_GetWindowSurface(presenter.window);
+    presenter.windowSurface = surface;
+    const int x = presenter.originX, y = presenter.originY;
+    if (again || !surface || surface->format->format != kFormat ||
+        x > surface->w - presenter.width || y > surface->h - presenter.height) {
+        if (!surface || surface->format->format != kFormat || RendererAskedFor() ||
+            !MoveOutOfWindow(presenter.kept.data(), pitch))
+            return InWindow::CannotServe;
+        return InWindow::MovedOut;
+    }
+    view->pixels = PixelAt(surface, x, y);
+    view->pitch = surface->pitch;
+    CopyRows(view->pixels, view->pitch, presenter.kept.data(), pitch, presenter.width,
+             presenter.height);
+    DrawAroundInWindow();
+    return PresentInWindow(backBuffer, layout, shown, true, overlay, true);
+}
+
+// The window's surface as it stands now, replaced when the window changed
+// size; false when there is none of the frame's format.
+bool CurrentWindowSurface() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(presenter.window, &w, &h);
+    SDL_Surface* surface = presenter.windowSurface;
+    if (surface && surface->w == w && surface->h == h) return surface->format->format == kFormat;
+    surface = SDL_GetWindowSurface(presenter.window);
+    presenter.windowSurface = surface;
+    presenter.wholeNext = true;
+    return surface && surface->format->format == kFormat;
+}
+
+// Black wherever the playfield does not land.
+void BlackAroundField(const Pixels& out, const Rect& field) {
+    const Rect f{std::clamp(field.left, 0, out.width), std::clamp(field.top, 0, out.height),
+                 std::clamp(field.right, 0, out.width), std::clamp(field.bottom, 0, out.height)};
+    for (int y = 0; y < out.height; ++y) {
+        uint32_t* line = out.pixels + static_cast<size_t>(y) * out.pitch;
+        if (y < f.top || y >= f.bottom || f.left >= f.right) {
+            std::memset(line, 0, static_cast<size_t>(out.width) * 4);
+            continue;
+        }
+        std::memset(line, 0, static_cast<size_t>(f.left) * 4);
+        std::memset(line + f.right, 0, static_cast<size_t>(out.width - f.right) * 4);
+    }
+}
+
+// With memory of its own, the back buffer is enlarged into the window's
+// surface where the layout puts it (copied as it is at 1x), the bar drawn
+// over it where the two meet, the rest black; a presentation enlarges only
+// what differs from the frame shown. False when the window's surface cannot
+// serve.
+bool PresentEnlarged(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                     ShownFrame* shown, bool whole, const Overlay& overlay, bool again = false) {
+    if (!CurrentWindowSurface()) return false;
+    SDL_Surface* view = backBuffer->pixels;
+    const Rect covered =
+        PutOverlay(view, overlay.pixels, overlay.x, overlay.y, overlay.width, overlay.height);
+    whole = whole || presenter.wholeNext || !SameLayout(layout, presenter.shownLayout);
+    presenter.wholeNext = false;
+    presenter.shownLayout = layout;
+    const Pixels out =
+        PixelsOf(presenter.windowSurface, presenter.windowSurface->w, presenter.windowSurface->h);
+    const Pixels frame = PixelsOf(view, presenter.width, presenter.height);
+    const Pixels bar{presenter.menuPixels.data(), presenter.menuWidth, presenter.menuHeight,
+                     presenter.menuWidth};
+    const bool barShown = !presenter.menuPixels.empty() && !IsEmpty(layout.bar);
+    const int s = layout.scale;
+    const bool sent = Send(backBuffer, shown, whole, !IsEmpty(covered), [&](const Rect* area) {
+        Rect at{0, 0, out.width, out.height};
+        if (area)
+            at = Rect{layout.field.left + area->left * s, layout.field.top + area->top * s,
+                      layout.field.left + area->right * s, layout.field.top + area->bottom * s};
+        else
+            BlackAroundField(out, layout.field);
+        EnlargeInto(frame, s, out, layout.field.left, layout.field.top, at);
+        if (barShown && Meet(layout.bar, at)) {
+            const Rect onBar{std::max(at.left, layout.bar.left), std::max(at.top, layout.bar.top),
+                             std::min(at.right, layout.bar.right),
+                             std::min(at.bottom, layout.bar.bottom)};
+            EnlargeInto(bar, s, out, layout.bar.left, layout.bar.top, onBar);
+        }
+        return at;
+    });
+    TakeOverlayOff(view, covered);
+    if (sent || again) return sent;
+    // The surface was let go: taken again, and the frame sent whole into it.
+    presenter.windowSurface = nullptr;
+    return PresentEnlarged(backBuffer, layout, shown, true, overlay, true);
+}
+
+// The window-surface path: false when it cannot serve and the renderer must.
+bool PresentThroughWindowSurface(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                                 ShownFrame* shown, bool whole, const Overlay& overlay) {
+    if (presenter.frameBuffer && presenter.frameBuffer == backBuffer) {
+        if (ShowsInWindowSurface(layout)) {
+            const InWindow result = PresentInWindow(backBuffer, layout, shown, whole, overlay);
+            if (result != InWindow::MovedOut) return result == InWindow::Shown;
+        } else {
+            if (RendererAskedFor()) return false;
+            SDL_Surface* view = presenter.frameBuffer->pixels;
+            if (!MoveOutOfWindow(view->pixels, view->pitch)) return false;
         }
     }
-    SDL_UpdateWindowSurface(presenter.window);
-    Shown();
-    if (covered)
-        CopyRows(corner, view->pitch, presenter.kept.data(), pitch, right - left, bottom - top);
+    // A frame that left the window's surface just now is in the back buffer already.
+    if (presenter.frameBuffer) return false;
+    return PresentEnlarged(backBuffer, layout, shown, whole, overlay);
 }
 }  // namespace
 
@@ -370,7 +606,7 @@ void SetServicePresentThroughRenderer(bool on) {
     throughRenderer = on;
 }
 
-void SetServiceShownObserver(void (*observer)()) {
+void SetServiceShownObserver(ShownObserver observer) {
     shownObserver = observer;
 }
 
@@ -460,7 +696,12 @@ void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
             presenter.menuPixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
         else
             presenter.menuPixels.clear();
-        DrawMenuBarInWindow();
+        // Composed in the window, the bar is drawn there at once; enlarged, at
+        // the next presentation, which sends the whole window either way.
+        if (presenter.frameBuffer)
+            DrawMenuBarInWindow();
+        else
+            presenter.wholeNext = true;
         return;
     }
     if (!presenter.renderer) return;
@@ -482,27 +723,22 @@ void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
     SDL_UpdateTexture(presenter.menuBar, nullptr, pixels, width * 4);
 }
 
-void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
-    if (!PresenterIsOpen() || !backBuffer) return;
-    if (presenter.windowSurface && ShowsInWindowSurface(layout) &&
-        presenter.frameBuffer == backBuffer)
-        return PresentInWindow(backBuffer, layout, nullptr, 0, 0, 0, 0);
-    if (presenter.windowSurface && !LeaveWindowSurface()) return;
-    ComposeWindow(backBuffer, layout);
-    DrawMenuBar(layout);
-    SDL_RenderPresent(presenter.renderer);
-    Shown();
-    RelockFrame(backBuffer);
+void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                         ShownFrame* shown, bool whole) {
+    PresentServiceOverlay(backBuffer, layout, shown, whole, nullptr, 0, 0, 0, 0);
 }
 
 void PresentServiceOverlay(const DisplaySurface* backBuffer, const PresentationLayout& layout,
-                           const uint32_t* pixels, int overlayX, int overlayY, int width,
-                           int height) {
+                           ShownFrame* shown, bool whole, const uint32_t* pixels, int overlayX,
+                           int overlayY, int width, int height) {
     if (!PresenterIsOpen() || !backBuffer) return;
-    if (presenter.windowSurface && ShowsInWindowSurface(layout) &&
-        presenter.frameBuffer == backBuffer)
-        return PresentInWindow(backBuffer, layout, pixels, overlayX, overlayY, width, height);
-    if (presenter.windowSurface && !LeaveWindowSurface()) return;
+    if (presenter.windowSurface) {
+        const Overlay overlay{pixels, overlayX, overlayY, width, height};
+        if (PresentThroughWindowSurface(backBuffer, layout, shown, whole, overlay)) return;
+        if (!LeaveWindowSurface(shown)) return;
+    }
+    // Through the renderer every presentation is whole.
+    ForgetShown(shown);
     ComposeWindow(backBuffer, layout);
     SDL_Rect area = UploadOverlay(pixels, overlayX, overlayY, width, height);
     if (area.w > 0 && area.h > 0) {
@@ -513,6 +749,8 @@ void PresentServiceOverlay(const DisplaySurface* backBuffer, const PresentationL
     }
     DrawMenuBar(layout);
     SDL_RenderPresent(presenter.renderer);
-    Shown();
+    int w = layout.outputWidth, h = layout.outputHeight;
+    SDL_GetRendererOutputSize(presenter.renderer, &w, &h);
+    ShownWhole(w, h);
     RelockFrame(backBuffer);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The presentation of the back buffer in the window through SDL, on one of
 // two paths: the window's own surface (the back buffer is a part of it, shown
-// as it is) or a renderer (the back buffer uploaded into a texture, or composed
-// in its locked memory, and enlarged onto the window). A presenter takes the
-// first where it can and moves to the second for good when a layout needs it.
+// as it is, or memory of its own enlarged into it) or a renderer (the back
+// buffer uploaded into a texture, or composed in its locked memory, and
+// enlarged onto the window). A presenter takes the first where it can and
+// moves to the second for good when the window's surface cannot serve. On the
+// first only what differs from the frame shown is sent to the window.
 #include <cstdint>
 
 #include "graphics/presentation_scale.h"
+#include "graphics/shown_frame.h"
 #include "platform/window_handle.h"
 
 struct DisplaySurface;
@@ -18,8 +21,10 @@ int OpenPresenter(WindowHandle window);
 // presentation takes); off by default. For tests and measuring.
 void SetServicePresentThroughRenderer(bool on);
 // Called as each presentation reaches the window, while the window's surface
-// holds exactly what is shown (null: none). For tests.
-void SetServiceShownObserver(void (*observer)());
+// holds what is shown, with the areas of it (window pixels) that were sent;
+// none when nothing differed (null: no observer). For tests.
+using ShownObserver = void (*)(const Rect* areas, int count);
+void SetServiceShownObserver(ShownObserver observer);
 // The textures the back buffer and the overlays are uploaded into, width x
 // height display pixels each; 0 on failure.
 int CreatePresenterTextures(int width, int height);
@@ -46,12 +51,16 @@ struct FrameTextureHooks {
 void SetFrameTextureHooks(const FrameTextureHooks* hooks);
 // A 0x00RRGGBB picture shown on the layout's bar on every presentation.
 void SetPresenterMenuBar(const uint32_t* pixels, int width, int height);
-// Uploads the back buffer and shows it, and the menu bar, where the layout
-// puts them, enlarged pixel for pixel; the rest of the output is black.
-void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout);
-// Same, with a picture of width x height on top at (overlayX, overlayY) of the
-// back buffer, in display pixels, enlarged with it; values 0xFF000000 and
-// above are left out and what lies outside the back buffer is cut off.
+// Shows the back buffer, and the menu bar, where the layout puts them,
+// enlarged pixel for pixel; the rest of the output is black. whole: the whole
+// window is sent; otherwise, where it can, only what differs from the frame
+// shown (kept in shown, where every write to the back buffer is noted).
+void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                         ShownFrame* shown, bool whole);
+// Same, always whole, with a picture of width x height on top at (overlayX,
+// overlayY) of the back buffer, in display pixels, enlarged with it; values
+// 0xFF000000 and above are left out and what lies outside the back buffer is
+// cut off. The presentation after it is whole too.
 void PresentServiceOverlay(const DisplaySurface* backBuffer, const PresentationLayout& layout,
-                           const uint32_t* pixels, int overlayX, int overlayY, int width,
-                           int height);
+                           ShownFrame* shown, bool whole, const uint32_t* pixels, int overlayX,
+                           int overlayY, int width, int height);

@@ -142,7 +142,7 @@ constexpr int StatusLeft = 12, StatusTop = RowTop + 5 * RowHeight + 4;
 using Picture = std::vector<uint32_t>;
 Picture shownBox;
 
-void KeepShownBox() {
+void KeepShownBox(const Rect*, int) {
     SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(MainWindow()));
     const PresentationLayout& layout = CurrentPresentationLayout();
     if (!surface || surface->format->BytesPerPixel != 4 || layout.scale != 1) return;

@@ -83,7 +83,7 @@ TEST_P(PresentationTest, TheFirstFrameIsBlackAndFramesLandBelowTheMenuBar) {
 // What the window showed at the last presentation.
 std::vector<uint32_t> shown;
 int shownWidth = 0;
-void KeepShown() {
+void KeepShown(const Rect*, int) {
     SDL_Surface* surface = SDL_GetWindowSurface(current);
     shown.assign(static_cast<size_t>(surface->w) * surface->h, 0);
     shownWidth = surface->w;

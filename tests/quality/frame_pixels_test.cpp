@@ -4,8 +4,11 @@
 // into the window) and once the quick way (clears only where the frame leaves
 // them showing, pictures copied plainly onto black, keyed copies by their
 // runs, only the tiles that differ from the frame before drawn, frames
-// composed in the window's own surface). What the window shows
-// at every presentation, menu and About box included, must be the same.
+// composed in the window's own surface, enlarged there at 2x and 3x, and only
+// what differs from the frame shown sent). What the window shows at every
+// presentation, menu, About box, sizes and full screen included, must be
+// the same. "Shows" is a screen of the test's own, into which only the areas
+// each presentation says it sent are copied, as the window system would.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,10 +21,12 @@
 
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
+#include "app/options.h"
 #include "app/startup.h"
 #include "app/window/message_queue.h"
 #include "app/window/sdl_window.h"
 #include "app/window/window_messages.h"
+#include "app/window/window_size.h"
 #include "game/game_random.h"
 #include "game/lanes.h"
 #include "game/particles.h"
@@ -38,6 +43,7 @@
 #include "resources/builtin_resources.h"
 #include "testing/environment.h"
 #include "testing/temp_folder.h"
+#include "tests/quality/shown_screen.h"
 
 namespace {
 struct Pending {
@@ -54,7 +60,9 @@ struct Player {
     bool sawFinal = false, closing = false;
     int framesIntoTheNextGame = 0;
     int pauseFrames = 0;
-    std::vector<uint64_t> shown;  // the hash of the window at each presentation
+    int scale = 1;                // the window's size once the game has begun
+    std::vector<uint64_t> shown;  // the hash of the screen at each presentation
+    ShownScreen screen;
 };
 Player player;
 
@@ -95,6 +103,23 @@ void VisitTheAboutBox() {
     Post(220, MsgKeyUp, VkReturn);
 }
 
+// The player maximises the window (nothing happens without a window manager).
+// Once the window has its new size the window layer lays the picture out
+// again and, as the window manager uncovers the new part, repaints it.
+void Maximise() {
+    auto* window = static_cast<SDL_Window*>(MainWindow());
+    const WindowGeometry was = ReadWindowGeometry(window);
+    SDL_MaximizeWindow(window);
+    for (int i = 0; i < 400; ++i) {
+        const WindowGeometry now = ReadWindowGeometry(window);
+        if (now.maximised && (now.width != was.width || now.height != was.height)) break;
+        AwaitWindowManager();
+    }
+    for (int i = 0; i < 20; ++i) AwaitWindowManager();  // the rest of its news
+    UpdateWindowLayout(window);
+    RepaintFrame();
+}
+
 // After every presentation of a frame: the player's next move.
 void NextMove() {
     if (frameClock.slotStart == 0) return;  // the start-up logo
@@ -112,6 +137,15 @@ void NextMove() {
         }
         return;
     }
+    if (player.frames == 2 && player.scale > 1)
+        return Post(0, MsgCommand, CommandWindowScale + static_cast<uint32_t>(player.scale));
+    // The window made larger, maximised, full screen and back for a while.
+    if (player.frames == 400) return Post(0, MsgCommand, CommandWindowScale + 3);
+    if (player.frames == 450) return Maximise();
+    if (player.frames == 500) return Post(0, MsgCommand, CommandFullScreen);
+    if (player.frames == 600) return Post(0, MsgCommand, CommandFullScreen);
+    if (player.frames == 650)
+        return Post(0, MsgCommand, CommandWindowScale + static_cast<uint32_t>(player.scale));
     if (player.frames == 40) return VisitTheAboutBox();
     if (player.frames == 700) {
         player.pauseFrames = 15;
@@ -138,15 +172,20 @@ void NextMove() {
     }
 }
 
-void Shown() {
-    SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(MainWindow()));
-    if (!surface) return;
-    uint64_t hash = 1469598103934665603ull;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) hash = (hash ^ (row[x] & 0xFFFFFF)) * 1099511628211ull;
-    }
+void Shown(const Rect* areas, int count) {
+    ShownScreen& screen = player.screen;
+    ASSERT_TRUE(CaptureShown(static_cast<SDL_Window*>(MainWindow()), areas, count, &screen));
+    // Four lanes of 64-bit words, so hashing a 4K screen keeps up.
+    const auto* words = reinterpret_cast<const uint64_t*>(screen.pixels.data());
+    const size_t n = screen.pixels.size() / 2;
+    uint64_t lane[4] = {1469598103934665603ull, 2, 3, 4};
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ words[i + k]) * 1099511628211ull;
+    for (; i < n; ++i) lane[0] = (lane[0] ^ words[i]) * 1099511628211ull;
+    uint64_t hash =
+        static_cast<uint64_t>(screen.width) << 32 | static_cast<uint32_t>(screen.height);
+    for (uint64_t l : lane) hash = (hash ^ l) * 1099511628211ull;
     player.shown.push_back(hash);
 }
 
@@ -188,7 +227,7 @@ void Wait(uint32_t ms) {
 }
 
 // One whole game from start-up to the close box, in a folder of its own.
-std::vector<uint64_t> PlayOnce(bool quickWay) {
+std::vector<uint64_t> PlayOnce(bool quickWay, int scale) {
     const TempFolder temp;
     const std::string folder = temp.path().string();
     SetProgramFolderForTesting(folder);
@@ -199,6 +238,7 @@ std::vector<uint64_t> PlayOnce(bool quickWay) {
     SetEnv("SDL_AUDIODRIVER", "none");
 
     player = Player{};
+    player.scale = scale;
     player.now = 500000;
     InitFrameLoop();
     InitKeys();
@@ -236,10 +276,12 @@ std::vector<uint64_t> PlayOnce(bool quickWay) {
     return player.shown;
 }
 
-TEST(FramePixelsTest, WholeGamesShowTheSamePixelsDrawnEitherWay) {
-    const std::vector<uint64_t> plain = PlayOnce(false);
+class FramePixelsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(FramePixelsTest, WholeGamesShowTheSamePixelsDrawnEitherWay) {
+    const std::vector<uint64_t> plain = PlayOnce(false, GetParam());
     const long plainFrames = player.frames;
-    const std::vector<uint64_t> quick = PlayOnce(true);
+    const std::vector<uint64_t> quick = PlayOnce(true, GetParam());
     EXPECT_EQ(player.frames, plainFrames);
     ASSERT_EQ(plain.size(), quick.size());
     EXPECT_GT(plain.size(), 1000u);
@@ -247,6 +289,14 @@ TEST(FramePixelsTest, WholeGamesShowTheSamePixelsDrawnEitherWay) {
     for (size_t i = 0; i < plain.size(); ++i)
         if (plain[i] != quick[i] && differing++ == 0) first = i;
     EXPECT_EQ(differing, 0u) << "the first at presentation " << first << " of " << plain.size();
-    std::printf("frame pixels: %zu presentations compared\n", plain.size());
+    std::printf("frame pixels at %dx: %zu presentations compared\n", GetParam(), plain.size());
 }
+
+// Read back from an X server every presentation takes long: one size there,
+// which visits the others.
+INSTANTIATE_TEST_SUITE_P(AtEachSize, FramePixelsTest,
+                         ::testing::ValuesIn(ReadsBackFromTheWindowSystem()
+                                                 ? std::vector<int>{2}
+                                                 : std::vector<int>{1, 2, 3}),
+                         [](const auto& info) { return std::to_string(info.param) + "x"; });
 }  // namespace

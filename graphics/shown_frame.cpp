@@ -1,0 +1,129 @@
+#include "graphics/shown_frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+int64_t Area(const Rect& r) {
+    return static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+void ClearWritten(ShownFrame* shown) {
+    for (auto& row : shown->written)
+        for (bool& tile : row) tile = false;
+}
+
+// Compares one tile with the copy shown, row by row, and takes the rows that
+// differ into it; the box of the pixels that differ, empty when none do.
+Rect TakeTile(ShownFrame* shown, const uint32_t* frame, int pitch, Rect tile) {
+    Rect box{tile.right, tile.bottom, tile.left, tile.top};
+    const int width = tile.right - tile.left;
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        const uint32_t* now = frame + static_cast<size_t>(y) * pitch + tile.left;
+        uint32_t* was = shown->pixels.data() + static_cast<size_t>(y) * shown->width + tile.left;
+        if (std::memcmp(now, was, static_cast<size_t>(width) * 4) == 0) continue;
+        int first = 0, last = width - 1;
+        while (now[first] == was[first]) ++first;
+        while (now[last] == was[last]) --last;
+        std::memcpy(was + first, now + first, static_cast<size_t>(last - first + 1) * 4);
+        box.left = std::min(box.left, tile.left + first);
+        box.right = std::max(box.right, tile.left + last + 1);
+        box.top = std::min(box.top, y);
+        box.bottom = y + 1;
+    }
+    return box;
+}
+
+// Adds an area to the list, merged into one already there when the two
+// touch and together waste little, or into the nearest when the list is full.
+int AddArea(Rect* areas, int count, int capacity, Rect area, int64_t slack) {
+    int best = -1;
+    int64_t bestGrowth = 0;
+    for (int i = 0; i < count; ++i) {
+        const int64_t growth = Area(Union(areas[i], area)) - Area(areas[i]) - Area(area);
+        if (best < 0 || growth < bestGrowth) {
+            best = i;
+            bestGrowth = growth;
+        }
+    }
+    if (best >= 0 && (bestGrowth <= slack || count == capacity)) {
+        areas[best] = Union(areas[best], area);
+        return count;
+    }
+    areas[count] = area;
+    return count + 1;
+}
+}  // namespace
+
+void ResetShownFrame(ShownFrame* shown, int width, int height) {
+    shown->width = std::max(width, 0);
+    shown->height = std::max(height, 0);
+    shown->tileWidth = std::max(1, (shown->width + ShownColumns - 1) / ShownColumns);
+    shown->tileHeight = std::max(1, (shown->height + ShownRows - 1) / ShownRows);
+    shown->known = false;
+    ClearWritten(shown);
+    shown->pixels.assign(static_cast<size_t>(shown->width) * shown->height, 0);
+}
+
+void NoteWritten(ShownFrame* shown, Rect area) {
+    const Rect r{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, shown->width),
+                 std::min(area.bottom, shown->height)};
+    if (IsEmpty(r)) return;
+    const int lastRow = std::min((r.bottom - 1) / shown->tileHeight, ShownRows - 1);
+    const int lastColumn = std::min((r.right - 1) / shown->tileWidth, ShownColumns - 1);
+    for (int row = r.top / shown->tileHeight; row <= lastRow; ++row)
+        for (int column = r.left / shown->tileWidth; column <= lastColumn; ++column)
+            shown->written[row][column] = true;
+}
+
+void ForgetShown(ShownFrame* shown) {
+    shown->known = false;
+}
+
+void TakeWholeFrame(ShownFrame* shown, const uint32_t* frame, int pitch) {
+    for (int y = 0; y < shown->height; ++y)
+        std::memcpy(shown->pixels.data() + static_cast<size_t>(y) * shown->width,
+                    frame + static_cast<size_t>(y) * pitch, static_cast<size_t>(shown->width) * 4);
+    ClearWritten(shown);
+    shown->known = true;
+}
+
+int TakeChangedAreas(ShownFrame* shown, const uint32_t* frame, int pitch, Rect* areas,
+                     int capacity) {
+    int count = 0;
+    const int64_t slack = static_cast<int64_t>(shown->tileWidth) * shown->tileHeight;
+    for (int row = 0; row < ShownRows; ++row) {
+        const int top = row * shown->tileHeight;
+        if (top >= shown->height) break;
+        const int bottom = std::min(top + shown->tileHeight, shown->height);
+        // A run of neighbouring tiles that differ becomes one box.
+        Rect run{};
+        bool inRun = false;
+        for (int column = 0; column <= ShownColumns; ++column) {
+            Rect box{};
+            bool differs = false;
+            if (column < ShownColumns && shown->written[row][column]) {
+                const int left = column * shown->tileWidth;
+                const int right = std::min(left + shown->tileWidth, shown->width);
+                if (left < right) {
+                    box = TakeTile(shown, frame, pitch, Rect{left, top, right, bottom});
+                    differs = !IsEmpty(box);
+                }
+            }
+            if (differs) {
+                run = inRun ? Union(run, box) : box;
+                inRun = true;
+            } else if (inRun) {
+                if (capacity > 0) count = AddArea(areas, count, capacity, run, slack);
+                inRun = false;
+            }
+        }
+    }
+    ClearWritten(shown);
+    return count;
+}

@@ -1,0 +1,123 @@
+// What a presentation sends and how it enlarges: the changed areas hold every
+// pixel that differs from the frame shown and nothing is left behind in the
+// copy; the enlarging matches a plain pixel-by-pixel enlargement wherever a
+// clip falls, inside a picture pixel or not.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/enlarge.h"
+#include "graphics/shown_frame.h"
+
+namespace {
+uint32_t Next(uint32_t* dice) {
+    *dice ^= *dice << 13;
+    *dice ^= *dice >> 17;
+    *dice ^= *dice << 5;
+    return *dice;
+}
+
+bool Inside(const Rect& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+TEST(EnlargeTest, MatchesAPlainEnlargementWhereverTheClipFalls) {
+    uint32_t dice = 12345;
+    std::vector<uint32_t> picture(7 * 5);
+    for (uint32_t& p : picture) p = Next(&dice) & 0xFFFFFF;
+    const Pixels from{picture.data(), 7, 5, 7};
+    struct Case {
+        int scale, left, top;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {1, 0, 0, {0, 0, 40, 30}},   {2, 3, 2, {0, 0, 40, 30}}, {3, 1, 4, {0, 0, 40, 30}},
+        {4, 2, 1, {0, 0, 40, 30}},   {3, 1, 4, {5, 6, 17, 15}}, {4, 2, 1, {7, 3, 9, 4}},
+        {2, 3, 2, {4, 3, 5, 4}},     {3, 0, 0, {1, 1, 2, 2}},   {4, 10, 10, {0, 0, 40, 30}},
+        {2, -3, -1, {0, 0, 40, 30}}, {5, 0, 0, {2, 2, 33, 24}}, {3, 1, 1, {12, 0, 40, 30}},
+        {2, 0, 0, {14, 10, 40, 30}}, {1, 5, 5, {6, 6, 8, 8}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> out(40 * 30, 0xABCDEFu);
+        EnlargeInto(from, c.scale, Pixels{out.data(), 37, 30, 40}, c.left, c.top, c.clip);
+        const Rect placed{c.left, c.top, c.left + 7 * c.scale, c.top + 5 * c.scale};
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                uint32_t expected = 0xABCDEFu;
+                if (x < 37 && Inside(c.clip, x, y) && Inside(placed, x, y))
+                    expected = picture[static_cast<size_t>((y - c.top) / c.scale) * 7 +
+                                       (x - c.left) / c.scale];
+                ASSERT_EQ(out[static_cast<size_t>(y) * 40 + x], expected)
+                    << "scale " << c.scale << " at " << x << ", " << y << " clip " << c.clip.left
+                    << "," << c.clip.top << "," << c.clip.right << "," << c.clip.bottom;
+            }
+    }
+}
+
+class ShownFrameTest : public ::testing::Test {
+  protected:
+    static constexpr int W = 640, H = 480, Pitch = 648;
+    void SetUp() override {
+        frame.assign(static_cast<size_t>(Pitch) * H, 0);
+        ResetShownFrame(&shown, W, H);
+        TakeWholeFrame(&shown, frame.data(), Pitch);
+    }
+    // Writes random pixels (or, same, the values already there) in r.
+    void Write(Rect r, bool same = false) {
+        NoteWritten(&shown, r);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (!same) frame[static_cast<size_t>(y) * Pitch + x] = Next(&dice) & 0xFFFFFF;
+    }
+    // Takes the changed areas and holds them to the frame shown before.
+    void TakeAndCheck(int capacity = ShownAreaCapacity) {
+        const std::vector<uint32_t> before = shown.pixels;
+        Rect areas[ShownAreaCapacity];
+        const int count = TakeChangedAreas(&shown, frame.data(), Pitch, areas, capacity);
+        ASSERT_LE(count, capacity);
+        for (int i = 0; i < count; ++i) ASSERT_FALSE(IsEmpty(areas[i]));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const uint32_t now = frame[static_cast<size_t>(y) * Pitch + x];
+                ASSERT_EQ(shown.pixels[static_cast<size_t>(y) * W + x], now) << x << ", " << y;
+                if (before[static_cast<size_t>(y) * W + x] == now) continue;
+                bool covered = false;
+                for (int i = 0; i < count && !covered; ++i) covered = Inside(areas[i], x, y);
+                ASSERT_TRUE(covered) << "a pixel that differs is not sent: " << x << ", " << y;
+            }
+        lastCount = count;
+    }
+    uint32_t dice = 987654321;
+    std::vector<uint32_t> frame;
+    ShownFrame shown{};
+    int lastCount = 0;
+};
+
+TEST_F(ShownFrameTest, EveryPixelThatDiffersIsSentAndTheCopyFollows) {
+    for (int round = 0; round < 40; ++round) {
+        const int writes = 1 + static_cast<int>(Next(&dice) % 30);
+        for (int i = 0; i < writes; ++i) {
+            const int x = static_cast<int>(Next(&dice) % W), y = static_cast<int>(Next(&dice) % H);
+            const int w = 1 + static_cast<int>(Next(&dice) % 90);
+            const int h = 1 + static_cast<int>(Next(&dice) % 70);
+            Write(Rect{x, y, std::min(x + w, W), std::min(y + h, H)}, Next(&dice) % 3 == 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(TakeAndCheck(round % 4 == 0 ? 2 : ShownAreaCapacity));
+    }
+}
+
+TEST_F(ShownFrameTest, TilesWrittenAsTheyWereSendNothingAndOnePixelSendsOnlyItself) {
+    Write(Rect{0, 0, W, H}, true);
+    ASSERT_NO_FATAL_FAILURE(TakeAndCheck());
+    EXPECT_EQ(lastCount, 0);
+    Write(Rect{100, 100, 200, 200}, true);
+    NoteWritten(&shown, Rect{150, 150, 151, 151});
+    frame[static_cast<size_t>(150) * Pitch + 150] ^= 0x10;
+    Rect areas[ShownAreaCapacity];
+    ASSERT_EQ(TakeChangedAreas(&shown, frame.data(), Pitch, areas, ShownAreaCapacity), 1);
+    EXPECT_TRUE(SameRect(areas[0], Rect{150, 150, 151, 151}));
+    // A pixel changed without being noted is not looked at: the writers note.
+    frame[0] ^= 0x10;
+    EXPECT_EQ(TakeChangedAreas(&shown, frame.data(), Pitch, areas, ShownAreaCapacity), 0);
+}
+}  // namespace
