@@ -24,15 +24,26 @@ uint64_t HashValues(uint64_t state, const int32_t* values, size_t count) {
     return state;
 }
 
-uint64_t HashPixelRow(uint64_t state, const uint32_t* row, int width) {
+uint64_t HashPixelTile(uint64_t state, const uint32_t* pixels, size_t pitch, int width, int height,
+                       Rect skip) {
     uint64_t lane[4] = {state, ~state, Rotate(state, 16), Rotate(state, 48)};
-    int x = 0;
-    // Four independent chains of multiplications keep the processor busy.
-    for (; x + 8 <= width; x += 8) {
-        for (int i = 0; i < 4; ++i)
-            lane[i] = Rotate((lane[i] ^ Pair(row + x + 2 * i)) * kLanePrimes[i], 31);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + pitch * static_cast<size_t>(y);
+        const bool skipped = y >= skip.top && y < skip.bottom && skip.left < skip.right;
+        int x = 0;
+        if (!skipped) {
+            // Four independent chains of multiplications keep the processor busy.
+            for (; x + 8 <= width; x += 8) {
+                for (int i = 0; i < 4; ++i)
+                    lane[i] = Rotate((lane[i] ^ Pair(row + x + 2 * i)) * kLanePrimes[i], 31);
+            }
+        }
+        // The row's tail, or a row that meets the area left out, a pixel at a time.
+        for (; x < width; ++x) {
+            const bool out = skipped && x >= skip.left && x < skip.right;
+            lane[0] = HashWord(lane[0], out ? 0u : row[x] & 0x00FFFFFFu);
+        }
     }
-    for (; x < width; ++x) lane[0] = HashWord(lane[0], row[x] & 0x00FFFFFFu);
     for (int i = 0; i < 4; ++i) state = HashWord(state, lane[i]);
     return state;
 }
