@@ -191,8 +191,37 @@
     });
   };
 
-  // Writes a best-score file into the page's storage, as an earlier visit would have.
-  probe.storeBest = function (score, multiplier) {
+  // A file's record as the page's storage holds it: {text, dated} (dated:
+  // its time is a date, as the storage writes it), or null.
+  probe.storedFile = function (name) {
+    return new Promise((resolve) => {
+      const open = indexedDB.open('/tobble');
+      open.onerror = () => resolve(null);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) {
+          db.close();
+          return resolve(null);
+        }
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/tobble/' + name);
+        get.onerror = () => {
+          db.close();
+          resolve(null);
+        };
+        get.onsuccess = () => {
+          db.close();
+          const entry = get.result;
+          if (!entry || !entry.contents) return resolve(null);
+          resolve({text: new TextDecoder().decode(entry.contents),
+                   dated: entry.timestamp instanceof Date});
+        };
+      };
+    });
+  };
+
+  // Writes a best-score file into the page's storage, as an earlier visit
+  // would have; its time is a date unless the test gives another.
+  probe.storeBest = function (score, multiplier, timestamp = new Date()) {
     const bytes = new Uint8Array(12);
     const view = new DataView(bytes.buffer);
     view.setUint32(0, Math.imul(score, multiplier) >>> 0, true);
@@ -204,7 +233,7 @@
       open.onsuccess = () => {
         const db = open.result;
         const put = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA')
-          .put({timestamp: new Date(), mode: 0o100666, contents: bytes}, '/tobble/Best.dat');
+          .put({timestamp, mode: 0o100666, contents: bytes}, '/tobble/Best.dat');
         put.onsuccess = () => {
           db.close();
           resolve(true);

@@ -303,21 +303,31 @@ test('after a stall the clock restarts: the lost time is not run as a burst', as
   assert.ok(highest <= FRAMES_PER_SECOND + 3, `a burst of frames: ${trace}`);
 });
 
-test('where the browser refuses its storage, the best lasts for the visit', async () => {
-  const blocked = await chrome.browser.newPage();
-  try {
-    await blocked.evaluateOnNewDocument(() => {
-      Object.defineProperty(window, 'indexedDB', {
-        get() {
-          throw new DOMException('storage is blocked', 'SecurityError');
-        },
-      });
-    });
-    await playWithoutStorage(blocked);
-  } finally {
-    await blocked.close();
-  }
-});
+// Storage the page cannot use: refused as blocked storage refuses it, not
+// there at all, and an open that never answers. Each time the game plays
+// with the best kept for the visit.
+const NO_STORAGE = {
+  refused: () => Object.defineProperty(window, 'indexedDB', {
+    get() {
+      throw new DOMException('storage is blocked', 'SecurityError');
+    },
+  }),
+  absent: () => Object.defineProperty(window, 'indexedDB', {value: undefined}),
+  silent: () => Object.defineProperty(window, 'indexedDB', {
+    value: {open: () => ({}), deleteDatabase: () => ({})},
+  }),
+};
+for (const [how, withhold] of Object.entries(NO_STORAGE)) {
+  test(`where the browser's storage is ${how}, the best lasts for the visit`, async () => {
+    const blocked = await chrome.browser.newPage();
+    try {
+      await blocked.evaluateOnNewDocument(withhold);
+      await playWithoutStorage(blocked);
+    } finally {
+      await blocked.close();
+    }
+  });
+}
 
 async function playWithoutStorage(blocked) {
   blocked.on('pageerror', (error) => errors.push(`page error (no storage): ${error.message}`));
@@ -346,6 +356,40 @@ async function playWithoutStorage(blocked) {
   assert.ok(await waitForTitle(blocked, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
   const after = await blocked.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
   assert.deepEqual(after, zeroBestDigits, 'a best kept without storage outlived the visit');
+}
+
+// A record an earlier version or another program left with a time that is
+// not a date: the storage's own sync would stop inside the database at the
+// next save, and the game with it. It is dropped when the page loads; the
+// round's best is saved as ever and pausing still works.
+for (const [what, timestamp] of [['a number', 1700000000000], ['a string', '2024-01-01']]) {
+  test(`a stored best whose time is ${what} is dropped, and the next save goes through`,
+       async () => {
+    const damaged = await openPage();
+    try {
+      await saveOverDamagedRecord(damaged, timestamp);
+    } finally {
+      await damaged.close();
+    }
+  });
+}
+
+async function saveOverDamagedRecord(damaged, timestamp) {
+  assert.ok(await waitForTitle(damaged, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  await damaged.evaluate((t) => window.__probe.storeBest(1, 7, t), timestamp);
+  await reload(damaged);
+  assert.ok(await waitForTitle(damaged, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
+  const shown = await damaged.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
+  assert.deepEqual(shown, zeroBestDigits, 'the unreadable record was not dropped');
+  await damaged.click('#canvas', {offset: {x: 320, y: 300}});
+  const saved = async () => {
+    const file = await damaged.evaluate(() => window.__probe.storedFile('Best.dat'));
+    const best = await damaged.evaluate(() => window.__probe.storedBest());
+    return file && file.dated && best > 1 ? best : null;
+  };
+  const best = await playRound(damaged, saved);
+  assert.ok(best > 1, 'the round\'s best was never saved: the save froze');
+  await backToTitle(damaged);
 }
 
 test('a tap in a lane throws a dart there; the pause button and its choices', async () => {
