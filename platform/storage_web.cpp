@@ -73,7 +73,7 @@ EM_ASYNC_JS(void, MountPersistentFolder, (int timeoutMs), {
         var time = entry.timestamp;
         if (!(time instanceof Date) || isNaN(time.getTime())) return false;
         if (typeof entry.mode != 'number') return false;
-        return FS.isDir(entry.mode) || (FS.isFile(entry.mode) && entry.contents instanceof Uint8Array);
+        return FS.isDir(entry.mode) || (FS.isFile(entry.mode) && ArrayBuffer.isView(entry.contents));
     };
     var dropped = [];
     found.records.sort(function(a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
@@ -84,7 +84,8 @@ EM_ASYNC_JS(void, MountPersistentFolder, (int timeoutMs), {
             if (FS.isDir(entry.mode))
                 FS.mkdirTree(key, entry.mode);
             else
-                FS.writeFile(key, entry.contents, {canOwn : true});
+                FS.writeFile(key, new Uint8Array(entry.contents.buffer, entry.contents.byteOffset,
+                                                 entry.contents.byteLength));
             FS.chmod(key, entry.mode);
             FS.utime(key, entry.timestamp.getTime(), entry.timestamp.getTime());
         } catch (e) {

@@ -19,6 +19,20 @@
     return boxes.some((b) => x >= b[0] && x < b[2] && y >= b[1] && y < b[3]);
   }
 
+  // Pictures the game has handed to the canvas, counted as SDL presents them.
+  probe.presented = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    ++probe.presented;
+    return put.apply(this, args);
+  };
+
+  // The count when the page was last hidden and shown again.
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) probe.presentedAtHiding = probe.presented;
+    else probe.presentedAtShowing = probe.presented;
+  });
+
   probe.setReference = function (name, width, height, base64) {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     probe.refs[name] = {width, height, rgb: bytes};
