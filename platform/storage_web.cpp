@@ -46,26 +46,29 @@ EM_ASYNC_JS(void, MountPersistentFolder, (int timeoutMs), {
             clearTimeout(timer);
             resolve(records);
         };
-        var timer = setTimeout(function() { answer(null); }, timeoutMs);
-        IDBFS.getDB('/tobble', function(error, db) {
-            if (error || answered) return answer(null);
-            var records = [];
-            try {
-                var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
-                transaction.onerror = function(e) {
-                    e.preventDefault();
+        var timer = setTimeout(
+            function() { answer(null); }, timeoutMs);
+        IDBFS.getDB(
+            '/tobble', function(error, db) {
+                if (error || answered) return answer(null);
+                var records = [];
+                try {
+                    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+                    transaction.onerror = function(e) {
+                        e.preventDefault();
+                        answer(null);
+                    };
+                    transaction.objectStore(IDBFS.DB_STORE_NAME).openCursor().onsuccess =
+                        function(e) {
+                        var cursor = e.target.result;
+                        if (!cursor) return answer({db : db, records : records});
+                        records.push([ cursor.primaryKey, cursor.value ]);
+                        cursor.continue();
+                    };
+                } catch (e) {
                     answer(null);
-                };
-                transaction.objectStore(IDBFS.DB_STORE_NAME).openCursor().onsuccess = function(e) {
-                    var cursor = e.target.result;
-                    if (!cursor) return answer({db : db, records : records});
-                    records.push([cursor.primaryKey, cursor.value]);
-                    cursor.continue();
-                };
-            } catch (e) {
-                answer(null);
-            }
-        });
+                }
+            });
     });
     if (!found) return;
     var readable = function(key, entry) {
@@ -73,7 +76,8 @@ EM_ASYNC_JS(void, MountPersistentFolder, (int timeoutMs), {
         var time = entry.timestamp;
         if (!(time instanceof Date) || isNaN(time.getTime())) return false;
         if (typeof entry.mode != 'number') return false;
-        return FS.isDir(entry.mode) || (FS.isFile(entry.mode) && ArrayBuffer.isView(entry.contents));
+        return FS.isDir(entry.mode) ||
+               (FS.isFile(entry.mode) && ArrayBuffer.isView(entry.contents));
     };
     var dropped = [];
     found.records.sort(function(a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
@@ -97,7 +101,9 @@ EM_ASYNC_JS(void, MountPersistentFolder, (int timeoutMs), {
         // on one store run in the order they were made.
         try {
             var transaction = found.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-            transaction.onerror = function(e) { e.preventDefault(); };
+            transaction.onerror = function(e) {
+                e.preventDefault();
+            };
             var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
             dropped.forEach(function(key) { files.delete(key); });
         } catch (e) {

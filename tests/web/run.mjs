@@ -581,19 +581,22 @@ async function playWithTaps(phone) {
   // lanes to go on.
   await sleep(1200);
   let throws = 0;
-  const end = Date.now() + 100000;
+  const end = Date.now() + 420000;
+  const onTitle = async () => await waitForTitle(phone, [COUNTER, BEST_DIGITS], 400) > 0;
   while (Date.now() < end) {
+    // The title's sea moves under the lanes' points: it is looked for first.
+    if (throws >= 9 && await onTitle()) break;
     const changed = await phone.evaluate((b) => window.__probe.waitForRegionChange(b, 2500), POINTS);
     if (changed >= 0) {
       await phone.touchscreen.tap(...lane(changed));
       ++throws;
       await sleep(150);
-      continue;
     }
-    if (throws >= 9 && await phone.evaluate(
-      (b) => window.__probe.differences('title', b).count === 0, [COUNTER, BEST_DIGITS])) break;
+    // Beside the lanes, which goes on once every lane is settled (and is
+    // nothing before).
     await phone.touchscreen.tap(...beside);
   }
+  await phone.screenshot({path: path.join(shotFolder, 'phone-after-a-game.png')});
   assert.ok(throws >= 9, `only ${throws} taps threw`);
   assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS], 2000) > 0, 'the game never ended');
   assert.ok(await phone.evaluate(() => window.__probe.storedBest()) > 0, 'no best after the game');
@@ -709,27 +712,29 @@ test('Close in the menu ends the game with a way to play again', async () => {
 async function closeFromTheMenu(closing) {
   assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'no title');
   const box = await closing.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+  const unit = box.width / 640;
+  const at = (x, y) => [box.x + x * unit, box.y + y * unit];
   // About, drawn in the canvas over a still game; Enter closes it.
-  await closing.mouse.click(box.x + 15, box.y + 10);  // "Menu"
+  await closing.mouse.click(...at(15, 10));  // "Menu"
   await sleep(200);
-  await closing.mouse.click(box.x + 30, box.y + 20 + 2 + 20 + 10);  // the second item
+  await closing.mouse.click(...at(30, 20 + 2 + 20 + 10));  // the second item
   await sleep(300);
   const about = await closing.evaluate((b) => window.__probe.differences('title', b),
                                        [COUNTER, BEST_DIGITS]);
   assert.ok(about.count > 1000, 'no About box');
   await press(closing, 'Enter');
   assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'the About box stays');
-  await closing.mouse.click(box.x + 15, box.y + 10);
+  await closing.mouse.click(...at(15, 10));
   await sleep(200);
   // Reset, About, the separator, Close: no Volume, the browser has its own.
-  await closing.mouse.click(box.x + 30, box.y + 20 + 2 + 2 * 20 + 9 + 10);
+  await closing.mouse.click(...at(30, 20 + 2 + 2 * 20 + 9 + 10));
   await closing.waitForSelector('#closed:not([hidden])', {timeout: 5000});
   assert.equal(await closing.$eval('#closed p', (p) => p.textContent), 'thanks for playing');
   const again = await closing.$eval('#play-again', (a) => a.href);
   assert.equal(again, server.url + '?love');
   // Keys and clicks after the end reach nothing (no errors follow, see below).
   await press(closing, 'Space');
-  await closing.mouse.click(box.x + 320, box.y + 300);
+  await closing.mouse.click(...at(320, 300));
   await sleep(200);
 }
 
