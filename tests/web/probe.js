@@ -90,15 +90,18 @@
   probe.region = function (box) {
     return Array.from(grab(box[0], box[1], box[2] - box[0], box[3] - box[1]));
   };
-  // Waits until any of the regions changes from what it was; its index, or -1.
-  probe.waitForRegionChange = async function (boxes, timeoutMs) {
+  // Waits until any of the regions changes from what it was; its index, or
+  // -1. With warmOnly, only pixels red enough to be the points' gold in
+  // either picture count, so a night sea sparkling behind them does not.
+  probe.waitForRegionChange = async function (boxes, timeoutMs, warmOnly = false) {
     const before = boxes.map(probe.region);
     const end = performance.now() + timeoutMs;
+    const counts = (was, now, k) => !warmOnly || (k % 4 === 0 && (was[k] > 180 || now[k] > 180));
     while (performance.now() < end) {
       await nextRefresh();
       for (let i = 0; i < boxes.length; ++i) {
         const now = probe.region(boxes[i]);
-        if (now.some((v, k) => v !== before[i][k])) return i;
+        if (now.some((v, k) => v !== before[i][k] && counts(before[i], now, k))) return i;
       }
     }
     return -1;
@@ -228,6 +231,23 @@
           if (!entry || !entry.contents) return resolve(null);
           resolve({text: new TextDecoder().decode(entry.contents),
                    dated: entry.timestamp instanceof Date});
+        };
+      };
+    });
+  };
+
+  // Removes a file's record from the page's storage.
+  probe.forgetFile = function (name) {
+    return new Promise((resolve) => {
+      const open = indexedDB.open('/tobble');
+      open.onerror = () => resolve(false);
+      open.onsuccess = () => {
+        const db = open.result;
+        const transaction = db.transaction('FILE_DATA', 'readwrite');
+        transaction.objectStore('FILE_DATA').delete('/tobble/' + name);
+        transaction.oncomplete = () => {
+          db.close();
+          resolve(true);
         };
       };
     });

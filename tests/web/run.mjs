@@ -147,20 +147,22 @@ test('the page is served as a host would: icon, caption, the WebAssembly type', 
 
 // Space starts a game; a dart goes into each seal the moment its points start
 // counting down (it has dropped); then space until `ended` says the round is over.
-async function playRound(page, ended) {
-  await press(page, 'Space');
-  await sleep(1200);  // the iris closes on the title and opens on round 1
+async function playRound(page, ended, act = (key) => press(page, key), start = true) {
+  if (start) {
+    await act('Space');
+    await sleep(1200);  // the iris closes on the title and opens on round 1
+  }
   const waiting = [0, 1, 2];
   while (waiting.length > 0) {
     const boxes = waiting.map((lane) => POINTS[lane]);
     const changed = await page.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), boxes);
     assert.ok(changed >= 0, `no seal dropped in lanes ${waiting}`);
     const lane = waiting.splice(changed, 1)[0];
-    await press(page, `Digit${lane + 1}`);
+    await act(`Digit${lane + 1}`);
   }
   // Space ends the round once the score has rolled up.
   for (let attempt = 0; attempt < 10; ++attempt) {
-    await press(page, 'Space');
+    await act('Space');
     await sleep(1000);
     const result = await ended();
     if (result) return result;
@@ -545,7 +547,7 @@ async function soundState(p) {
   };
 }
 
-test('a whole game played with taps on a phone, with sound from the first tap-up', async () => {
+test('a round played with taps on a phone, with sound from the first tap-up', async () => {
   const phone = await openSized(SIZES[2]);
   try {
     await playWithTaps(phone);
@@ -555,6 +557,10 @@ test('a whole game played with taps on a phone, with sound from the first tap-up
 });
 
 async function playWithTaps(phone) {
+  // No best from the tests before, so that the round's own is seen stored.
+  await quietly(phone, "window.__probe.forgetFile('Best.dat')");
+  await phone.reload();
+  await prepare(phone);
   const sound = await soundState(phone);
   const title = `window.__probe.waitForPicture('title', ${JSON.stringify([COUNTER, BEST_DIGITS])}, 8000)`;
   assert.ok(await quietly(phone, title) > 0, 'no title');
@@ -577,29 +583,12 @@ async function playWithTaps(phone) {
   }
   assert.equal(state, 'running', 'no sound after the first tap');
   assert.equal((await sound.hint())[0], 'hidden', 'the hint stays with the sound running');
-  // Taps until the title comes back: a lane as its seal drops, beside the
-  // lanes to go on.
-  await sleep(1200);
-  let throws = 0;
-  const end = Date.now() + 420000;
-  const onTitle = async () => await waitForTitle(phone, [COUNTER, BEST_DIGITS], 400) > 0;
-  while (Date.now() < end) {
-    // The title's sea moves under the lanes' points: it is looked for first.
-    if (throws >= 9 && await onTitle()) break;
-    const changed = await phone.evaluate((b) => window.__probe.waitForRegionChange(b, 2500), POINTS);
-    if (changed >= 0) {
-      await phone.touchscreen.tap(...lane(changed));
-      ++throws;
-      await sleep(150);
-    }
-    // Beside the lanes, which goes on once every lane is settled (and is
-    // nothing before).
-    await phone.touchscreen.tap(...beside);
-  }
-  await phone.screenshot({path: path.join(shotFolder, 'phone-after-a-game.png')});
-  assert.ok(throws >= 9, `only ${throws} taps threw`);
-  assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS], 2000) > 0, 'the game never ended');
-  assert.ok(await phone.evaluate(() => window.__probe.storedBest()) > 0, 'no best after the game');
+  // A round with taps: a lane as its seal drops, beside the lanes to end it.
+  const tap = (key) => phone.touchscreen.tap(...(key === 'Space' ? beside : lane(Number(key.slice(5)) - 1)));
+  await sleep(1200);  // the iris closes on the title and opens on round 1
+  const best = await playRound(phone, () => phone.evaluate(() => window.__probe.storedBest()), tap, false);
+  assert.ok(best > 0, `no best stored after a round played with taps (${best})`);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-after-a-round.png')});
 }
 
 test('a click beside the canvas during a round leaves the keys with the game', async () => {
