@@ -16,7 +16,10 @@
 #   make windows        dist/tobble-<version>-windows-x64.zip
 #   make windows-test   the unit tests under Wine
 #   make windows-e2e    the zip played end to end under Wine on its own Xvfb
-#   make windows-bench  frame pacing under Wine (a figure, not a gate)
+#   make windows-bench  frame pacing under Wine beside the Linux build (a figure, not a gate)
+# Replays (docs/replays.md):
+#   make replay-check   the recorded games in tests/replays/ through the native,
+#                       Windows and browser builds: the same lines from all three
 # Releases (docs/release.md):
 #   make dist       every artefact of a release into dist/, with SHA256SUMS
 #   make dist-test  make dist, then checks each artefact with its ecosystem's tools
@@ -26,7 +29,7 @@ CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 .PHONY: play test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
   web-test windows windows-deps windows-build windows-test windows-e2e windows-bench \
-  dist dist-test
+  dist dist-test replay-check
 
 deps:
 	@scripts/install-deps
@@ -121,10 +124,16 @@ windows-e2e: windows
 
 windows-bench: windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target frame-pacing
-	scripts/perf-report-wine $(WINDOWS_BUILD)
+	@# The Linux build's frame-pacing runs beside it, where that build is configured.
+	if [ -f $(BUILD)/CMakeCache.txt ]; then cmake --build $(BUILD) -j $(JOBS) --target frame-pacing; fi
+	scripts/perf-report-wine $(WINDOWS_BUILD) $(BUILD)
 
 web:
 	scripts/build-web $(BUILD) build-web
+
+replay-check: build windows web
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tobble
+	scripts/replay-check $(BUILD) $(WINDOWS_BUILD) build-web
 
 serve-web: web
 	scripts/serve-web dist/web

@@ -1,8 +1,9 @@
 #include "app/about_box.h"
 
+#include "app/activation.h"
 #include "app/chrome_canvas.h"
-#include "app/window.h"
-#include "app/window_proc.h"
+#include "app/options.h"
+#include "app/window/message_queue.h"
 #include "graphics/display.h"
 
 namespace {

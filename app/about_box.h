@@ -1,7 +1,7 @@
 #pragma once
 // The modal About box: the game title, the version, a release date, the maker
 // and OK.
-#include "app/startup.h"  // GameTitle, shown at the top of the box
+#include "app/game_title.h"  // GameTitle, shown at the top of the box
 #include "platform/window_handle.h"
 
 inline constexpr const char* AboutReleaseDate = "2026-12";

@@ -9,6 +9,6 @@ struct WindowPlace {
 };
 
 // The top left corner of a width x height window centred on reference and
-// then kept inside work: near edges first, far edges last, so a window larger
-// than the work area ends flush with its right and bottom edges.
+// then kept inside work: far edges first, near edges last, so a window larger
+// than the work area starts at its top left corner.
 WindowPlace CentredPosition(Rect work, Rect reference, int width, int height);

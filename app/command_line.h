@@ -3,6 +3,7 @@
 //
 //   tobble [--fullscreen | --window] [--scale N]
 //   tobble --help | --version
+//   tobble --replay FILE | --verify FILE
 //
 // What it asks for holds for this run only; the settings file keeps what the
 // player chooses in the game.
@@ -13,12 +14,14 @@ struct LaunchOptions {
     int fullScreen;  // 1 full screen, 0 a window, -1 when not given
 };
 
-enum class CommandLineAction { Run, Help, Version, Usage };
+enum class CommandLineAction { Run, Help, Version, Usage, Verify };
 
 struct CommandLine {
     CommandLineAction action;
     LaunchOptions options;
-    const char* fault;  // for Usage: the argument that was not understood
+    const char* fault;   // for Usage: the argument that was not understood
+    const char* why;     // for Usage: what is wrong with it, when more than that can be said
+    const char* replay;  // --replay or --verify: the replay file; null otherwise
 };
 
 inline constexpr LaunchOptions DefaultLaunchOptions{0, -1};
@@ -30,5 +33,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 void PrintUsage(std::FILE* to);
 void PrintVersion(std::FILE* to);
 // Handles --help, --version and a command line not understood: true when the
-// program should end with *exitStatus instead of running.
+// program should end with *exitStatus instead of running. The answer to
+// --help or --version that cannot be written (a full disk) ends with 1.
 bool AnswerCommandLine(const CommandLine& line, int* exitStatus);

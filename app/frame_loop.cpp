@@ -2,6 +2,7 @@
 
 #include "app/asset_loader.h"
 #include "game/numbers.h"
+#include "game/replay_record.h"
 #include "game/scene.h"
 #include "graphics/drawing.h"
 #include "graphics/rect.h"
@@ -11,10 +12,13 @@
 namespace {
 int32_t resetRequest = 0;
 void (*frameObserver)(FrameMoment) = nullptr;
+BeforeFrame beforeFrame = nullptr;
 
 constexpr int32_t kFpsX = 640 - 16;
 constexpr int32_t kFpsY = 3;
 constexpr uint32_t kFpsDigits = 2;
+// Replays leave the counter's corner out of their hash.
+static_assert(kFpsX == ReplayUnhashedArea.left && kFpsY == ReplayUnhashedArea.top);
 }  // namespace
 
 void InitFrameLoop() {
@@ -25,6 +29,10 @@ void InitFrameLoop() {
 
 void SetFrameObserver(void (*observer)(FrameMoment moment)) {
     frameObserver = observer;
+}
+
+void SetBeforeFrame(BeforeFrame hook) {
+    beforeFrame = hook;
 }
 
 void ObserveFrame(FrameMoment moment) {
@@ -55,6 +63,7 @@ int RunFrames() {
     ButtonState buttons;
     InitButtonState(&buttons);  // keys already down never count as newly pressed
     for (;;) {
+        if (beforeFrame && !beforeFrame(&buttons)) return 0;
         if (PauseScreen()) return 0;
         if (IsResetRequested()) {
             ResetGame();
@@ -62,12 +71,14 @@ int RunFrames() {
         }
         buttons.held = ReadButtons();
         UpdateButtonState(&buttons);
+        RecordFrameButtons(&buttons);
         ObserveFrame(FrameMoment::ComposeStart);
         FillBackBuffer(ScreenRect, black);
         GameFrame(&buttons);
         DrawNumber(ScreenRect, kFpsX, kFpsY, CountFps(), kFpsDigits);
         // What is left of the clear goes in now rather than at the deadline.
         SettleBackBuffer();
+        RecordFrameDone();
         ObserveFrame(FrameMoment::ComposeEnd);
         if (!WaitForNextFrame()) return 0;
     }

@@ -1,6 +1,4 @@
 #include "app/frame_loop.h"
-#include "app/window.h"
-#include "app/window_proc.h"
 #include "graphics/display.h"
 #include "platform/clock.h"
 #include "platform/display_refresh.h"

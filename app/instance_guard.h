@@ -4,12 +4,13 @@
 // start while the first has not published its window yet ends and leaves it
 // alone.
 //
-// POSIX (instance_guard.cpp): the first start holds a lock file and, once its
+// POSIX (instance_guard_posix.cpp): the first start holds a lock file and, once its
 // window exists, listens on a local socket beside it; a start on another
 // display of the same user runs a copy there. Both files live in a folder of
 // the user's that no one else can make or change (InstanceDirectory), and
 // their names carry the desktop: X11's DISPLAY without its screen number
-// (":0" and ":0.0" are one desktop), else WAYLAND_DISPLAY. The lock decides
+// (":0", ":0.0" and ":00" are one desktop), else WAYLAND_DISPLAY (its name,
+// or its path into XDG_RUNTIME_DIR as that name). The lock decides
 // who runs: a socket file left behind by a crash is not a running instance.
 //
 // Windows (instance_guard_windows.cpp): the named mutex <name> decides who
@@ -71,7 +72,8 @@ std::string InstanceDirectory();
 // Points the standard runtime folder elsewhere, for tests; empty restores it.
 void SetStandardRuntimeDirectoryForTesting(const std::string& folder);
 // The desktop part of the guard's file names: DISPLAY without a screen number
-// or a "unix" host, else WAYLAND_DISPLAY; characters other than letters,
+// or a "unix" host and with the display as a number, else WAYLAND_DISPLAY as
+// a name in the runtime folder where it is a path there; characters other than letters,
 // digits and ".:_-" as %XX. Empty without either.
 std::string DesktopName();
 // The path of the guard's file: the folder, name, "@" and the desktop when

@@ -29,6 +29,21 @@ uint32_t HandleValue(WindowHandle window) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info.info.win.window));
 }
 
+// This start was made by the player, so it may bring a window forward: it
+// hands that right to the first instance's process too, restores the window
+// when minimised, lifts it above every other window (topmost and back: a
+// plain raise of another process's window can leave it under windows of
+// other programs) and makes it the foreground window.
+void BringForward(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != 0) AllowSetForegroundWindow(process);
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window);
+}
+
 HWND WindowFromValue(uint32_t value) {
     // Sign-extended, as the system widens a 32-bit handle.
     return reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(value)));
@@ -63,10 +78,7 @@ void ActivateFirstInstance(const char* name) {
         std::memcpy(&value, view, sizeof value);
         UnmapViewOfFile(view);
         HWND window = WindowFromValue(value);
-        if (value != 0 && IsWindowVisible(window)) {
-            SetForegroundWindow(window);
-            ShowWindow(window, SW_SHOWNORMAL);  // restores a minimised window too
-        }
+        if (value != 0 && IsWindowVisible(window)) BringForward(window);
     }
     CloseHandle(mapping);
 }

@@ -1,11 +1,12 @@
 #include "app/menu_bar.h"
 
 #include "app/chrome_canvas.h"
-#include "app/menu_items.h"
+#include "app/controls_options.h"
 #include "app/options.h"
-#include "app/window.h"
-#include "app/window_proc.h"
-#include "app/window_size.h"
+#include "app/platform_choices.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_size.h"
 #include "graphics/display.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr int ItemHeight = 20;
 constexpr int SeparatorHeight = 9;
 constexpr int PopupPad = 2;
 constexpr int TextLeft = 14;
-constexpr int MaxItems = 10;
+constexpr int MaxItems = 18;
 
 enum class Kind { Item, Separator, Heading };
 enum class Mark { None, Check, Dot };
@@ -63,7 +64,7 @@ void Stack(Popup* popup) {
     popup->height = top + PopupPad;
 }
 
-// The platform's entries (app/menu_items.h); a null text is the separator.
+// The platform's entries (app/platform_choices.h); a null text is the separator.
 Popup MakeMainMenu() {
     Popup menu{"Menu", MenuTitleLeft, TitleWidth(4), 100, {}, 0, 0};
     for (int i = 0; i < MenuEntryCount && i < MaxMenuEntries && i < MaxItems; ++i) {
@@ -85,7 +86,7 @@ const Popup MainMenu = MakeMainMenu();
 // only the sound switches where the platform sizes the window itself.
 Popup MakeOptions(WindowHandle window) {
     static const char* const Sizes[MaxWindowScale] = {"1x", "2x", "3x", "4x"};
-    Popup options{"Options", OptionsTitleLeft, TitleWidth(7), 156, {}, 0, 0};
+    Popup options{"Options", OptionsTitleLeft, TitleWidth(7), 172, {}, 0, 0};
     auto add = [&options](MenuItem item) { options.items[options.count++] = item; };
     if (WindowSizesAreOurs) {
         add({Kind::Heading, "Window size", 0, nullptr, Mark::None, 0, 0});
@@ -97,6 +98,18 @@ Popup MakeOptions(WindowHandle window) {
     }
     add({Kind::Item, "Music", CommandMusic, nullptr, Mark::Check, 0, 0});
     add({Kind::Item, "Sound effects", CommandSoundEffects, nullptr, Mark::Check, 0, 0});
+    add({Kind::Item, "Music volume", CommandMusicVolume, ControlsOptionHint(CommandMusicVolume),
+         Mark::None, 0, 0});
+    add({Kind::Item, "Effects volume", CommandEffectsVolume,
+         ControlsOptionHint(CommandEffectsVolume), Mark::None, 0, 0});
+    add({Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0});
+    add({Kind::Item, "Pause when focus is lost", CommandPauseOnFocusLoss, nullptr, Mark::Check, 0,
+         0});
+    add({Kind::Item, "Controls...", CommandControls, nullptr, Mark::None, 0, 0});
+    // The recorded games.
+    add({Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0});
+    add({Kind::Item, "Demo on the title", CommandDemoOnTitle, nullptr, Mark::Check, 0, 0});
+    add({Kind::Item, "Best games...", CommandBestGames, nullptr, Mark::None, 0, 0});
     Stack(&options);
     return options;
 }
@@ -167,7 +180,9 @@ void ShowPopup(const Popup& popup, int hot) {
             FillCanvas(canvas, PopupPad, item.top, popup.width - 2 * PopupPad, item.height,
                        ChromeHighlight);
         const uint32_t colour = lit ? HotText : ChromeText;
-        if (item.mark != Mark::None && IsOptionOn(item.command)) DrawMark(canvas, item, colour);
+        const bool on = IsControlsCommand(item.command) ? IsControlsOptionOn(item.command)
+                                                        : IsOptionOn(item.command);
+        if (item.mark != Mark::None && on) DrawMark(canvas, item, colour);
         DrawCanvasText(canvas, TextLeft, textY, item.text, colour, 1);
         if (item.hint)
             DrawCanvasText(canvas, popup.width - 6 - CanvasTextWidth(item.hint, 1), textY,

@@ -1,6 +1,6 @@
 #pragma once
 // Our own menu bar with its popup "Menu" (Reset, Volume, About, a separator
-// and Close: app/menu_items.h; the browser has no Volume) and beside it
+// and Close: app/platform_choices.h; the browser has no Volume) and beside it
 // "Options" (the window's size, full screen, the sound switches). Opened with
 // the mouse only; while one is open no frame runs, as in a modal menu loop.
 #include <cstdint>

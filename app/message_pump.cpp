@@ -1,6 +1,6 @@
+#include "app/activation.h"
 #include "app/frame_loop.h"
-#include "app/window.h"
-#include "app/window_proc.h"
+#include "app/window/message_queue.h"
 #include "graphics/display.h"
 
 // Every wait, on the desktop and in the browser, handles window messages here.

@@ -1,8 +1,10 @@
 #include "app/options.h"
 
-#include "app/menu_items.h"
+#include "app/platform_choices.h"
+#include "app/replay_watch.h"
 #include "app/settings.h"
-#include "app/window_size.h"
+#include "app/window/window_messages.h"
+#include "app/window/window_size.h"
 #include "music/music.h"
 #include "sound/sound_effects.h"
 
@@ -15,7 +17,7 @@ int ScaleOf(uint32_t command) {
 
 bool IsOptionCommand(uint32_t command) {
     return ScaleOf(command) != 0 || command == CommandFullScreen || command == CommandMusic ||
-           command == CommandSoundEffects;
+           command == CommandSoundEffects || command == CommandDemoOnTitle;
 }
 
 void RunOptionCommand(WindowHandle window, uint32_t command) {
@@ -35,6 +37,9 @@ void RunOptionCommand(WindowHandle window, uint32_t command) {
     } else if (command == CommandSoundEffects) {
         SetSoundEffectsHeard(!AreSoundEffectsHeard());
         settings.soundEffects = AreSoundEffectsHeard();
+    } else if (command == CommandDemoOnTitle) {
+        settings.demoOnTitle = !settings.demoOnTitle;
+        SetDemoOnTitle(settings.demoOnTitle);
     } else {
         return;
     }
@@ -46,6 +51,7 @@ bool IsOptionOn(uint32_t command) {
     if (command == CommandFullScreen) return IsFullScreen();
     if (command == CommandMusic) return IsMusicHeard();
     if (command == CommandSoundEffects) return AreSoundEffectsHeard();
+    if (command == CommandDemoOnTitle) return SavedSettings().demoOnTitle;
     return false;
 }
 
@@ -53,6 +59,7 @@ void ApplyStartOptions(WindowHandle window, const LaunchOptions& launch) {
     const Settings& saved = SavedSettings();
     SetMusicHeard(saved.music);
     SetSoundEffectsHeard(saved.soundEffects);
+    SetDemoOnTitle(saved.demoOnTitle);
     if (!WindowSizesAreOurs) return;
     int scale = launch.scale;
     if (scale == 0 && saved.windowScale > 0) {
@@ -68,4 +75,11 @@ void ApplyStartFullScreen(WindowHandle window, const LaunchOptions& launch) {
     const bool fullScreen =
         launch.fullScreen >= 0 ? launch.fullScreen == 1 : SavedSettings().fullScreen;
     if (fullScreen) SetFullScreen(window, true);
+}
+
+bool IsFullScreenKey(uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (!WindowSizesAreOurs) return false;   // the page's own full screen
+    if (lParam & KeyRepeated) return false;  // held down, it switches once
+    return (message == MsgKeyDown && wParam == VkF11) ||
+           (message == MsgSysKeyDown && wParam == VkReturn);
 }

@@ -12,6 +12,8 @@ inline constexpr uint32_t CommandWindowScale = 40100;  // + 1 to 4: the window a
 inline constexpr uint32_t CommandFullScreen = 40110;
 inline constexpr uint32_t CommandMusic = 40111;
 inline constexpr uint32_t CommandSoundEffects = 40112;
+inline constexpr uint32_t CommandDemoOnTitle = 40120;  // the recorded games: 40120 on
+inline constexpr uint32_t CommandBestGames = 40121;    // opens "Best games...", no option
 
 bool IsOptionCommand(uint32_t command);
 // Carries the option out and writes the settings.
@@ -26,6 +28,9 @@ bool IsOptionOn(uint32_t command);
 void ApplyStartOptions(WindowHandle window, const LaunchOptions& launch);
 // After the window is shown: full screen, if asked for.
 void ApplyStartFullScreen(WindowHandle window, const LaunchOptions& launch);
+
+// F11, or Alt+Enter, pressed anew: full screen on or off.
+bool IsFullScreenKey(uint32_t message, uint32_t wParam, int32_t lParam);
 
 // The default window scale: the largest whose window fits this share of the usable area.
 inline constexpr int DefaultScalePercent = 80;

@@ -8,6 +8,8 @@
 #include "input/messages.h"
 
 namespace {
+bool pauseRequested = false;
+
 // F1 goes on, F2 resets, Escape quits; when several are new in one frame the
 // first of that order wins. -1 while none is.
 int PauseChoice() {
@@ -21,8 +23,14 @@ int PauseChoice() {
 }
 }  // namespace
 
+void RequestPauseScreen() {
+    pauseRequested = true;
+}
+
 int PauseScreen() {
-    if (!GetKey(VkEscape)) return 0;
+    // Escape held, or tapped since the last frame, or the focus lost.
+    if (!GetFrameKey(VkEscape) && !pauseRequested) return 0;
+    pauseRequested = false;
     UpdateKeys();              // the Escape press that opened the screen is no longer new
     SetPadPauseMapping(true);  // a pad's bottom button continues here, its top one resets
     const uint32_t black = MakeDisplayColour(0x000000);

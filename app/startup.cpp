@@ -2,15 +2,21 @@
 
 #include <cstdio>
 
+#include "app/controls_options.h"
 #include "app/frame_loop.h"
+#include "app/game_title.h"
 #include "app/instance_guard.h"
 #include "app/menu_bar.h"
 #include "app/message_box.h"
 #include "app/options.h"
+#include "app/replay_watch.h"
 #include "app/settings.h"
 #include "app/startup_logo.h"
-#include "app/window.h"
-#include "app/window_size.h"
+#include "app/window/main_window.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_size.h"
+#include "app/window_proc.h"
 #include "graphics/display.h"
 #include "input/joystick.h"
 #include "input/keys.h"
@@ -24,8 +30,11 @@
 namespace {
 // Everything up to the window being shown; null when start-up must stop.
 WindowHandle OpenWindow(InstanceGuard* guard, const LaunchOptions& launch) {
+    // The window's messages, from its first on, go to the game's procedure.
+    SetWindowProcedure(MainWindowProc);
     WindowHandle window = CreateMainWindow(WindowMagnification);
     if (window) ApplyStartOptions(window, launch);
+    ApplyStartControls();
     if (!window || !HasVisibleDisplay()) {
         std::fprintf(stderr, "tobble: no display: the game needs a graphical desktop\n");
         DestroyMainWindow(window);
@@ -117,6 +126,9 @@ int RunProgram(const LaunchOptions& launch) {
     OpenDevices(window);
     // The logo stays up for at least a second; slow devices count toward it.
     WaitSinceTick(logoShown, LogoMinimumMs);
+    // Finished games are kept, and replays asked for play before a frame.
+    InitReplays();
+    SetBeforeFrame(RunDueReplay);
     int played = RunGame(window);
     CloseAll(window);
     ReleaseGuard(&guard);

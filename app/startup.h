@@ -6,11 +6,8 @@
 
 #include "app/command_line.h"
 
-inline constexpr const char* GameTitle = "Tobble";
-inline constexpr const char* FamilyName = "Lumovat";
-inline constexpr const char* CaptionFormat = "[ %s ] %s";
 // Frames are composed at 1x; the window enlarges them at presentation
-// (app/window_size.h), by the settings or the command line.
+// (app/window/window_size.h), by the settings or the command line.
 inline constexpr int WindowMagnification = 1;
 inline constexpr uint32_t LogoMinimumMs = 1000;
 

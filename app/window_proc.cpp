@@ -1,38 +1,23 @@
 #include "app/window_proc.h"
+#include "app/best_games_box.h"
 
 #include "app/about_box.h"
+#include "app/activation.h"
+#include "app/controls_options.h"
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
-#include "app/menu_items.h"
 #include "app/options.h"
-#include "app/window.h"
-#include "app/window_messages.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_messages.h"
 #include "graphics/display.h"
+#include "input/bindings.h"
 #include "input/gamepad.h"
 #include "input/joystick.h"
 #include "input/keys.h"
 #include "platform/launch.h"
 #include "platform/log.h"
 #include "sound/audio_device.h"
-
-int32_t AppActive = 0;
-
-void ActivateApp() {
-    if (AppActive != 0) return;
-    AppActive = 1;
-    ClearKeys();  // no key stays stuck down across a switch of windows
-}
-
-void DeactivateApp() {
-    if (AppActive == 1) AppActive = 0;
-}
-
-bool IsFullScreenKey(uint32_t message, uint32_t wParam, int32_t lParam) {
-    if (!WindowSizesAreOurs) return false;   // the page's own full screen
-    if (lParam & KeyRepeated) return false;  // held down, it switches once
-    return (message == MsgKeyDown && wParam == VkF11) ||
-           (message == MsgSysKeyDown && wParam == VkReturn);
-}
 
 int OpenVolumeControl(WindowHandle) {
     return LaunchVolumeControl();
@@ -58,6 +43,7 @@ void HandleActivate(uint32_t wParam) {
     } else {
         DebugLog("ii\n");
         DeactivateApp();
+        PauseOnFocusLoss();
     }
 }
 
@@ -73,10 +59,18 @@ void HandleCommand(WindowHandle window, uint32_t command) {
             if (RunAboutBox(window) == 0) PostQuitMessage(0);  // the quit came while it was open
             break;
         case CommandVolume:
-            OpenVolumeControl(window);
+            // Where the desktop has no volume control, the game's own.
+            if (!OpenVolumeControl(window) && RunVolumeBox(window, 0) == 0) PostQuitMessage(0);
+            break;
+        case CommandBestGames:
+            if (RunBestGamesBox(window) == 0)
+                PostQuitMessage(0);  // the quit came while it was open
             break;
         default:
-            if (IsOptionCommand(command)) RunOptionCommand(window, command);
+            if (IsControlsCommand(command))
+                RunControlsCommand(window, command);
+            else if (IsOptionCommand(command))
+                RunOptionCommand(window, command);
             break;
     }
 }
@@ -97,6 +91,12 @@ void HandlePad(uint32_t message, uint32_t wParam, int32_t lParam) {
         default:
             break;
     }
+}
+
+// A key is recorded as what the player's controls make of it.
+void RecordKey(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam) {
+    const uint32_t code = BoundKeyCode(wParam, KeyPositionOf(lParam));
+    if (code != 0) HandleInputMessage(window, message, code);
 }
 
 bool IsSwallowedSysCommand(uint32_t command) {
@@ -125,13 +125,15 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
                 HandleCommand(window, CommandFullScreen);
                 return 0;
             }
-            HandleInputMessage(window, message, wParam);
+            RecordKey(window, message, wParam, lParam);
             return 0;
         case MsgSysKeyDown:
             // Alt+Enter; every other system key is left to the desktop.
             if (IsFullScreenKey(message, wParam, lParam)) HandleCommand(window, CommandFullScreen);
             return 0;
         case MsgKeyUp:
+            RecordKey(window, message, wParam, lParam);
+            return 0;
         case MsgLButtonDown:
         case MsgLButtonUp:
         case MsgRButtonDown:
@@ -148,6 +150,7 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             if (wParam == ImeSetOpenStatus) CloseInputMethod(window);
             return 0;
         case MsgMenuBarClick: {
+            NoteInputPress();  // a click, for whatever waits for any input
             const uint32_t command = RunMenuLoop(window, static_cast<int>(wParam));
             if (command != 0) HandleCommand(window, command);
             return 0;

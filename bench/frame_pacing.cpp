@@ -8,6 +8,10 @@
 //   pacing_within_pct    share of frame intervals within 13 +- 1 ms
 //   pacing_max_gap_ms    the longest interval between two presentations
 //   pacing_fps           frames presented a second, over the frames looked at
+//   wait_*               the frame loop's own timing (bench/loop_timing.h): how
+//                        late each wait ended against its slot's deadline,
+//                        before the presentation, and the presentation's time
+//   pacing_sleep         the system's sleep behind the wait's last stretch
 //   first_game_frame_ns  CLOCK_REALTIME of the first game frame's presentation,
 //                        for timing start-up from outside
 #include <SDL.h>
@@ -17,6 +21,7 @@
 
 #include "app/frame_loop.h"
 #include "app/startup.h"
+#include "bench/loop_timing.h"
 #include "graphics/display.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
@@ -33,6 +38,7 @@ int slotted = 0, onTime = 0;
 
 // The start-up logo is presented before the frame loop has set its clock.
 void Presented() {
+    TimePresentEnd();
     if (frameClock.slotStart == 0) return;
     if (count == 0) clock_gettime(CLOCK_REALTIME, &firstGameFrame);
     if (count < kCapacity) times[count++] = SDL_GetPerformanceCounter();
@@ -49,9 +55,12 @@ void Presented() {
 
 int main() {
     SetResourceTable(BuiltinResources());
+    SetFrameObserver(TimeFrameMoment);
     SetPresentObserver(Presented);
     const int status = RunProgram();
     SetPresentObserver(nullptr);
+    SetFrameObserver(nullptr);
+    PrintLoopTiming(stdout, "wait");
 
     const double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     int within = 0, intervals = 0;
@@ -69,6 +78,7 @@ int main() {
     const double span =
         intervals ? static_cast<double>(times[count - 1] - times[kStartUp]) * msPerTick : 0;
     std::printf("pacing_fps %.1f\n", span > 0 ? 1000.0 * intervals / span : 0.0);
+    std::printf("pacing_sleep %s\n", PreciseSleepKind());
     std::printf(
         "first_game_frame_ns %lld\n",
         static_cast<long long>(firstGameFrame.tv_sec) * 1000000000LL + firstGameFrame.tv_nsec);

@@ -17,8 +17,8 @@
 
 #include "app/frame_loop.h"
 #include "app/startup.h"
-#include "app/window.h"
-#include "app/window_messages.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "game/lanes.h"
 #include "game/scene.h"
 #include "graphics/display.h"

@@ -8,8 +8,9 @@
 
 #include "bench/bench_window.h"
 #include "graphics/display.h"
-#include "graphics/display_service.h"
 #include "graphics/drawing.h"
+#include "graphics/sdl_presenter.h"
+#include "graphics/sdl_surfaces.h"
 #include "testing/play_frame.h"
 
 namespace {

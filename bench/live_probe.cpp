@@ -1,6 +1,10 @@
 // live-probe: the whole game on the real clock under a display, measured
-// from inside. Run it for some seconds (drive it with keys from outside for
-// play) and end it with SIGTERM; it prints, as "name value" lines:
+// from inside. Run it for some seconds and end it with SIGTERM:
+//
+//   live-probe [--play] [tobble's options: --scale N, --fullscreen, ...]
+//
+// --play: played by the benchmarks' scripted player (bench/scripted_keys.h).
+// It prints, as "name value" lines:
 //
 //   live_*                the frame loop's timing (see bench/loop_timing.h):
 //                         lateness of every presentation against its slot's
@@ -12,16 +16,20 @@
 //                         reset the game nor end a round (those read files),
 //                         and in those frames
 //   alloc_origin ...      where the traced allocations came from
+//   play_*                what the scripted player played, with --play
 //   startup_*_ns          CLOCK_REALTIME of start-up's moments: the program's
 //                         main, the logo presented, the devices ready (the
 //                         logo's second being waited out), the first game frame
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
+#include "app/command_line.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "bench/alloc_origins.h"
 #include "bench/loop_timing.h"
+#include "bench/scripted_keys.h"
 #include "game/scene.h"
 #include "graphics/display.h"
 #include "platform/clock.h"
@@ -41,6 +49,7 @@ struct Probe {
     FadeState lastFade = FadeIn;
     bool mayAllocate = false;
     int mayAllocateFrames = 0;
+    bool scripted = false;
 };
 Probe probe;
 
@@ -62,6 +71,7 @@ void Sleep(uint32_t ms) {
 // its presentation included.
 void Moment(FrameMoment moment) {
     TimeFrameMoment(moment);
+    if (probe.scripted && moment == FrameMoment::ComposeStart) PlayScriptedFrame();
     if (moment == FrameMoment::ComposeStart) {
         const int64_t ours = OurAllocationsSoFar();
         if (!probe.mayAllocate)
@@ -96,14 +106,24 @@ void Presented() {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     probe.mainNs = NowNs();
+    probe.scripted = argc > 1 && std::strcmp(argv[1], "--play") == 0;
+    const int skip = probe.scripted ? 1 : 0;
+    argv[skip] = argv[0];
+    const CommandLine line = ParseCommandLine(argc - skip, argv + skip);
+    if (line.action != CommandLineAction::Run) {
+        std::fprintf(stderr, "usage: live-probe [--play] [--scale N] [--fullscreen]\n");
+        return 2;
+    }
     SetResourceTable(BuiltinResources());
-    static const ClockHooks clock{nullptr, Sleep, nullptr};
+    // The scripted player's fixed seconds beside the probe's own sleep.
+    const ClockHooks clock{nullptr, Sleep, probe.scripted ? ScriptedLocalSeconds : nullptr};
     SetClockHooks(&clock);
+    if (probe.scripted) StartScriptedPlay();
     SetFrameObserver(Moment);
     SetPresentObserver(Presented);
-    const int status = RunProgram();
+    const int status = RunProgram(line.options);
     SetPresentObserver(nullptr);
     SetFrameObserver(nullptr);
     SetClockHooks(nullptr);
@@ -121,6 +141,7 @@ int main() {
     std::printf("allocs_ours_resets_and_round_ends %lld\n",
                 static_cast<long long>(probe.oursInOthers));
     std::printf("allocs_round_end_frames %d\n", probe.mayAllocateFrames);
+    if (probe.scripted) PrintScriptedPlay(stdout, "play");
     std::printf("startup_main_ns %lld\n", probe.mainNs);
     std::printf("startup_logo_ns %lld\n", probe.logoNs);
     std::printf("startup_devices_ns %lld\n", probe.devicesNs);

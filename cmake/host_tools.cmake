@@ -10,7 +10,7 @@ set(TOBBLE_HOST_TOOLS tobble-embed tobble-pictures tobble-make-sounds tobble-mak
   tobble-songc tobble-icon-file)
 set(TOBBLE_HOST_DIR ${CMAKE_BINARY_DIR}/host)
 
-if(CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
+if(CMAKE_CROSSCOMPILING AND TOBBLE_PLATFORM STREQUAL "windows")
   include(ExternalProject)
   # Under make the host build shares the jobs of the make that runs it.
   if(CMAKE_GENERATOR MATCHES "Makefiles")

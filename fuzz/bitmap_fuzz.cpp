@@ -10,7 +10,7 @@
 #include "graphics/bitmap_check.h"
 #include "graphics/bitmap_decode.h"
 #include "graphics/bitmap_load.h"
-#include "graphics/display_service.h"
+#include "graphics/sdl_surfaces.h"
 
 namespace {
 constexpr uint32_t Unwritten = 0xFF000000u;  // no RGB value has the top byte set

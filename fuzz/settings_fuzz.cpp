@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the settings file's reader and writer, both as
 // text and as the file itself in a configuration folder of this process's
 // own, and checks that nothing out of range comes out, that what the game
-// writes reads back as what it meant, that rewriting keeps every line it does
-// not know, and that the file reads as the text does.
+// writes reads back as what it meant (a whole rewrite and a change of some
+// keys alike), that rewriting keeps every line it does not know, that the file
+// reads as the text does, and that a change never leaves a file the next
+// start would refuse.
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,11 +14,32 @@
 #include <string_view>
 
 #include "app/settings.h"
+#include "app/settings_controls.h"
 
 namespace {
 bool Same(const Settings& a, const Settings& b) {
     return a.windowScale == b.windowScale && a.fullScreen == b.fullScreen && a.music == b.music &&
            a.soundEffects == b.soundEffects;
+}
+
+// The same keys and buttons for each action, in whichever slots.
+template <typename T>
+bool SameSlots(const T (&a)[BindingSlots], const T (&b)[BindingSlots], T none) {
+    for (int round = 0; round < 2; ++round)
+        for (T x : round ? b : a) {
+            if (x == none) continue;
+            bool found = false;
+            for (T y : round ? a : b) found = found || x == y;
+            if (!found) return false;
+        }
+    return true;
+}
+bool SameBindings(const Bindings& a, const Bindings& b) {
+    for (int action = 0; action < ActionCount; ++action)
+        if (!SameSlots(a.keys[action], b.keys[action], NoKeyPosition) ||
+            !SameSlots(a.pads[action], b.pads[action], NoPadButton))
+            return false;
+    return true;
 }
 
 // Every line of the input that is not one of ours appears in the output in
@@ -68,12 +91,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Settings parsed = ParseSettings(text);
     if (parsed.windowScale < 0 || parsed.windowScale > 4) __builtin_trap();
 
+    // The controls' lines: levels in range, no key or button bound twice, and
+    // every line as the game writes it reads back as what it meant.
+    const ControlSettings controls = ParseControlSettings(text);
+    if (controls.musicVolume < 0 || controls.musicVolume > 10 || controls.effectsVolume < 0 ||
+        controls.effectsVolume > 10)
+        __builtin_trap();
+    for (int a = 0; a < ActionCount; ++a)
+        for (int s = 0; s < BindingSlots; ++s) {
+            const uint16_t key = controls.bindings.keys[a][s];
+            if (key != NoKeyPosition && ActionOfKey(controls.bindings, key, nullptr) != a)
+                __builtin_trap();
+            const uint8_t pad = controls.bindings.pads[a][s];
+            if (pad != NoPadButton && ActionOfPadButton(controls.bindings, pad) != a)
+                __builtin_trap();
+        }
+    std::string rewritten(text);
+    for (int line = 0; line < ControlLineCount; ++line)
+        rewritten =
+            WithSettingValue(rewritten, ControlLineKey(line), ControlLineValue(line, controls));
+    if (!SameBindings(ParseControlSettings(rewritten).bindings, controls.bindings))
+        __builtin_trap();
+
     const Settings wanted{static_cast<int32_t>(size % 5), size % 2 == 0, size % 3 == 0,
                           size % 7 != 0};
     const std::string written = FormatSettings(text, wanted);
     if (!Same(ParseSettings(written), wanted)) __builtin_trap();
     if (FormatSettings(written, wanted) != written) __builtin_trap();
     if (size < 4096 && !KeepsUnknownLines(text, written, wanted)) __builtin_trap();
+    if (!Same(ParseSettings(FormatSettings(text, parsed, wanted)), wanted)) __builtin_trap();
 
     const std::string path = Folder() + "/tobble/settings.ini";
     std::remove(path.c_str());
@@ -86,5 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadSettings();
     const Settings read = size <= SettingsFileLimit ? parsed : DefaultSettings;
     if (!Same(SavedSettings(), read)) __builtin_trap();
+    SaveSettings({static_cast<int32_t>((size + 1) % 5), size % 2 != 0, true, false});
+    std::error_code unknown;
+    const auto now = std::filesystem::file_size(path, unknown);
+    if (!unknown && size <= SettingsFileLimit && now > SettingsFileLimit) __builtin_trap();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/best_score.h"
 
 #include "game/game_random.h"
+#include "game/replay_record.h"
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
 
@@ -58,6 +59,8 @@ void WriteBestScore(int32_t score) {
     if (bestScoreFile.unreadable) return;
     unsigned char bytes[BestScoreFileSize];
     EncodeBestScore(score, GameRandom(BestScoreMultiplierLow, BestScoreMultiplierHigh), bytes);
+    // A replay draws the multiplier as its game did, and leaves the file alone.
+    if (ReplayIsPlaying()) return;
     // The old file stays whole until the new one is safely on disk; when the
     // folder cannot be written the best lives on in memory only, silently.
     ReplaceFileAtomically(BestScoreFileName, bytes, sizeof bytes);

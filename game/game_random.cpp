@@ -1,6 +1,6 @@
 #include "game/game_random.h"
 
-#include "platform/clock.h"
+#include "game/replay_record.h"
 
 namespace {
 // The generator starts at 1 with every run and is never reseeded.
@@ -15,12 +15,20 @@ int32_t NextRandomValue() {
 int32_t GameRandom(int32_t low, int32_t high) {
     // Discarding as many values as the clock's seconds is all the variety the
     // game has: two runs started at different seconds see different sequences.
-    int seconds = GetLocalTimeSeconds();
+    int seconds = ReadRandomSeconds();
     for (int i = 0; i < seconds; ++i) NextRandomValue();
     int64_t span = static_cast<int64_t>(high) - low + 1;
     int64_t r = NextRandomValue();
     if (span <= 0) return low;  // a reversed range is a caller's slip; keep it harmless
     return static_cast<int32_t>(low + r % span);
+}
+
+uint32_t GameRandomState() {
+    return randomState;
+}
+
+void SetGameRandomState(uint32_t state) {
+    randomState = state;
 }
 
 void InitGameRandom() {

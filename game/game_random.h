@@ -6,3 +6,6 @@
 
 int32_t GameRandom(int32_t low, int32_t high);
 void InitGameRandom();  // state back to 1, for tests
+// The generator's state, so a replay can start where its game started.
+uint32_t GameRandomState();
+void SetGameRandomState(uint32_t state);

@@ -5,6 +5,7 @@
 #include "game/lanes.h"
 #include "game/particles.h"
 #include "game/picture_layout.h"
+#include "game/replay_record.h"
 #include "game/scores.h"
 #include "graphics/drawing.h"
 #include "graphics/surface_table.h"
@@ -42,6 +43,7 @@ void BeginFadeOut() {
 }
 
 void StartGameFromScratch() {
+    BeginGameRecord();
     SetUpRound();
     ClearParticles();
     StartNewGame();
@@ -124,7 +126,10 @@ void FinishTransition() {
 void AdvanceFade() {
     if (sceneFlow.fadeState == FadeIn) {
         // Stays FadeIn once open, so input is re-enabled every frame until the next fade-out.
-        if (StepFadeIn()) sceneFlow.inputEnabled = 1;
+        if (StepFadeIn()) {
+            sceneFlow.inputEnabled = 1;
+            if (sceneFlow.scene == SceneFinalResult) FinishGameRecord();
+        }
     } else if (StepFadeOut()) {
         FinishTransition();
         StartFadeIn();
@@ -144,8 +149,10 @@ void NextFadeStep() {
 void GameFrame(const ButtonState* buttons) {
     PutSurfaceClipped(sceneFlow.IrisClip, 0, 0, BackgroundPicture, SurfaceBackground);
     SceneWork(buttons);
-    // In every scene: the result scenes keep the finished lanes, so the prompt blinks there too.
-    if (sceneFlow.inputEnabled && IsRoundComplete()) {
+    // In every scene that has a round: the result scenes keep the finished
+    // lanes, so the prompt blinks there too. The title has none, even when a
+    // reset left the last round's lanes finished.
+    if (sceneFlow.inputEnabled && sceneFlow.scene != SceneTitle && IsRoundComplete()) {
         DrawSpacePrompt();
         if (buttons->newlyPressed & ButtonSpace) BeginFadeOut();
     }
@@ -153,6 +160,7 @@ void GameFrame(const ButtonState* buttons) {
 }
 
 void ResetGame() {
+    AbandonGameRecord();
     sceneFlow.inputEnabled = 1;
     sceneFlow.scene = SceneTitle;
     sceneFlow.fadeState = FadeIn;
@@ -164,6 +172,23 @@ void ResetGame() {
     SetMusicPosition(0);
     // Only whether the marker opens matters; its contents are never read.
     sceneFlow.loveMode = ProgramFileIsReadable("LOVE") ? 1 : 0;
+}
+
+void StartGameAtRecord() {
+    // As the iris has closed on the press that starts a game.
+    sceneFlow.inputEnabled = 0;
+    StartFadeOut();
+    while (!StepFadeOut()) {
+    }
+    StartGameFromScratch();
+    sceneFlow.scene = ScenePlay;
+    StartFadeIn();
+    sceneFlow.fadeState = FadeIn;
+}
+
+void LoadRoundBackground() {
+    const int32_t index = sceneFlow.roundIndex;
+    ReloadSurfaceBitmap(kBackgrounds[index >= 0 && index < 3 ? index : 0], SurfaceBackground, 0);
 }
 
 int IsRoundComplete() {

@@ -27,6 +27,11 @@ void InitSceneFlow();  // load-time values, for tests
 
 void GameFrame(const ButtonState* buttons);
 void ResetGame();
+// The game as it stands when the iris has closed on the press that starts it
+// (the carried-over records set already): for playing a replay.
+void StartGameAtRecord();
+// The background of the round the scene flow is in, loaded again.
+void LoadRoundBackground();
 int IsRoundComplete();
 void StartFadeIn();
 void StartFadeOut();

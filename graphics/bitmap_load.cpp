@@ -6,8 +6,8 @@
 
 #include "graphics/bitmap_check.h"
 #include "graphics/bitmap_decode.h"
-#include "graphics/display.h"
-#include "graphics/display_service.h"
+#include "graphics/display_state.h"
+#include "graphics/sdl_surfaces.h"
 #include "platform/file_read.h"
 #include "platform/paths.h"
 #include "platform/resources.h"

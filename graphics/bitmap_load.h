@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/surface_table.h"
+#include "graphics/sdl_surfaces.h"
 
 // A loose bitmap stands in for a built-in picture (the 80 x 80 character
 // sheet), and no picture of the game is larger than the 640 x 480 screen: a

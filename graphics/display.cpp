@@ -3,23 +3,14 @@
 #include <new>
 #include <string>
 
-#include "graphics/display_service.h"
 #include "graphics/display_state.h"
 #include "graphics/drawing.h"
+#include "graphics/sdl_presenter.h"
+#include "graphics/sdl_surfaces.h"
+#include "graphics/surface_table.h"
 
 namespace {
-struct DisplayState {
-    bool open;
-    WindowHandle window;
-    DisplaySurface* backBuffer;
-    int clientX, clientY;
-    PresentationLayout layout;
-    int width, height;
-    int magnification;
-    // No length limit: a joined path of any length the system accepts is read.
-    std::string bitmapFolder;
-};
-DisplayState display{false, nullptr, nullptr, 0, 0, ClientOffsetLayout(0, 0), 0, 0, 1, {}};
+DisplayState& display = TheDisplay();
 void (*presentObserver)() = nullptr;
 std::string failureReason;  // of the last set-up step that failed
 
@@ -35,19 +26,6 @@ void ReleaseBackBuffer() {
     display.backBuffer = nullptr;
 }
 }  // namespace
-
-DisplaySurface* BackBuffer() {
-    return display.backBuffer;
-}
-bool DisplayIsOpen() {
-    return display.open;
-}
-int DisplayMagnification() {
-    return display.magnification;
-}
-const char* BitmapFolder() {
-    return display.bitmapFolder.c_str();
-}
 
 int InitDisplay(WindowHandle window, const char* folder) {
     // A second set-up (tests do one per case) first lets go of the last one.

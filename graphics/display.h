@@ -6,9 +6,6 @@
 #include "graphics/presentation_scale.h"
 #include "platform/window_handle.h"
 
-inline constexpr int PlayfieldWidth = 640;
-inline constexpr int PlayfieldHeight = 480;
-
 // Opens the display for the window (null: no window, for tests and tools) and
 // keeps the folder for loose bitmap files. 1 on success, 0 when it cannot be opened.
 int InitDisplay(WindowHandle window, const char* folder);
@@ -43,6 +40,3 @@ void SetMenuBarPicture(const uint32_t* pixels, int width, int height);
 // playfield (an open menu, the About box); pixels of value 0xFF000000 and above
 // are left out. Used only while the game stands still.
 int PresentOverlay(const uint32_t* pixels, int x, int y, int width, int height);
-
-int DisplayMagnification();
-const char* BitmapFolder();

@@ -1,14 +1,32 @@
 #pragma once
-// What the surface table and the drawing operations need of the display.
-#include "graphics/surface_table.h"
+// The display's state, kept below all that reads it: the surface table, the
+// bitmap loader and the drawing read it here, and display.cpp alone sets it
+// up and lets it go.
+#include <string>
+
+#include "graphics/presentation_scale.h"
+#include "platform/window_handle.h"
+
+struct DisplaySurface;
+
+struct DisplayState {
+    bool open;
+    WindowHandle window;
+    DisplaySurface* backBuffer;
+    int clientX, clientY;
+    PresentationLayout layout;
+    int width, height;
+    int magnification;
+    // No length limit: a joined path of any length the system accepts is read.
+    std::string bitmapFolder;
+};
+// The one display, for display.cpp to set up and let go.
+DisplayState& TheDisplay();
 
 // The surface every frame is composed on; null before set-up and after release.
 DisplaySurface* BackBuffer();
 // True between InitDisplay and ReleaseDisplay.
 bool DisplayIsOpen();
-// The back buffer was made anew or let go: no drawing is waiting on it and
-// nothing is known of what it holds.
-void ForgetPendingFills();
-// A table surface is about to be written, made or let go: the drawing that
-// reads it is made first, and the next frame is drawn whole.
-void SurfaceAboutToChange();
+// Display pixels per playfield pixel, and the folder of the loose bitmap files.
+int DisplayMagnification();
+const char* BitmapFolder();

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "graphics/display.h"
-#include "graphics/display_service.h"
 #include "graphics/display_state.h"
 #include "graphics/frame_record.h"
 #include "graphics/pending_fill.h"
+#include "graphics/sdl_surfaces.h"
 
 namespace {
 PendingFills pendingFills{};

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "graphics/rect.h"
-#include "graphics/surface_table.h"
+#include "graphics/surface_slots.h"
 
 void PutSurface(int x, int y, Rect source, SurfaceId id);
 void PutSurfaceClipped(Rect clip, int x, int y, Rect source, SurfaceId id);
@@ -24,3 +24,10 @@ void SetRetainedFrames(bool on);
 void FillSurface(const Rect* area, uint32_t colour, SurfaceId id);
 // rgb as 0x00BBGGRR; the back buffer's pixel value, black 0, or 0xFFFFFFFF without a back buffer.
 uint32_t MakeDisplayColour(uint32_t rgb);
+
+// For the display and the surface table. The back buffer was made anew or let
+// go: no drawing is waiting on it and nothing is known of what it holds.
+void ForgetPendingFills();
+// A table surface is about to be written, made or let go: the drawing that
+// reads it is made first, and the next frame is drawn whole.
+void SurfaceAboutToChange();

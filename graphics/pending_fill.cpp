@@ -3,10 +3,6 @@
 #include <algorithm>
 
 namespace {
-bool Empty(Rect r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
 Rect Overlap(Rect a, Rect b) {
     return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                 std::min(a.bottom, b.bottom)};
@@ -47,7 +43,7 @@ void Cut(PendingFills* pending, int i, Rect cut, BlackFill fill) {
 }  // namespace
 
 int PendingAreaHolding(const PendingFills& pending, Rect r) {
-    if (Empty(r)) return -1;
+    if (IsEmpty(r)) return -1;
     for (int i = 0; i < pending.count; ++i)
         if (Holds(pending.areas[i], r)) return i;
     return -1;
@@ -56,13 +52,13 @@ int PendingAreaHolding(const PendingFills& pending, Rect r) {
 void DropPending(PendingFills* pending, Rect r, BlackFill fill) {
     // Downwards, so an area moved into a freed index has been looked at already.
     for (int i = pending->count - 1; i >= 0; --i)
-        if (!Empty(Overlap(pending->areas[i], r))) Cut(pending, i, r, fill);
+        if (!IsEmpty(Overlap(pending->areas[i], r))) Cut(pending, i, r, fill);
 }
 
 void SettlePending(PendingFills* pending, Rect r, BlackFill fill) {
     for (int i = pending->count - 1; i >= 0; --i) {
         const Rect in = Overlap(pending->areas[i], r);
-        if (Empty(in)) continue;
+        if (IsEmpty(in)) continue;
         fill(in);
         Cut(pending, i, r, fill);
     }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "graphics/display.h"
-
 namespace {
 // Division rounding toward minus infinity: a point one pixel left of the
 // playfield at 2x is column -1, not column 0.

@@ -4,12 +4,9 @@
 #include <new>
 
 #include "graphics/bitmap_load.h"
-#include "graphics/display.h"
-#include "graphics/display_service.h"
 #include "graphics/display_state.h"
 #include "graphics/drawing.h"
-
-SurfaceRecord SurfaceTable[SurfaceCount] = {};
+#include "graphics/sdl_surfaces.h"
 
 namespace {
 // Negative ids are refused too: they would index in front of the table.

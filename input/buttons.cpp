@@ -18,7 +18,8 @@ void SetDefaultKeys() {
 ButtonMask ReadButtons() {
     ButtonMask mask = 0;
     for (int i = 0; i < 7; ++i)
-        if (GetKey(ButtonKeys[i])) mask |= 1u << i;
+        if (GetFrameKey(ButtonKeys[i])) mask |= 1u << i;
+    MarkKeysSeen();
     return mask;
 }
 

@@ -15,6 +15,8 @@ struct ButtonState {
 extern uint8_t ButtonKeys[7];
 
 void SetDefaultKeys();
+// A frame's read of the buttons: those held, and those tapped since the last
+// read even when already let go again (input/keys.h); the taps are then seen.
 ButtonMask ReadButtons();
 void InitButtonState(ButtonState* state);
 void UpdateButtonState(ButtonState* state);

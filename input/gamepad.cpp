@@ -1,5 +1,6 @@
 #include "input/gamepad.h"
 
+#include "input/bindings.h"
 #include "input/keys.h"
 #include "input/messages.h"
 
@@ -35,25 +36,11 @@ void InitGamepads() {
 }
 
 uint32_t PadButtonKey(uint32_t button, bool onPauseScreen) {
-    switch (button) {
-        case PadWest:
-        case PadLeft:
-            return Vk0 + 1;
-        case PadNorth:
-            return onPauseScreen ? VkF2 : Vk0 + 2;
-        case PadUp:
-            return Vk0 + 2;
-        case PadEast:
-        case PadRight:
-            return Vk0 + 3;
-        case PadSouth:
-        case PadStart:
-            return onPauseScreen ? VkF1 : VkSpace;
-        case PadBack:
-            return VkEscape;
-        default:
-            return 0;
+    if (onPauseScreen) {
+        if (button == PadSouth || button == PadStart) return VkF1;
+        if (button == PadNorth) return VkF2;
     }
+    return BoundPadKey(button);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
-// Gamepad play: a pad's buttons act as the keys the game already knows. The
-// left, top and right face buttons and the d-pad's left, up and right throw
-// into lanes 1, 2 and 3; the bottom face button and Start are space; Back is
+// Gamepad play: a pad's buttons act as the keys the game already knows. By
+// default (the player may bind them otherwise: input/bindings.h) the left,
+// top and right face buttons and the d-pad's left, up and right throw into
+// lanes 1, 2 and 3; the bottom face button and Start are space; Back is
 // Escape. On the pause screen the bottom face button and Start continue (F1)
 // and the top one goes back to the title (F2); Back again quits.
 //
@@ -23,6 +24,10 @@ enum PadButton : uint32_t {
     PadDown,
     PadLeft,
     PadRight,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadLeftStick,  // pressed in
+    PadRightStick,
     PadOther,  // every other button: no use in this game
     PadButtonCount
 };
@@ -30,7 +35,9 @@ enum PadButton : uint32_t {
 inline constexpr int MaxPads = 8;
 
 void InitGamepads();  // load-time values: no pad holds anything
-// The key a button stands for now (0: none), by the mapping above.
+// The key a button stands for now (0: none): in play the key of the action
+// it is bound to (input/bindings.h); on the pause screen the bottom button
+// and Start continue and the top one resets, whatever they are bound to.
 uint32_t PadButtonKey(uint32_t button, bool onPauseScreen);
 void HandlePadButton(int32_t pad, uint32_t button, bool down);
 // The pad has gone: every key it held is let go.

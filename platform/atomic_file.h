@@ -10,7 +10,7 @@
 // replacement left behind are removed first.
 //
 // path is UTF-8. POSIX: fsync, then rename(2), then the folder is synced
-// (atomic_file.cpp). Windows: FlushFileBuffers, then MoveFileExW with
+// (atomic_file_posix.cpp). Windows: FlushFileBuffers, then MoveFileExW with
 // replace-existing and write-through (atomic_file_windows.cpp). Neither ever
 // deletes the old file before the new one has taken its place.
 bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size);

@@ -2,23 +2,10 @@
 
 #include <SDL.h>
 
-#include <chrono>
-#include <ctime>
-#include <thread>
+#include "platform/clock_system.h"
 
 namespace {
 ClockHooks activeHooks{};
-
-int RealLocalSeconds() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-#if defined(_WIN32)
-    localtime_s(&parts, &now);
-#else
-    localtime_r(&now, &parts);
-#endif
-    return parts.tm_sec % 60;  // a leap second reads as 0
-}
 
 // The counter's reading at the first use of the clock is tick 0.
 struct Counter {
@@ -59,21 +46,21 @@ uint64_t DeadlineCount(uint64_t now, uint32_t from, uint32_t ms) {
     return past > nowMs ? TheCounter().origin : CountAtMs(nowMs - past);
 }
 
-// Short of a wake-up's slack the rest is spun out, so the sleep never ends a
-// hair before the tick has turned and no second wake-up is needed.
-constexpr uint64_t kSpinNs = 50000;
-
 uint64_t NanosFromNow(uint64_t target, uint64_t now, uint64_t rate) {
     if (now >= target) return 0;
     const uint64_t left = target - now;
     return left / rate * 1000000000 + left % rate * 1000000000 / rate;
 }
 
+// The sleep asks for the time left short of the system sleep's slack and the
+// rest is spun out, so the wait ends close after the deadline, never before,
+// with one wake-up.
 void SleepUntilCount(uint64_t target) {
+    const uint64_t slack = SystemSleepSlackNs();
     for (;;) {
         const uint64_t ns = NanosFromNow(target, Now(), TheCounter().rate);
         if (ns == 0) return;
-        if (ns > kSpinNs) std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+        if (ns > slack) SystemSleepNanos(ns - slack);
     }
 }
 }  // namespace
@@ -90,7 +77,7 @@ void SleepMs(uint32_t ms) {
 }
 
 int GetLocalTimeSeconds() {
-    return activeHooks.localSeconds ? activeHooks.localSeconds() : RealLocalSeconds();
+    return activeHooks.localSeconds ? activeHooks.localSeconds() : SystemLocalSeconds();
 }
 
 uint32_t MicrosUntilTick(uint32_t from, uint32_t ms) {
@@ -130,6 +117,10 @@ uint64_t CounterAtTick(uint32_t from, uint32_t ms) {
 
 uint64_t NanosUntilCounter(uint64_t deadline) {
     return NanosFromNow(deadline, GetPreciseCounter(), PreciseCounterRate());
+}
+
+const char* PreciseSleepKind() {
+    return SystemSleepKind();
 }
 
 bool PreciseCounterIsReal() {

@@ -27,6 +27,8 @@ uint64_t PreciseCounterRate();
 uint64_t CounterAtTick(uint32_t from, uint32_t ms);
 // Nanoseconds until GetPreciseCounter() reaches deadline; 0 once it has.
 uint64_t NanosUntilCounter(uint64_t deadline);
+// The system's sleep behind SleepUntilTick, for the performance report.
+const char* PreciseSleepKind();
 // False while a fake tick is in: its deadlines pass only through the sleep
 // function, so no other kind of wait may take them.
 bool PreciseCounterIsReal();

@@ -8,3 +8,7 @@ std::string SettingsFolder() {
 bool MakeSettingsFolder(const std::string&) {
     return false;
 }
+
+std::string SettingsFilePath(const std::string&, const char*, std::string*) {
+    return "";
+}

@@ -13,3 +13,8 @@ bool MakeSettingsFolder(const std::string& folder) {
     struct stat info;
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+// The folder is the page's own: no one else's files can be in it.
+std::string SettingsFilePath(const std::string& folder, const char* name, std::string*) {
+    return folder + "/" + name;
+}

@@ -58,3 +58,7 @@ bool MakeSettingsFolder(const std::string& folder) {
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+std::string SettingsFilePath(const std::string& folder, const char* name, std::string*) {
+    return folder + "\\" + name;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Starting another program: the desktop's volume control. Programs are taken
 // from a fixed list and started with fixed arguments, never through a shell.
-// POSIX (launch.cpp): the first desktop volume control found on PATH.
+// POSIX (launch_posix.cpp): the first desktop volume control found on PATH.
 // Windows (launch_windows.cpp): the volume mixer in the system folder,
 // SndVol.exe, or Sndvol32.exe where that is all there is.
 

@@ -1,8 +1,9 @@
 #pragma once
 // The folder of the running executable, where the LOVE marker and the loose
 // character sheet are looked for. Paths are UTF-8 text on every platform.
-// POSIX: paths.cpp (SDL_GetBasePath); Windows: paths_windows.cpp (the module's
-// path through the wide-character calls, so any folder name works).
+// Linux and the browser: paths_sdl.cpp (SDL_GetBasePath); Windows:
+// paths_windows.cpp (the module's path through the wide-character calls, so
+// any folder name works).
 #include <string>
 
 // The program's folder without a trailing separator, or "." when the system cannot tell.

@@ -1,6 +1,6 @@
 #pragma once
 // The main window as the other subsystems see it: an opaque handle that only
-// app/window and graphics/display_service look inside.
+// app/window and graphics/sdl_presenter look inside.
 //
 // Several operations take the window and do not use it (InitSound,
 // InitJoystick, RunGame, RunAboutBox, ReleaseDisplay, OpenVolumeControl,

@@ -28,11 +28,18 @@ MixerVoice* Find(SoundBuffer buffer) {
     return voice.inUse ? &voice : nullptr;
 }
 
+// The group's volume adds to the buffer's own; at the bottom of the range
+// the group is silent.
 void UpdateGains(MixerVoice& voice) {
-    voice.leftGain =
-        static_cast<float>(std::pow(10.0, (voice.volume - std::max(voice.pan, 0)) / 2000.0));
+    const int32_t group = mixer.groupVolume[voice.group];
+    if (group <= MinVolume) {
+        voice.leftGain = voice.rightGain = 0.0f;
+        return;
+    }
+    const int32_t volume = voice.volume + group;
+    voice.leftGain = static_cast<float>(std::pow(10.0, (volume - std::max(voice.pan, 0)) / 2000.0));
     voice.rightGain =
-        static_cast<float>(std::pow(10.0, (voice.volume + std::min(voice.pan, 0)) / 2000.0));
+        static_cast<float>(std::pow(10.0, (volume + std::min(voice.pan, 0)) / 2000.0));
 }
 
 bool UsableFormat(const PcmFormat& format) {
@@ -121,9 +128,9 @@ SoundBuffer CreateSoundBuffer(const PcmFormat& format, const void* bytes, size_t
     }
     made.ownRate = static_cast<uint32_t>(format.samplesPerSecond);
     made.frequency = made.ownRate;
-    UpdateGains(made);
 
     Lock hold(mixer.lock);
+    UpdateGains(made);
     for (int i = 0; i < SoundBufferCount; ++i) {
         if (mixer.voices[i].inUse) continue;
         made.step = StepFor(made.frequency, mixer.rate);
@@ -189,12 +196,28 @@ void SetSoundBufferPan(SoundBuffer buffer, int32_t hundredthsDb) {
 void SetSoundBufferGroup(SoundBuffer buffer, SoundGroup group) {
     Lock hold(mixer.lock);
     MixerVoice* voice = Find(buffer);
-    if (voice && group >= 0 && group < SoundGroupCount) voice->group = group;
+    if (voice && group >= 0 && group < SoundGroupCount) {
+        voice->group = group;
+        UpdateGains(*voice);
+    }
 }
 
 void SetSoundGroupHeard(SoundGroup group, bool heard) {
     Lock hold(mixer.lock);
     if (group >= 0 && group < SoundGroupCount) mixer.groupHeard[group] = heard;
+}
+
+void SetSoundGroupVolume(SoundGroup group, int32_t hundredthsDb) {
+    Lock hold(mixer.lock);
+    if (group < 0 || group >= SoundGroupCount) return;
+    mixer.groupVolume[group] = std::clamp(hundredthsDb, MinVolume, 0);
+    for (MixerVoice& voice : mixer.voices)
+        if (voice.inUse && voice.group == group) UpdateGains(voice);
+}
+
+int32_t SoundGroupVolume(SoundGroup group) {
+    Lock hold(mixer.lock);
+    return group >= 0 && group < SoundGroupCount ? mixer.groupVolume[group] : 0;
 }
 
 bool IsSoundGroupHeard(SoundGroup group) {

@@ -56,6 +56,11 @@ enum SoundGroup : int { SoundGroupEffects, SoundGroupMusic, SoundGroupCount };
 void SetSoundBufferGroup(SoundBuffer buffer, SoundGroup group);
 void SetSoundGroupHeard(SoundGroup group, bool heard);
 bool IsSoundGroupHeard(SoundGroup group);
+// The group's volume in hundredths of a decibel, added to each of its
+// buffers' own when their gains are worked out (never while mixing): 0 is
+// full, -10000 silent, clamped to that range. It outlasts InitMixer too.
+void SetSoundGroupVolume(SoundGroup group, int32_t hundredthsDb);
+int32_t SoundGroupVolume(SoundGroup group);
 
 struct SoundBufferStatus {
     bool playing;

@@ -42,6 +42,7 @@ struct MixerState {
     uint64_t clicksRun = 0;
     uint64_t nextClickAt = 0;
     bool groupHeard[SoundGroupCount] = {true, true};
+    int32_t groupVolume[SoundGroupCount] = {0, 0};  // hundredths of a decibel
 };
 extern MixerState mixer;
 

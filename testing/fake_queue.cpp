@@ -1,5 +1,7 @@
 #include "testing/fake_queue.h"
 
+#include "app/window/message_queue.h"
+#include "app/window_proc.h"
 #include "platform/clock.h"
 
 namespace {
@@ -55,6 +57,7 @@ void FakeQueue::Install() {
     static const MessageSourceHooks queue{Peek, Get, Wait};
     SetClockHooks(&clock);
     SetMessageSourceHooks(&queue);
+    SetWindowProcedure(MainWindowProc);  // as start-up has it
 }
 
 void FakeQueue::Uninstall() {

@@ -3,11 +3,11 @@
 // loop: each message arrives at its time on the fake clock; sleeping and
 // waiting move the clock on. When the script runs out the queue reports the
 // quit message.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "app/window.h"
-#include "app/window_messages.h"
+#include "app/window/window_messages.h"
 
 struct TimedMessage {
     uint32_t at;
@@ -22,7 +22,9 @@ struct FakeQueue {
     std::vector<TimedMessage> script;
     size_t next = 0;
 
-    void Install();  // hooks the clock and the queue to this instance
+    // Hooks the clock and the queue to this instance, and the game's window
+    // procedure to the queue, as start-up has it.
+    void Install();
     static void Uninstall();
 
     void Add(uint32_t at, uint32_t message, uint32_t wParam = 0) {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "app/activation.h"
 #include "app/frame_loop.h"
-#include "app/window_proc.h"
 #include "input/keys.h"
 #include "testing/fake_queue.h"
 

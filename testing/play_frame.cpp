@@ -4,6 +4,7 @@
 
 #include "graphics/display.h"
 #include "graphics/drawing.h"
+#include "graphics/surface_table.h"
 
 namespace {
 constexpr SurfaceId kSheet = 1, kBackground = 4, kChain = 5, kSeal = 6, kDart = 8, kText = 9,

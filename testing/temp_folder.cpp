@@ -1,39 +1,6 @@
 #include "testing/temp_folder.h"
 
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
-#include <chrono>
 #include <fstream>
-#include <stdexcept>
-
-namespace {
-// A new folder that nobody else has, in the system's temporary folder.
-std::filesystem::path MakeFreshFolder() {
-#if defined(_WIN32)
-    // No mkdtemp here: create_directory refuses a name that exists, so a
-    // name taken by another run is simply passed over.
-    static unsigned made = 0;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate =
-            std::filesystem::temp_directory_path() /
-            ("tobble-" + std::to_string(_getpid()) + "-" + std::to_string(now % 1000000) + "-" +
-             std::to_string(made++));
-        std::error_code error;
-        if (std::filesystem::create_directory(candidate, error)) return candidate;
-    }
-    throw std::runtime_error("cannot make a temporary folder");
-#else
-    std::string pattern = (std::filesystem::temp_directory_path() / "tobble-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
-#endif
-}
-}  // namespace
 
 TempFolder::TempFolder(Mode mode) {
     path_ = MakeFreshFolder();

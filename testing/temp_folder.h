@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+// A new folder that nobody else has, in the system's temporary folder; each
+// platform's file makes one its own way (temp_folder_posix.cpp,
+// temp_folder_windows.cpp).
+std::filesystem::path MakeFreshFolder();
+
 class TempFolder {
   public:
     enum Mode { Enter, Stay };

@@ -4,7 +4,7 @@
 #include <cmath>
 
 float LeanAt(float y, float lean) {
-    float t = std::clamp((y - kNeckRow) / float(kFigureHeight - kNeckRow), 0.0f, 1.0f);
+    float t = std::clamp((y - NeckRow) / float(FigureHeight - NeckRow), 0.0f, 1.0f);
     return lean * std::pow(t, 1.5f);
 }
 
@@ -13,20 +13,20 @@ Canvas MakeCreatureSheet(const std::vector<Rgb>& palette, const DrawFigure& draw
     const Face heads[] = {Face::Open,    Face::HalfShut, Face::Shut,
                           Face::Alarmed, Face::Squeezed, Face::Struck};
     for (int k = 0; k < 6; ++k) {
-        Canvas figure(kFigureWidth, kFigureHeight, palette);
+        Canvas figure(FigureWidth, FigureHeight, palette);
         draw(figure, {heads[k], 0, true, 0});
-        sheet.Paste(figure, 0, 0, 96, kNeckRow, 96 * k, 0);
+        sheet.Paste(figure, 0, 0, 96, NeckRow, 96 * k, 0);
     }
     const float leans[] = {0, 10, -10};
     for (int j = 0; j < 3; ++j) {
-        Canvas figure(kFigureWidth, kFigureHeight, palette);
+        Canvas figure(FigureWidth, FigureHeight, palette);
         draw(figure, {Face::Open, leans[j], true, 0});
-        sheet.Paste(figure, 0, kNeckRow, 96, 104, 96 * j, 88);
+        sheet.Paste(figure, 0, NeckRow, 96, 104, 96 * j, 88);
     }
     if (rankFaces) {
         const Face ranks[] = {Face::Glum, Face::Meh, Face::Okay, Face::Happy, Face::Laughing};
         for (int k = 0; k < 5; ++k) {
-            Canvas figure(kFigureWidth, kFigureHeight, palette);
+            Canvas figure(FigureWidth, FigureHeight, palette);
             draw(figure, {ranks[k], 0, false, 2});
             sheet.Paste(figure, 0, 0, 96, 86, 96 * k, 192);
         }

@@ -31,7 +31,7 @@ struct Pose {
     int raise = 0;     // lifts the head by this many pixels
 };
 
-inline constexpr int kFigureWidth = 96, kFigureHeight = 192, kNeckRow = 88;
+inline constexpr int FigureWidth = 96, FigureHeight = 192, NeckRow = 88;
 
 using DrawFigure = std::function<void(Canvas& figure, const Pose& pose)>;
 

@@ -5,7 +5,7 @@
 // columns and eight rows; '#' is ink. Capitals and digits stand on row 6,
 // descenders use row 7.
 namespace {
-const char* const kSheet[] = {
+const char* const Sheet[] = {
     // space !     "     #     $     %     &     '     (     )
     "..... ..#.. .#.#. .#.#. ..#.. ##... .##.. ..#.. ...#. .#...",
     "..... ..#.. .#.#. ##### .#### ##..# #..#. ..#.. ..#.. ..#..",
@@ -102,7 +102,7 @@ const char* const kSheet[] = {
 bool Font8Ink(int code, int col, int row) {
     if (code < 32 || code > 126 || col < 0 || col > 4 || row < 0 || row > 7) return false;
     int cell = code - 32;
-    const char* line = kSheet[(cell / 10) * 8 + row];
+    const char* line = Sheet[(cell / 10) * 8 + row];
     int at = (cell % 10) * 6 + col;
     return line[at] == '#';
 }

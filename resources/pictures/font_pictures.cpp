@@ -8,7 +8,7 @@
 #include "resources/pictures/world.h"
 
 namespace {
-enum : uint8_t { kC, kK, kW, kI, kG, kB };
+enum : uint8_t { C, K, W, I, G, B };
 
 void DrawGlyph8(Canvas& c, int x, int y, int code, uint8_t top, uint8_t bottom, bool shadow) {
     for (int row = 0; row < 8; ++row)
@@ -16,7 +16,7 @@ void DrawGlyph8(Canvas& c, int x, int y, int code, uint8_t top, uint8_t bottom, 
             if (!Font8Ink(code, col, row)) continue;
             if (shadow) {
                 if (!Font8Ink(code, col + 1, row + 1) && col + 1 < 6 && row + 1 < 8)
-                    c.Set(x + col + 1, y + row + 1, kK);
+                    c.Set(x + col + 1, y + row + 1, K);
             }
         }
     for (int row = 0; row < 8; ++row)
@@ -26,24 +26,24 @@ void DrawGlyph8(Canvas& c, int x, int y, int code, uint8_t top, uint8_t bottom, 
 }  // namespace
 
 Canvas MakeCharacterSheet() {
-    Canvas c(80, 80, {kClear, kInk, kSnow, kIce2});
+    Canvas c(80, 80, {Clear, Ink, Snow, Ice2});
     for (int code = 32; code < 127; ++code) {
         int cell = code - 32;
-        DrawGlyph8(c, 8 * (cell % 10), 8 * (cell / 10), code, kW, kI, true);
+        DrawGlyph8(c, 8 * (cell % 10), 8 * (cell / 10), code, W, I, true);
     }
     return c;
 }
 
 Canvas MakeEscapeLegend() {
-    Canvas c(80, 24, {kClear, kInk, kSnow, kIce2, kGold1, kGold2});
+    Canvas c(80, 24, {Clear, Ink, Snow, Ice2, Gold1, Gold2});
     const char* lines[] = {"CONTINUE : F1", "RESET : F2", "EXIT : ESC"};
     for (int i = 0; i < 3; ++i) {
         std::string line = lines[i];
         size_t key = line.find(':');
         for (size_t k = 0; k < line.size(); ++k) {
             bool isKey = k > key;
-            DrawGlyph8(c, 1 + 6 * int(k), 8 * i, static_cast<unsigned char>(line[k]),
-                       isKey ? kG : kW, isKey ? kB : kI, false);
+            DrawGlyph8(c, 1 + 6 * int(k), 8 * i, static_cast<unsigned char>(line[k]), isKey ? G : W,
+                       isKey ? B : I, false);
         }
     }
     return c;

@@ -4,34 +4,45 @@
 #include "resources/pictures/world.h"
 
 Canvas MakeIcon() {
-    enum : uint8_t { kC, kK, kF1, kF2, kF3, kF4, kN, kP, kS1, kS2, kS3 };
-    Canvas c(32, 32,
-             {kClear,
-              kInk,
-              kFur1,
-              kFur2,
-              kFur3,
-              kFur4,
-              kNose,
-              kBlush,
+    return MakeIconAt(32);
+}
+
+// The 32 x 32 drawing with every measure times size / 32; at 32 the factor is
+// exactly 1, so that picture is the one the sizes were drawn for.
+Canvas MakeIconAt(int size) {
+    enum : uint8_t { C, K, F1, F2, F3, F4, N, P, S1, S2, S3 };
+    const float k = size / 32.0f;
+    auto px = [k](float v) { return int(v * k); };
+    Canvas c(size, size,
+             {Clear,
+              Ink,
+              Fur1,
+              Fur2,
+              Fur3,
+              Fur4,
+              Nose,
+              BlushPink,
               {104, 158, 222},
               {74, 128, 204},
               {48, 80, 150}});
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) c.Set(x, y, Dither({kS3, kS2, kS1}, 1.0f - y / 31.0f, x, y));
-    Blob(c, Ellipse(16, 17, 13.5f, 12.5f), {kF4, kF3, kF2, kF1}, kK, {7, 0.1f, 1});
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            c.Set(x, y, Dither({S3, S2, S1}, 1.0f - y / float(size - 1), x, y));
+    Blob(c, Ellipse(16 * k, 17 * k, 13.5f * k, 12.5f * k), {F4, F3, F2, F1}, K, {7 * k, 0.1f, 1});
+    const int glint = px(2);  // each eye's glint; below 32 pixels it would split the eye
     for (float ex : {10.0f, 22.0f}) {
-        FillMask(c, MaskOf(32, 32, Ellipse(ex, 15, 2.9f, 3.4f)), kK);
-        c.FillRect(int(ex) - 2, 13, int(ex), 15, kF1);
+        FillMask(c, MaskOf(size, size, Ellipse(ex * k, 15 * k, 2.9f * k, 3.4f * k)), K);
+        if (size >= 32) c.FillRect(px(ex - 2), px(13), px(ex - 2) + glint, px(13) + glint, F1);
     }
-    Mask pads =
-        MaskOf(32, 32, Union(Ellipse(13.5f, 22.5f, 3, 2.2f), Ellipse(18.5f, 22.5f, 3, 2.2f)));
-    OutlineMask(c, pads, kF3);
-    FillMask(c, pads, kF1);
-    FillMask(c, MaskOf(32, 32, Ellipse(16, 20, 3, 2)), kN);
-    c.Set(14, 19, kF3);
-    c.Set(16, 25, kK);
-    c.Set(15, 25, kK);
-    for (int x : {5, 6, 25, 26}) c.Set(x, 20, kP);
+    Mask pads = MaskOf(size, size,
+                       Union(Ellipse(13.5f * k, 22.5f * k, 3 * k, 2.2f * k),
+                             Ellipse(18.5f * k, 22.5f * k, 3 * k, 2.2f * k)));
+    OutlineMask(c, pads, F3);
+    FillMask(c, pads, F1);
+    FillMask(c, MaskOf(size, size, Ellipse(16 * k, 20 * k, 3 * k, 2 * k)), N);
+    c.Set(px(14), px(19), F3);
+    c.Set(px(16), px(25), K);
+    c.Set(px(15), px(25), K);
+    for (int x : {5, 6, 25, 26}) c.Set(px(x), px(20), P);
     return c;
 }

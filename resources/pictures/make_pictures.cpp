@@ -2,7 +2,8 @@
 //
 //   tobble-pictures <output folder>
 //
-// Writes BMP_*.bmp and icon.bmp; the same sources always give the same bytes.
+// Writes BMP_*.bmp, icon.bmp and the program icon's drawn sizes icon16.bmp,
+// icon24.bmp and icon48.bmp; the same sources always give the same bytes.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -31,6 +32,11 @@ int main(int argc, char** argv) {
         {"BMP_BLOOD1", [] { return MakeDrops(false); }},
         {"BMP_BLOOD2", [] { return MakeDrops(true); }},
         {"icon", MakeIcon},
+        // Drawn for the Windows program icon's sizes that are no whole
+        // multiple of 32 (the others are the 32 x 32 picture enlarged).
+        {"icon16", [] { return MakeIconAt(16); }},
+        {"icon24", [] { return MakeIconAt(24); }},
+        {"icon48", [] { return MakeIconAt(48); }},
     };
     for (const auto& [name, make] : pictures) {
         const std::string path = dir + "/" + name + ".bmp";

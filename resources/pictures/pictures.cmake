@@ -31,7 +31,8 @@ foreach(name ${TOBBLE_PICTURE_NAMES})
   list(APPEND picture_files ${TOBBLE_PICTURES_DIR}/${name}.bmp)
   list(APPEND BUILTIN_ENTRIES BITMAP ${name} ${TOBBLE_PICTURES_DIR}/${name}.bmp)
 endforeach()
-list(APPEND picture_files ${TOBBLE_PICTURES_DIR}/icon.bmp)
+list(APPEND picture_files ${TOBBLE_PICTURES_DIR}/icon.bmp ${TOBBLE_PICTURES_DIR}/icon16.bmp
+  ${TOBBLE_PICTURES_DIR}/icon24.bmp ${TOBBLE_PICTURES_DIR}/icon48.bmp)
 list(APPEND BUILTIN_ENTRIES ICON 0 ${TOBBLE_PICTURES_DIR}/icon.bmp)
 
 add_custom_command(
@@ -42,16 +43,21 @@ add_custom_command(
   COMMENT "Drawing the built-in pictures"
   VERBATIM)
 
-# The Windows program icon, an ICO made from the drawn icon.bmp by
-# tobble-icon-file; app/ puts it into the executable's resources.
+# The Windows program icon, an ICO made by tobble-icon-file: 16, 24 and 48
+# pixels drawn at their size, 32, 64 and 256 the drawn icon.bmp at 1, 2 and 8
+# times, as the desktop's icons are; app/ puts it into the executable's resources.
 add_library(tobble_icon_file STATIC pictures/icon_file.cpp)
 tobble_add_host_tool(tobble-icon-file SOURCES pictures/make_icon_file.cpp LIBS tobble_icon_file)
-if(WIN32)
+if(TOBBLE_PLATFORM STREQUAL "windows")
   set(TOBBLE_ICON_FILE ${TOBBLE_PICTURES_DIR}/icon.ico CACHE INTERNAL "The program icon as an ICO")
   add_custom_command(
     OUTPUT ${TOBBLE_ICON_FILE}
-    COMMAND tobble-icon-file ${TOBBLE_PICTURES_DIR}/icon.bmp ${TOBBLE_ICON_FILE}
-    DEPENDS tobble-icon-file ${TOBBLE_PICTURES_DIR}/icon.bmp
+    COMMAND tobble-icon-file ${TOBBLE_ICON_FILE}
+      ${TOBBLE_PICTURES_DIR}/icon16.bmp 1 ${TOBBLE_PICTURES_DIR}/icon24.bmp 1
+      ${TOBBLE_PICTURES_DIR}/icon.bmp 1 ${TOBBLE_PICTURES_DIR}/icon48.bmp 1
+      ${TOBBLE_PICTURES_DIR}/icon.bmp 2 ${TOBBLE_PICTURES_DIR}/icon.bmp 8
+    DEPENDS tobble-icon-file ${TOBBLE_PICTURES_DIR}/icon.bmp ${TOBBLE_PICTURES_DIR}/icon16.bmp
+      ${TOBBLE_PICTURES_DIR}/icon24.bmp ${TOBBLE_PICTURES_DIR}/icon48.bmp
     COMMENT "Making the program icon"
     VERBATIM)
   add_custom_target(tobble_icon_ico DEPENDS ${TOBBLE_ICON_FILE})

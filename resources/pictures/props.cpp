@@ -9,13 +9,12 @@
 #include "resources/pictures/world.h"
 
 namespace {
-enum : uint8_t { kC, kK, kW, kM1, kM2, kM3, kM4, kR1, kR2, kR3, kG1, kG2, kG3 };
+enum : uint8_t { C, K, W, M1, M2, M3, M4, R1, R2, R3, G1, G2, G3 };
 
 std::vector<Rgb> MetalPalette() {
-    return {kClear, kInk,  kSnow, kIce1,  kIce2,  kIce3, kIce4,
-            kRed1,  kRed2, kRed3, kGold1, kGold2, kGold3};
+    return {Clear, Ink, Snow, Ice1, Ice2, Ice3, Ice4, Red1, Red2, Red3, Gold1, Gold2, Gold3};
 }
-const std::vector<uint8_t> kSteel{kM4, kM3, kM2, kM1, kW};
+const std::vector<uint8_t> Steel{M4, M3, M2, M1, W};
 
 // A link of the chain seen face-on (a stadium with a slot) or edge-on (a bar).
 Shape Link(float cx, float top, float height, bool faceOn) {
@@ -34,14 +33,14 @@ Canvas MakeChain() {
     const int tops[] = {17, 31, 45, 59, 72, 86, 100};
     for (int i = 6; i >= 0; --i) {
         Shape link = Link(24, float(tops[i]), 19, i % 2 == 1);
-        Blob(c, link, kSteel, kK, {3, 0.05f, 1});
+        Blob(c, link, Steel, K, {3, 0.05f, 1});
     }
     Shape ring = Minus(Ellipse(24, 11, 10, 10), Ellipse(24, 11, 4.5f, 4.5f));
-    Blob(c, ring, kSteel, kK, {3.5f, 0.05f, 1.1f});
+    Blob(c, ring, Steel, K, {3.5f, 0.05f, 1.1f});
     // A bright glint on the ring's upper left.
-    c.Set(18, 5, kW);
-    c.Set(17, 6, kW);
-    c.Set(19, 5, kW);
+    c.Set(18, 5, W);
+    c.Set(17, 6, W);
+    c.Set(19, 5, W);
     return c;
 }
 
@@ -67,7 +66,7 @@ Canvas MakeDart() {
         return std::fabs(u) < reach;
     };
     Mask finMask = MaskOf(56, 72, fins);
-    OutlineMask(c, finMask, kK);
+    OutlineMask(c, finMask, K);
     for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 56; ++x) {
             if (!finMask.At(x, y)) continue;
@@ -75,9 +74,9 @@ Canvas MakeDart() {
             frame(x + 0.5f, y + 0.5f, s, u);
             // Red flights with a white band, lighter on the upper fin.
             bool band = s > 6 && s < 10;
-            uint8_t v = band ? (u < 0 ? kW : kM1) : (u < 0 ? kR1 : kR2);
-            if (!band && u > 0 && Bayer(x, y) < (s - 12) / 12.0f) v = kR3;
-            if (std::fabs(u) < 1.0f) v = kR3;
+            uint8_t v = band ? (u < 0 ? W : M1) : (u < 0 ? R1 : R2);
+            if (!band && u > 0 && Bayer(x, y) < (s - 12) / 12.0f) v = R3;
+            if (std::fabs(u) < 1.0f) v = R3;
             c.Set(x, y, v);
         }
     // Shaft, barrel and point.
@@ -89,7 +88,7 @@ Canvas MakeDart() {
         return std::fabs(u) <= std::max(r, 0.5f);
     };
     Mask shaftMask = MaskOf(56, 72, shaft);
-    OutlineMask(c, shaftMask, kK);
+    OutlineMask(c, shaftMask, K);
     for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 56; ++x) {
             if (!shaftMask.At(x, y)) continue;
@@ -97,15 +96,15 @@ Canvas MakeDart() {
             frame(x + 0.5f, y + 0.5f, s, u);
             uint8_t v;
             if (s < 40)
-                v = u < 0 ? kR1 : kR2;
+                v = u < 0 ? R1 : R2;
             else if (s < 62) {
                 bool ring = static_cast<int>(s) % 4 == 0;
-                v = ring ? kG3 : (u < -1.2f ? kG1 : (u < 1.2f ? kG2 : kG3));
+                v = ring ? G3 : (u < -1.2f ? G1 : (u < 1.2f ? G2 : G3));
             } else
-                v = u < 0 ? kW : kM2;
+                v = u < 0 ? W : M2;
             c.Set(x, y, v);
         }
-    c.Set(54, 64, kM1);
+    c.Set(54, 64, M1);
     return c;
 }
 
@@ -115,8 +114,8 @@ namespace {
 // drop's point in its 16 x 16 cell. Small and dark so that a face bleeding
 // for seconds still shows under them.
 Canvas RedDrops() {
-    enum : uint8_t { kGlint = 1, kBody, kEdge };
-    Canvas c(64, 16, {kClear, {206, 64, 74}, {142, 16, 36}, {78, 8, 24}});
+    enum : uint8_t { Glint = 1, Body, Edge };
+    Canvas c(64, 16, {Clear, {206, 64, 74}, {142, 16, 36}, {78, 8, 24}});
     const std::vector<std::string> drops[4] = {
         {"..e..", "..e..", ".ebe.", ".ebe.", "ebgbe", "ebbbe", "ebbbe", ".eee."},
         {"..e..", ".ebe.", "egbbe", "ebbbe", ".eee."},
@@ -126,7 +125,7 @@ Canvas RedDrops() {
     for (int f = 0; f < 4; ++f) {
         const int w = static_cast<int>(drops[f][0].size()), h = static_cast<int>(drops[f].size());
         DrawGrid(c, 16 * f + 8 - w / 2, 8 - h / 2 - 1, drops[f],
-                 {{'e', kEdge}, {'b', kBody}, {'g', kGlint}});
+                 {{'e', Edge}, {'b', Body}, {'g', Glint}});
     }
     return c;
 }
@@ -134,7 +133,7 @@ Canvas RedDrops() {
 // The blue tears of the love marker: round drops, the larger two with a
 // point, outlined in ink.
 Canvas Tears() {
-    Canvas c(64, 16, {kClear, kInk, kSnow, kTear1, kTear2, kTear3});
+    Canvas c(64, 16, {Clear, Ink, Snow, Tear1, Tear2, Tear3});
     const float radii[] = {6.0f, 4.6f, 3.2f, 1.9f};
     for (int f = 0; f < 4; ++f) {
         float cx = 16 * f + 8, cy = 8.5f;

@@ -10,10 +10,10 @@
 #include "resources/pictures/world.h"
 
 namespace {
-enum : uint8_t { kC, kK, kW, kI1, kI2, kI3, kI4, kG1, kG2, kG3, kR1, kR2, kR3, kP1, kP2 };
+enum : uint8_t { C, K, W, I1, I2, I3, I4, G1, G2, G3, R1, R2, R3, P1, P2 };
 
-const LetterStyle kDigitStyle{{kG3, kG2, kG1, kG1, kW}, kK, kI4, 0, 2, false, 0};
-const LetterStyle kWordStyle{{kI3, kI2, kI1, kW, kW}, kK, kI4, 0, 1, false, 0};
+const LetterStyle DigitStyle{{G3, G2, G1, G1, W}, K, I4, 0, 2, false, 0};
+const LetterStyle WordStyle{{I3, I2, I1, W, W}, K, I4, 0, 1, false, 0};
 
 // The big digits of the rolling score each sit on a navy plate filling
 // their cell, corners rounded, lit along the top and left: whatever hangs
@@ -24,20 +24,20 @@ void BigDigit(Canvas& c, int d, const Glyph* (*face)(char)) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (std::min(x, w - 1 - x) + std::min(y, h - 1 - y) < 2) continue;  // round corners
-            uint8_t v = kP1;
-            if (y == 0 || x == 0 || (y == 1 && x < w - 2)) v = kP2;
-            if (y == h - 1 || x == w - 1) v = kK;
+            uint8_t v = P1;
+            if (y == 0 || x == 0 || (y == 1 && x < w - 2)) v = P2;
+            if (y == h - 1 || x == w - 1) v = K;
             c.Set(left + x, top + y, v);
         }
     Mask ink(c.Width(), c.Height());
     SetText(ink, left + 2, top + 3, std::string(1, static_cast<char>('0' + d)), face, 4, 0);
-    LetterStyle bold = kDigitStyle;
+    LetterStyle bold = DigitStyle;
     bold.outline = 0;
-    bold.shadow = kK;
+    bold.shadow = K;
     bold.shadowDx = 1;
     bold.shadowDy = 2;
-    bold.ramp = {kG3, kG2, kG2, kG1, kG1};
-    bold.shine = kW;
+    bold.ramp = {G3, G2, G2, G1, G1};
+    bold.shine = W;
     PaintLettering(c, Grow(ink), top + 2, top + 44, bold);
 }
 
@@ -48,7 +48,7 @@ void Digits(Canvas& c) {
     for (int d = 0; d < 10; ++d) {
         Mask small(c.Width(), c.Height());
         SetText(small, 12 * d + 1, 1, std::string(1, static_cast<char>('0' + d)), face, 2, 0);
-        PaintLettering(c, small, 1, 21, kDigitStyle);
+        PaintLettering(c, small, 1, 21, DigitStyle);
         BigDigit(c, d, face);
     }
 }
@@ -59,7 +59,7 @@ void Word(Canvas& c, const std::string& text, int left, int top, int right) {
     int w = TextWidth(text, WordGlyph, 1, 1);
     int x = left + (right - left - w) / 2;
     SetText(ink, x, top + 1, text, WordGlyph, 1, 1);
-    PaintLettering(c, ink, top + 1, top + 11, kWordStyle);
+    PaintLettering(c, ink, top + 1, top + 11, WordStyle);
 }
 
 void Crab(Canvas& c, int x, int y) {
@@ -82,7 +82,7 @@ void Crab(Canvas& c, int x, int y) {
                  "...kk..kk......kk..kk...",
                  "........................",
              },
-             {{'k', kK}, {'a', kR1}, {'b', kR2}, {'d', kR3}, {'w', kW}, {'o', kK}});
+             {{'k', K}, {'a', R1}, {'b', R2}, {'d', R3}, {'w', W}, {'o', K}});
 }
 
 // The results table's rule: bold dashes, white over gold inside a dark
@@ -94,32 +94,32 @@ void DashedRule(Canvas& c, int left, int top) {
         int phase = x % 12;
         if (phase < 1 || phase > 9) continue;
         for (int y = 3; y <= 4; ++y) ink.Set(left + x, top + y);
-        c.Set(left + x, top + 3, kW);
-        c.Set(left + x, top + 4, kG2);
+        c.Set(left + x, top + 3, W);
+        c.Set(left + x, top + 4, G2);
     }
     Mask edge = Grow(ink, true);
     Mask shadow = Shift(edge, 1, 1);
     shadow.Remove(edge);
-    FillMask(c, shadow, kK);
-    OutlineMask(c, ink, kK, true);
+    FillMask(c, shadow, K);
+    OutlineMask(c, ink, K, true);
 }
 }  // namespace
 
 Canvas MakeTextSheet() {
     Canvas c(240, 88,
-             {kClear,
-              kInk,
-              kSnow,
-              kIce1,
-              kIce2,
-              kIce3,
-              kIce4,
-              kGold1,
-              kGold2,
-              kGold3,
-              kRed1,
-              kRed2,
-              kRed3,
+             {Clear,
+              Ink,
+              Snow,
+              Ice1,
+              Ice2,
+              Ice3,
+              Ice4,
+              Gold1,
+              Gold2,
+              Gold3,
+              Red1,
+              Red2,
+              Red3,
               {38, 48, 96},
               {76, 96, 156}});
     Digits(c);

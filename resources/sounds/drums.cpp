@@ -4,9 +4,9 @@
 
 namespace synth {
 namespace {
-constexpr double kBassRatio = 17700.0 / kRate;  // played slower: deeper and longer
-constexpr double kSnareRatio = 19300.0 / kRate;
-constexpr double kHatRatio = 24900.0 / kRate;  // played faster: brighter and shorter
+constexpr double BassRatio = 17700.0 / Rate;  // played slower: deeper and longer
+constexpr double SnareRatio = 19300.0 / Rate;
+constexpr double HatRatio = 24900.0 / Rate;  // played faster: brighter and shorter
 
 // The metallic body of a hi-hat: six detuned square waves, high-passed, with a
 // little noise; the partials are chosen to sound right at the hats' rate.
@@ -15,16 +15,16 @@ Samples Metal(int n, double decay, uint32_t seed) {
     Samples s(n, 0.0f);
     Noise noise(seed);
     OnePole high1, high2;
-    double length = static_cast<double>(n) / kRate;
+    double length = static_cast<double>(n) / Rate;
     for (int i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / kRate;
+        double t = static_cast<double>(i) / Rate;
         float sum = 0;
-        for (double p : partials) sum += std::fmod(t * p / kHatRatio, 1.0) < 0.5 ? 1.0f : -1.0f;
+        for (double p : partials) sum += std::fmod(t * p / HatRatio, 1.0) < 0.5 ? 1.0f : -1.0f;
         float raw = sum / 6 + 0.8f * noise.White();
         float v = high2.HighPass(high1.HighPass(raw, 5200), 5200);
         s[i] = v * AttackDecay(t, 0.0008, decay) * FadeOut(t, length, 0.01);
     }
-    Normalise(s, 0.8f * kMixLevel);
+    Normalise(s, 0.8f * MixLevel);
     return s;
 }
 }  // namespace
@@ -42,16 +42,16 @@ Samples MakeBass(int n) {
     Samples s(n, 0.0f);
     Noise noise(53);
     OnePole click;
-    double phase = 0, length = static_cast<double>(n) / kRate;
+    double phase = 0, length = static_cast<double>(n) / Rate;
     for (int i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / kRate;
-        double hz = (50 + 100 * std::exp(-t / 0.025)) / kBassRatio;
-        phase += hz / kRate;
-        double body = std::sin(2 * kPi * phase) * AttackDecay(t, 0.001, 0.11);
+        double t = static_cast<double>(i) / Rate;
+        double hz = (50 + 100 * std::exp(-t / 0.025)) / BassRatio;
+        phase += hz / Rate;
+        double body = std::sin(2 * Pi * phase) * AttackDecay(t, 0.001, 0.11);
         double tap = click.LowPass(noise.White(), 2500) * AttackDecay(t, 0.0005, 0.004);
         s[i] = static_cast<float>(std::tanh(1.6 * body) + 0.5 * tap) * FadeOut(t, length, 0.02);
     }
-    Normalise(s, 0.88f * kMixLevel);
+    Normalise(s, 0.88f * MixLevel);
     return s;
 }
 
@@ -60,19 +60,19 @@ Samples MakeSnare(int n) {
     Samples s(n, 0.0f);
     Noise noise(54);
     OnePole low, high;
-    double phase = 0, length = static_cast<double>(n) / kRate;
+    double phase = 0, length = static_cast<double>(n) / Rate;
     for (int i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / kRate;
-        double hz = (190 + 60 * std::exp(-t / 0.01)) / kSnareRatio;
-        phase += hz / kRate;
+        double t = static_cast<double>(i) / Rate;
+        double hz = (190 + 60 * std::exp(-t / 0.01)) / SnareRatio;
+        phase += hz / Rate;
         float body =
-            static_cast<float>(std::sin(2 * kPi * phase) + 0.4 * std::sin(2 * kPi * 1.6 * phase)) *
+            static_cast<float>(std::sin(2 * Pi * phase) + 0.4 * std::sin(2 * Pi * 1.6 * phase)) *
             AttackDecay(t, 0.001, 0.04);
         float hiss =
             high.HighPass(low.LowPass(noise.White(), 7000), 1200) * AttackDecay(t, 0.001, 0.075);
         s[i] = (0.7f * body + 1.3f * hiss) * FadeOut(t, length, 0.02);
     }
-    Normalise(s, 0.85f * kMixLevel);
+    Normalise(s, 0.85f * MixLevel);
     return s;
 }
 

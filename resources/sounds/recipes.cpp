@@ -2,7 +2,7 @@
 
 namespace synth {
 namespace {
-const SoundRecipe kRecipes[] = {
+const SoundRecipe Recipes[] = {
     {"WAVE_GO", 0.46, MakeGo},         {"WAVE_TOBBLE", 0.62, MakeTobble},
     {"WAVE_READY", 0.80, MakeReady},   {"WAVE_SHOT", 0.07, MakeShot},
     {"WAVE_HIT", 0.23, MakeHit},       {"WAVE_OUT", 0.25, MakeOut},
@@ -14,8 +14,8 @@ const SoundRecipe kRecipes[] = {
 }  // namespace
 
 const SoundRecipe* SoundRecipes(int* count) {
-    *count = static_cast<int>(sizeof kRecipes / sizeof kRecipes[0]);
-    return kRecipes;
+    *count = static_cast<int>(sizeof Recipes / sizeof Recipes[0]);
+    return Recipes;
 }
 
 }  // namespace synth

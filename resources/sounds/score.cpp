@@ -8,9 +8,9 @@
 
 namespace songc {
 namespace {
-constexpr int kMaxKey = 95;  // eight octaves of twelve
-constexpr int32_t kMaxPosition = 1 << 30;
-constexpr long kMaxSteps = 5'000'000;  // bounds what repeats may expand to
+constexpr int MaxKey = 95;  // eight octaves of twelve
+constexpr int32_t MaxPosition = 1 << 30;
+constexpr long MaxSteps = 5'000'000;  // bounds what repeats may expand to
 
 // Parses a whole decimal number (optionally signed) from all of text.
 bool ParseNumber(std::string_view text, long* value) {
@@ -36,18 +36,18 @@ struct TrackState {
     CompiledTrack* track;
     int32_t cursor = 0;
     int defaultLength = 1;
-    int defaultStep = -1;       // -1: a note moves on by its length
-    int pan = kNoValue;         // pan given to every note, from "P"
-    int nextVolume = kNoValue;  // "v" and "p" on their own wait for the next event
-    int nextPan = kNoValue;
+    int defaultStep = -1;      // -1: a note moves on by its length
+    int pan = NoValue;         // pan given to every note, from "P"
+    int nextVolume = NoValue;  // "v" and "p" on their own wait for the next event
+    int nextPan = NoValue;
     int volumeShift = 0;   // "v+N" or "v-N": added to every volume from here on
     bool checking = true;  // false for the trial run of a pattern when it is defined
 };
 
 // What a note or rest word says, before it becomes an event.
 struct Item {
-    int key = kNoValue;
-    long length = -1, step = -1, volume = kNoValue, pan = kNoValue;
+    int key = NoValue;
+    long length = -1, step = -1, volume = NoValue, pan = NoValue;
 };
 
 class Compiler {
@@ -79,7 +79,7 @@ class Compiler {
     std::vector<Token> tokens_;
     CompiledSong* song_;
     std::map<std::string, Pattern, std::less<>> patterns_;
-    bool seenTrack_[kTrackCount] = {};
+    bool seenTrack_[TrackCount] = {};
     bool repeatEndSet_ = false;
     long steps_ = 0;
     size_t pos_ = 0;
@@ -144,7 +144,7 @@ bool Compiler::Song() {
             if (!range(1, 255)) return false;
             song_->clicksPerBeat = static_cast<uint8_t>(v);
         } else if (name == "repeatStart" || name == "repeatEnd") {
-            if (!range(0, kMaxPosition)) return false;
+            if (!range(0, MaxPosition)) return false;
             (name == "repeatStart" ? song_->repeatStart : song_->repeatEnd) =
                 static_cast<int32_t>(v);
             repeatEndSet_ |= name == "repeatEnd";
@@ -196,7 +196,7 @@ bool Compiler::Track() {
     long number;
     if (pos_ + 1 >= tokens_.size() || !ParseNumber(tokens_[pos_ + 1].text, &number))
         return Fail(keyword, "expected a track number after 'track'");
-    if (number < 0 || number >= kTrackCount)
+    if (number < 0 || number >= TrackCount)
         return Fail(tokens_[pos_ + 1], "track numbers run from 0 to 15");
     if (seenTrack_[number])
         return Fail(tokens_[pos_ + 1], "track " + std::to_string(number) + " is already written");
@@ -241,13 +241,13 @@ bool Compiler::Suffix(const Token& t, std::string_view text, long* repeat, long*
     *transpose = 0;
     if (!text.empty() && text[0] == '*') {
         text.remove_prefix(1);
-        if (!ParseNumber(TakeDigits(text), repeat) || *repeat < 1 || *repeat > kMaxEvents)
+        if (!ParseNumber(TakeDigits(text), repeat) || *repeat < 1 || *repeat > MaxEvents)
             return Fail(t, "a repeat count is a number from 1 to 4096");
     }
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
         bool down = text[0] == '-';
         text.remove_prefix(1);
-        if (!ParseNumber(TakeDigits(text), transpose) || *transpose > kMaxKey)
+        if (!ParseNumber(TakeDigits(text), transpose) || *transpose > MaxKey)
             return Fail(t, "a transposition is + or - and a number of semitones up to 95");
         if (down) *transpose = -*transpose;
     }
@@ -257,7 +257,7 @@ bool Compiler::Suffix(const Token& t, std::string_view text, long* repeat, long*
 
 bool Compiler::RunItem(size_t* i, size_t end, int transpose, TrackState& st) {
     const Token& t = tokens_[*i];
-    if (++steps_ > kMaxSteps)
+    if (++steps_ > MaxSteps)
         return Fail(t, "the score expands to too many steps (a runaway repeat?)");
     char c = t.text[0];
     if (c == '(') return Group(i, end, transpose, st);
@@ -328,7 +328,7 @@ bool Compiler::Setting(const Token& t, TrackState& st) {
         }
         case 'P':
             if (w == "P-") {
-                st.pan = kNoValue;
+                st.pan = NoValue;
                 return true;
             }
             if (!ParseNumber(text, &v) || v < 0 || v > 254)
@@ -337,7 +337,7 @@ bool Compiler::Setting(const Token& t, TrackState& st) {
             st.pan = static_cast<int>(v);
             return true;
         case '@':
-            if (!ParseNumber(text, &v) || v < 0 || v > kMaxPosition)
+            if (!ParseNumber(text, &v) || v < 0 || v > MaxPosition)
                 return Fail(t, "a position is '@' and a click number");
             st.cursor = static_cast<int32_t>(v);
             return true;
@@ -389,7 +389,7 @@ bool Compiler::Modifiers(const Token& t, std::string_view rest, Item* item) {
                      : m == 'p' ? &item->pan
                                 : nullptr;
         if (!slot) return Fail(t, std::string("unexpected '") + m + "' in '" + t.text + "'");
-        bool unset = m == 'v' || m == 'p' ? *slot == kNoValue : *slot == -1;
+        bool unset = m == 'v' || m == 'p' ? *slot == NoValue : *slot == -1;
         if (!unset) return Fail(t, std::string("'") + m + "' given twice in '" + t.text + "'");
         long high = m == '/' ? 65535 : m == ':' ? 255 : 254;
         if (v > high)
@@ -411,8 +411,8 @@ bool Compiler::Note(const Token& t, int transpose, TrackState& st) {
             return Fail(t, "a raw key is 'k' and a number from 0 to 95");
         item.key = static_cast<int>(key) + transpose;
     } else {
-        static const int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-        int key = kSemitone[w[0] - 'A'];
+        static const int Semitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+        int key = Semitone[w[0] - 'A'];
         w.remove_prefix(1);
         if (!w.empty() && (w[0] == '#' || w[0] == 'b')) {
             key += w[0] == '#' ? 1 : -1;
@@ -423,20 +423,20 @@ bool Compiler::Note(const Token& t, int transpose, TrackState& st) {
         item.key = key + 12 * (w[0] - '0') + transpose;
         w.remove_prefix(1);
     }
-    if (item.key != kNoValue && (item.key < 0 || item.key > kMaxKey))
+    if (item.key != NoValue && (item.key < 0 || item.key > MaxKey))
         return Fail(t,
                     "'" + t.text + "' lands on key " + std::to_string(item.key) + ", outside 0-95");
     if (!Modifiers(t, w, &item)) return false;
     if (item.step < 0) item.step = item.length < 0 && st.defaultStep >= 0 ? st.defaultStep : -1;
     if (item.length < 0) item.length = st.defaultLength;
     if (item.step < 0) item.step = item.length;
-    if (item.key != kNoValue && item.pan == kNoValue) item.pan = st.pan;
-    bool event = item.key != kNoValue || item.volume != kNoValue || item.pan != kNoValue;
+    if (item.key != NoValue && item.pan == NoValue) item.pan = st.pan;
+    bool event = item.key != NoValue || item.volume != NoValue || item.pan != NoValue;
     if (event) {
-        if (item.volume == kNoValue) item.volume = st.nextVolume;
-        if (item.pan == kNoValue) item.pan = st.nextPan;
-        st.nextVolume = st.nextPan = kNoValue;
-        if (item.volume != kNoValue && st.volumeShift != 0) {
+        if (item.volume == NoValue) item.volume = st.nextVolume;
+        if (item.pan == NoValue) item.pan = st.nextPan;
+        st.nextVolume = st.nextPan = NoValue;
+        if (item.volume != NoValue && st.volumeShift != 0) {
             item.volume += st.volumeShift;
             if (item.volume < 0 || item.volume > 254)
                 return Fail(t, "the volume shift takes this volume to " +
@@ -444,8 +444,7 @@ bool Compiler::Note(const Token& t, int transpose, TrackState& st) {
         }
     }
     if (event && !Emit(t, item, st)) return false;
-    if (st.cursor + item.step > kMaxPosition)
-        return Fail(t, "the track runs past click 1073741824");
+    if (st.cursor + item.step > MaxPosition) return Fail(t, "the track runs past click 1073741824");
     st.cursor += static_cast<int32_t>(item.step);
     return true;
 }
@@ -456,7 +455,7 @@ bool Compiler::Emit(const Token& t, const Item& item, TrackState& st) {
         return Fail(t, "event at click " + std::to_string(st.cursor) +
                            " does not come after the event at click " +
                            std::to_string(events.back().position));
-    if (events.size() >= static_cast<size_t>(kMaxEvents))
+    if (events.size() >= static_cast<size_t>(MaxEvents))
         return Fail(t, "a track holds at most 4096 events");
     events.push_back({st.cursor, static_cast<uint8_t>(item.key), static_cast<uint8_t>(item.length),
                       static_cast<uint8_t>(item.volume), static_cast<uint8_t>(item.pan)});

@@ -12,9 +12,8 @@
 
 namespace songc {
 
-inline constexpr int kTrackCount = TrackCount;
-inline constexpr int kMaxEvents = 4096;   // the sequencer's pool per track
-inline constexpr uint8_t kNoValue = 255;  // no note / volume or pan unchanged
+inline constexpr int MaxEvents = 4096;   // the sequencer's pool per track
+inline constexpr uint8_t NoValue = 255;  // no note / volume or pan unchanged
 
 // The compiler fills the same drafts the game's song writer encodes.
 using SongEvent = SongEventDraft;

@@ -6,7 +6,7 @@
 namespace synth {
 
 int SampleCount(double seconds) {
-    return static_cast<int>(std::lround(seconds * kRate));
+    return static_cast<int>(std::lround(seconds * Rate));
 }
 
 uint32_t Noise::Next() {
@@ -33,7 +33,7 @@ float FadeOut(double t, double length, double fade) {
 }
 
 float BandPass::Step(float in, double centreHz, double q) {
-    double w = 2 * kPi * std::min(centreHz, kRate * 0.45) / kRate;
+    double w = 2 * Pi * std::min(centreHz, Rate * 0.45) / Rate;
     double alpha = std::sin(w) / (2 * q);
     double a0 = 1 + alpha;
     double b0 = alpha / a0, b2 = -alpha / a0;
@@ -47,7 +47,7 @@ float BandPass::Step(float in, double centreHz, double q) {
 }
 
 float OnePole::LowPass(float in, double cutoffHz) {
-    double k = 1 - std::exp(-2 * kPi * cutoffHz / kRate);
+    double k = 1 - std::exp(-2 * Pi * cutoffHz / Rate);
     low_ += k * (in - low_);
     return static_cast<float>(low_);
 }
@@ -58,14 +58,14 @@ float OnePole::HighPass(float in, double cutoffHz) {
 
 float BandSaw(double phase, double freqHz, double maxHz) {
     double sum = 0;
-    for (int n = 1; n * freqHz < maxHz; ++n) sum += std::sin(2 * kPi * n * phase) / n;
-    return static_cast<float>(sum * 2 / kPi);
+    for (int n = 1; n * freqHz < maxHz; ++n) sum += std::sin(2 * Pi * n * phase) / n;
+    return static_cast<float>(sum * 2 / Pi);
 }
 
 float BandSquare(double phase, double freqHz, double maxHz) {
     double sum = 0;
-    for (int n = 1; n * freqHz < maxHz; n += 2) sum += std::sin(2 * kPi * n * phase) / n;
-    return static_cast<float>(sum * 4 / kPi);
+    for (int n = 1; n * freqHz < maxHz; n += 2) sum += std::sin(2 * Pi * n * phase) / n;
+    return static_cast<float>(sum * 4 / Pi);
 }
 
 void MixInto(Samples& dst, const Samples& src, int offset, float gain) {

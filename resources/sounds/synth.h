@@ -7,14 +7,14 @@
 
 namespace synth {
 
-inline constexpr int kRate = 22050;
+inline constexpr int Rate = 22050;
 
 // The level every generated sound is made to, against full scale: the song's
 // waveforms and drums and every effect alike, so that the music with the
 // loudest effect on top of it, or with the two sounds of a save, stays below
 // full scale while their balance is kept (-6.5 dB).
-inline constexpr float kMixLevel = 0.473f;
-inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr float MixLevel = 0.473f;
+inline constexpr double Pi = 3.14159265358979323846;
 
 using Samples = std::vector<float>;
 

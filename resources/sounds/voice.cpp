@@ -15,7 +15,7 @@ double Pitch(const Syllable& y, double t) {
     double hz = y.endHz + (y.startHz - y.endHz) * std::exp(-t / 0.05);
     double along = t / y.length;
     if (along > 0.66) hz *= 1 - 0.07 * (along - 0.66) / 0.34;
-    return hz * (1 + 0.01 * std::sin(2 * kPi * 5.5 * t));  // a little vibrato
+    return hz * (1 + 0.01 * std::sin(2 * Pi * 5.5 * t));  // a little vibrato
 }
 }  // namespace
 
@@ -30,11 +30,11 @@ Samples Sing(const Syllable* syllables, int count, double seconds, uint32_t seed
         int first = SampleCount(y.start);
         int n = SampleCount(y.length);
         for (int i = 0; i < n && first + i < static_cast<int>(out.size()); ++i) {
-            double t = static_cast<double>(i) / kRate;
+            double t = static_cast<double>(i) / Rate;
             double k = std::min(1.0, t / y.glide);
             k = k * k * (3 - 2 * k);  // smooth glide between the vowels
             double hz = Pitch(y, t);
-            phase += hz / kRate;
+            phase += hz / Rate;
             // The glottal source: a band-limited saw, tilted down like a
             // voice, with a breath of noise.
             float src = tilt.LowPass(BandSaw(phase, hz, 6000), 900) * 3 + noise.White() * 0.05f;

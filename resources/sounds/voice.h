@@ -9,11 +9,11 @@ struct Vowel {
     double f1, f2, f3;  // formant centres in hertz
 };
 
-inline constexpr Vowel kVowelO{450, 800, 2600};
-inline constexpr Vowel kVowelU{330, 700, 2400};
-inline constexpr Vowel kVowelE{560, 1750, 2550};
-inline constexpr Vowel kVowelI{300, 2250, 3000};
-inline constexpr Vowel kVowelR{420, 1150, 1650};
+inline constexpr Vowel VowelO{450, 800, 2600};
+inline constexpr Vowel VowelU{330, 700, 2400};
+inline constexpr Vowel VowelE{560, 1750, 2550};
+inline constexpr Vowel VowelI{300, 2250, 3000};
+inline constexpr Vowel VowelR{420, 1150, 1650};
 
 // One syllable: from vowel a to vowel b over its length, pitch gliding from
 // startHz to endHz, with a short onset and a release at the end.

@@ -36,13 +36,13 @@ std::vector<uint8_t> WaveFileBytes(const std::vector<uint8_t>& samples) {
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     Put32(out, 18);
-    Put16(out, 1);      // PCM
-    Put16(out, 1);      // mono
-    Put32(out, kRate);  // samples per second
-    Put32(out, kRate);  // bytes per second
-    Put16(out, 1);      // block alignment
-    Put16(out, 8);      // bits per sample
-    Put16(out, 0);      // extra size
+    Put16(out, 1);     // PCM
+    Put16(out, 1);     // mono
+    Put32(out, Rate);  // samples per second
+    Put32(out, Rate);  // bytes per second
+    Put16(out, 1);     // block alignment
+    Put16(out, 8);     // bits per sample
+    Put16(out, 0);     // extra size
     PutTag(out, "fact");
     Put32(out, 4);
     Put32(out, n);

@@ -5,23 +5,23 @@
 
 namespace synth {
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxHarmonic = 48;
+constexpr double Pi = 3.14159265358979323846;
+constexpr int MaxHarmonic = 48;
 
 // A waveform as harmonic amplitudes (index 1 is the fundamental) of sines and
 // of cosines.
 struct Spectrum {
-    double amp[kMaxHarmonic + 1] = {};
-    double cosAmp[kMaxHarmonic + 1] = {};
+    double amp[MaxHarmonic + 1] = {};
+    double cosAmp[MaxHarmonic + 1] = {};
 };
 
-using Cycle = std::array<double, kWaveformLength>;
+using Cycle = std::array<double, WaveformLength>;
 
 Cycle FromSpectrum(const Spectrum& s) {
     Cycle c{};
-    for (int i = 0; i < kWaveformLength; ++i) {
-        double x = 2 * kPi * i / kWaveformLength;
-        for (int n = 1; n <= kMaxHarmonic; ++n)
+    for (int i = 0; i < WaveformLength; ++i) {
+        double x = 2 * Pi * i / WaveformLength;
+        for (int n = 1; n <= MaxHarmonic; ++n)
             c[i] += s.amp[n] * std::sin(n * x) + s.cosAmp[n] * std::cos(n * x);
     }
     return c;
@@ -30,7 +30,7 @@ Cycle FromSpectrum(const Spectrum& s) {
 // Harmonics 1..limit falling as 1/n^slope; evenGain scales the even ones.
 Spectrum Rolloff(double slope, int limit, double evenGain) {
     Spectrum s;
-    for (int n = 1; n <= std::min(limit, kMaxHarmonic); ++n)
+    for (int n = 1; n <= std::min(limit, MaxHarmonic); ++n)
         s.amp[n] = std::pow(n, -slope) * (n % 2 == 0 ? evenGain : 1.0);
     return s;
 }
@@ -47,7 +47,7 @@ Spectrum SoftFlute(int w) {  // 0-9
 }
 
 Spectrum Organ(int w) {  // 10-29: drawbar registrations of harmonics 1, 2, 3, 4, 6, 8
-    static const int kDrawbars[20][6] = {
+    static const int Drawbars[20][6] = {
         {8, 8, 0, 0, 0, 0}, {8, 0, 8, 0, 0, 0}, {8, 4, 4, 0, 0, 0}, {8, 8, 8, 0, 0, 0},
         {8, 0, 6, 0, 4, 0}, {8, 6, 0, 4, 0, 2}, {8, 8, 6, 4, 0, 0}, {6, 8, 0, 6, 0, 4},
         {8, 3, 8, 0, 3, 0}, {8, 8, 8, 8, 0, 0}, {8, 5, 3, 6, 2, 4}, {8, 0, 4, 0, 4, 4},
@@ -56,7 +56,7 @@ Spectrum Organ(int w) {  // 10-29: drawbar registrations of harmonics 1, 2, 3, 4
     };
     const int footages[6] = {1, 2, 3, 4, 6, 8};
     Spectrum s;
-    for (int b = 0; b < 6; ++b) s.amp[footages[b]] = kDrawbars[w - 10][b] / 8.0;
+    for (int b = 0; b < 6; ++b) s.amp[footages[b]] = Drawbars[w - 10][b] / 8.0;
     return s;
 }
 
@@ -70,7 +70,7 @@ Spectrum Pulse(int w) {  // 50-69: duty from one half down to one sixteenth
     double duty = 0.5 - (w - 50) * (0.5 - 1.0 / 16) / 19;
     Spectrum s;
     for (int n = 1; n <= 24; ++n)
-        s.cosAmp[n] = std::sin(kPi * n * duty) / n;  // a pulse centred on 0
+        s.cosAmp[n] = std::sin(Pi * n * duty) / n;  // a pulse centred on 0
     return s;
 }
 
@@ -99,8 +99,8 @@ Cycle Bright(int w) {  // 90-99
     // Periodic FM tones: integer ratios keep one cycle in the table.
     const int ratio[] = {2, 3, 0, 1, 4, 5, 2, 3, 7, 0};
     const double index[] = {1.2, 0.9, 0, 2.0, 0.8, 0.6, 2.5, 1.8, 0.5, 0};
-    for (int i = 0; i < kWaveformLength; ++i) {
-        double x = 2 * kPi * i / kWaveformLength;
+    for (int i = 0; i < WaveformLength; ++i) {
+        double x = 2 * Pi * i / WaveformLength;
         c[i] = std::sin(x + index[k] * std::sin(ratio[k] * x));
     }
     return c;
@@ -120,7 +120,7 @@ Cycle MakeCycle(int w) {
 Waveform MakeWaveform(int w) {
     Cycle c = MakeCycle(w);
     double mean = 0;
-    for (double v : c) mean += v / kWaveformLength;
+    for (double v : c) mean += v / WaveformLength;
     double peak = 0;
     for (double& v : c) {
         v -= mean;
@@ -128,15 +128,15 @@ Waveform MakeWaveform(int w) {
     }
     Waveform out{};
     int sum = 0;
-    for (int i = 0; i < kWaveformLength; ++i) {
-        out[i] = static_cast<int8_t>(std::lround(c[i] * kWaveformPeak / peak));
+    for (int i = 0; i < WaveformLength; ++i) {
+        out[i] = static_cast<int8_t>(std::lround(c[i] * WaveformPeak / peak));
         sum += out[i];
     }
     // Rounding can leave the sum a few steps off zero: nudge the samples
     // nearest the middle, where a step changes the shape least.
-    for (int i = 0; sum != 0 && i < 4 * kWaveformLength; ++i) {
-        int j = (i * 97) % kWaveformLength;  // spread the nudges over the cycle
-        if (std::abs(out[j]) > kWaveformPeak - 7) continue;
+    for (int i = 0; sum != 0 && i < 4 * WaveformLength; ++i) {
+        int j = (i * 97) % WaveformLength;  // spread the nudges over the cycle
+        if (std::abs(out[j]) > WaveformPeak - 7) continue;
         int step = sum > 0 ? -1 : 1;
         out[j] = static_cast<int8_t>(out[j] + step);
         sum += step;
@@ -146,8 +146,8 @@ Waveform MakeWaveform(int w) {
 
 std::vector<uint8_t> MakeWaveTable() {
     std::vector<uint8_t> table;
-    table.reserve(kWaveformCount * kWaveformLength);
-    for (int w = 0; w < kWaveformCount; ++w) {
+    table.reserve(WaveformCount * WaveformLength);
+    for (int w = 0; w < WaveformCount; ++w) {
         Waveform f = MakeWaveform(w);
         for (int8_t v : f) table.push_back(static_cast<uint8_t>(v));
     }

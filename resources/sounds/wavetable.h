@@ -1,6 +1,6 @@
 #pragma once
 // The melody voices' wave table: 100 single-cycle waveforms of 256 signed
-// 8-bit samples, each with its peak at kWaveformPeak and no DC offset.
+// 8-bit samples, each with its peak at WaveformPeak and no DC offset.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -9,14 +9,14 @@
 
 namespace synth {
 
-inline constexpr int kWaveformCount = 100;
-inline constexpr int kWaveformLength = 256;
+inline constexpr int WaveformCount = 100;
+inline constexpr int WaveformLength = 256;
 // Every waveform peaks at the shared mix level (60 of 127), so every song on
 // this table leaves the effects their headroom.
-inline constexpr int kWaveformPeak = 60;
-static_assert(kWaveformPeak == static_cast<int>(127 * kMixLevel + 0.5f));
+inline constexpr int WaveformPeak = 60;
+static_assert(WaveformPeak == static_cast<int>(127 * MixLevel + 0.5f));
 
-using Waveform = std::array<int8_t, kWaveformLength>;
+using Waveform = std::array<int8_t, WaveformLength>;
 
 // Waveform w (0-99). The palette runs from pure to bright to hollow:
 //   0-9    sine and soft flutes          10-29  organ registrations

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/activation.h"
 #include "app/frame_loop.h"
-#include "app/window_proc.h"
 #include "game/asset_slots.h"
 #include "game/scene.h"
 #include "graphics/display.h"

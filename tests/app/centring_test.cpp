@@ -13,10 +13,11 @@ TEST(CentringTest, CentresAndKeepsInsideTheWorkArea) {
         {{0, 0, 1024, 768}, 648, 525, 188, 121},
         {{0, 0, 1025, 769}, 648, 525, 188, 122},     // halves truncated
         {{100, 30, 1124, 798}, 648, 525, 288, 151},  // a panel on the left and top
-        {{0, 0, 640, 480}, 648, 525, -8, -45},       // larger: flush with the far edges
-        {{50, 40, 690, 520}, 648, 525, 42, -5},
+        {{0, 0, 640, 480}, 648, 525, 0, 0},          // larger: at the top left corner
+        {{50, 40, 690, 520}, 648, 525, 50, 40},
+        {{0, 0, 640, 455}, 2568, 2045, 0, 0},  // 4x on a 640 x 480 screen below a panel
         {{0, 0, 648, 525}, 648, 525, 0, 0},
-        {{0, 0, 2000, 500}, 648, 525, 676, -25},  // taller than the work area only
+        {{0, 0, 2000, 500}, 648, 525, 676, 0},  // taller than the work area only
     };
     for (const Case& c : cases) {
         const WindowPlace place = CentredPosition(c.work, c.work, c.width, c.height);
@@ -25,7 +26,7 @@ TEST(CentringTest, CentresAndKeepsInsideTheWorkArea) {
     }
 }
 
-TEST(CentringTest, ReferenceOtherThanTheWorkAreaIsClampedNearEdgesFirst) {
+TEST(CentringTest, ReferenceOtherThanTheWorkAreaIsClampedFarEdgesFirst) {
     const Rect work{0, 0, 800, 600};
     // Centred on a reference hanging off the left: pulled back to the near edge.
     WindowPlace place = CentredPosition(work, Rect{-500, -400, 100, 200}, 200, 100);
@@ -39,5 +40,10 @@ TEST(CentringTest, ReferenceOtherThanTheWorkAreaIsClampedNearEdgesFirst) {
     place = CentredPosition(work, Rect{301, 301, 400, 400}, 200, 100);
     EXPECT_EQ(place.x, 251);
     EXPECT_EQ(place.y, 301);  // -1 / 2 is 0, not -1
+    // Larger than the work area, around a reference off the far edges: the
+    // top left corner stays on the work area.
+    place = CentredPosition(work, Rect{700, 500, 1300, 1100}, 1000, 700);
+    EXPECT_EQ(place.x, 0);
+    EXPECT_EQ(place.y, 0);
 }
 }  // namespace

@@ -3,7 +3,7 @@
 #include "app/about_box.h"
 #include "app/chrome_canvas.h"
 #include "app/menu_bar.h"
-#include "app/window_messages.h"
+#include "app/window/window_messages.h"
 
 namespace {
 TEST(ChromeTest, EveryTextOfTheMenuAndTheAboutBoxHasItsGlyphs) {

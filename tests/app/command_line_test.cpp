@@ -78,4 +78,21 @@ TEST(CommandLineTest, HelpAndVersionEndWithZeroAndAFaultWithTwo) {
     EXPECT_NE(err.find("--frobnicate"), std::string::npos);
     EXPECT_NE(err.find("Usage: tobble"), std::string::npos);
 }
+
+// A size out of range is named as such, not as an option not understood.
+TEST(CommandLineTest, AScaleOutOfRangeSaysWhatTheSizeMustBe) {
+    const std::vector<std::vector<const char*>> lines = {
+        {"--scale", "9"}, {"--scale", "0"}, {"--scale=5"}, {"--scale", "two"}, {"--scale"}};
+    for (const auto& args : lines) {
+        int status = -1;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(AnswerCommandLine(Parse(args), &status));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, ExitUsage) << args[0];
+        EXPECT_NE(err.find("tobble: the size after --scale must be 1 to 4\n"), std::string::npos)
+            << err;
+        EXPECT_EQ(err.find("not understood"), std::string::npos) << err;
+        EXPECT_NE(err.find("Usage: tobble"), std::string::npos) << err;
+    }
+}
 }  // namespace

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/window_messages.h"
-#include "app/window_proc.h"
+#include "app/window/window_messages.h"
 #include "game/scene.h"
 #include "input/keys.h"
 #include "platform/resources.h"
@@ -55,10 +54,19 @@ TEST_F(FrameLoopTest, PauseScreenKeys) {
          {{1005, MsgKeyUp, VkEscape}, {1017, MsgKeyDown, VkEscape}, {1018, MsgKeyDown, VkF1}},
          0,
          0},
-        {"a tap within one wait is not seen",
+        {"a tap within one wait is seen",
          {{1003, MsgKeyDown, VkF1}, {1005, MsgKeyUp, VkF1}, {1020, MsgKeyDown, VkF2}},
          0,
-         1},
+         0,
+         2},
+        {"an Escape tap within one wait quits",
+         {{1005, MsgKeyUp, VkEscape},
+          {1017, MsgKeyDown, VkEscape},
+          {1019, MsgKeyUp, VkEscape},
+          {1033, MsgKeyDown, VkF1}},
+         1,
+         0,
+         3},
         {"menu Reset waits for the screen to be left",
          {{1005, MsgCommand, CommandReset}, {1020, MsgKeyDown, VkF1}},
          0,
@@ -143,6 +151,36 @@ TEST_F(FrameLoopTest, KeyHeldWhenTheLoopStartsIsNotNewlyPressed) {
         EXPECT_EQ(RunFrames(), 0);
         EXPECT_EQ(fpsCounter.frames, 2);
         EXPECT_EQ(sceneFlow.fadeState, c.after) << c.heldAtStart << c.pressedInTheFirstWait;
+    }
+}
+
+// A key pressed and let go within one frame's wait is seen by the next frame,
+// once: space on the title closes its iris, Escape opens the pause screen.
+TEST_F(FrameLoopTest, ATapShorterThanAFrameIsSeenByTheNextFrame) {
+    struct Case {
+        const char* what;
+        uint32_t key;
+        int frames;  // game frames before the quit message at 1030
+        FadeState after;
+    };
+    const Case cases[] = {
+        {"space", VkSpace, 3, FadeOut},
+        {"Escape: the second frame is the pause screen", VkEscape, 1, FadeIn},
+        {"a lane key is no space", Vk0 + 1, 3, FadeIn},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        InitSceneFlow();
+        ResetGame();
+        queue.script.clear();
+        queue.next = 0;
+        queue.Add(1003, MsgKeyDown, c.key);  // 3 ms down, in the first frame's wait
+        queue.Add(1006, MsgKeyUp, c.key);
+        queue.Add(1030, MsgQuit);
+        EXPECT_EQ(RunFrames(), 0) << c.what;
+        EXPECT_EQ(fpsCounter.frames, c.frames) << c.what;
+        EXPECT_EQ(sceneFlow.fadeState, c.after) << c.what;
+        EXPECT_EQ(GetKey(c.key), 0) << c.what << ": seen once, then let go";
     }
 }
 

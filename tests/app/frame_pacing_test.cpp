@@ -2,9 +2,10 @@
 
 #include <vector>
 
+#include "app/activation.h"
 #include "app/frame_loop.h"
-#include "app/window_messages.h"
-#include "app/window_proc.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "input/keys.h"
 #include "input/messages.h"
 #include "platform/clock.h"

@@ -3,14 +3,18 @@
 #include <vector>
 
 #include "app/about_box.h"
+#include "app/activation.h"
+#include "app/controls_options.h"
 #include "app/menu_bar.h"
 #include "app/options.h"
-#include "app/window.h"
-#include "app/window_messages.h"
-#include "app/window_proc.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "input/gamepad.h"
 #include "input/keys.h"
 #include "testing/fake_queue.h"
+
+// Every command of the Options menu has an id of its own.
+static_assert(CommandDemoOnTitle > CommandControls && CommandBestGames > CommandDemoOnTitle);
 
 namespace {
 int32_t Point(int x, int y) {
@@ -142,7 +146,7 @@ TEST_F(ChromeLoopTest, OptionsChooseAndTheTwoTitlesTakeTurns) {
          {Key(VkRight), Key(VkDown), Key(VkReturn)},
          CommandWindowScale + 1,
          3},
-        {"up wraps to Sound effects", options, {Key(VkUp), Key(VkReturn)}, CommandSoundEffects, 2},
+        {"up wraps to Best games", options, {Key(VkUp), Key(VkReturn)}, CommandBestGames, 2},
         {"Left goes back to Menu",
          options,
          {Key(VkLeft), Key(VkDown), Key(VkReturn)},

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/window.h"
-#include "app/window_messages.h"
+#include "app/window/main_window.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_messages.h"
 #include "graphics/display.h"
 #include "platform/display_refresh.h"
 #include "testing/fake_queue_fixture.h"

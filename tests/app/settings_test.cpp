@@ -1,6 +1,6 @@
 // The settings file's text: what it says and what the game writes back
-// (settings_file_test.cpp has the files a player or a fault may leave in its
-// place).
+// (settings_file_xdg_test.cpp has the files a player or a fault may leave in
+// its place).
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,18 @@
 namespace {
 bool Same(const Settings& a, const Settings& b) {
     return a.windowScale == b.windowScale && a.fullScreen == b.fullScreen && a.music == b.music &&
-           a.soundEffects == b.soundEffects;
+           a.soundEffects == b.soundEffects && a.demoOnTitle == b.demoOnTitle;
+}
+
+TEST(SettingsTextTest, TheDemoIsOffUntilTheFileTurnsItOn) {
+    EXPECT_FALSE(ParseSettings("").demoOnTitle);
+    EXPECT_TRUE(ParseSettings("Demo-On-Title = yes\n").demoOnTitle);
+    EXPECT_FALSE(ParseSettings("demo-on-title = maybe\n").demoOnTitle);
+    Settings on = DefaultSettings;
+    on.demoOnTitle = true;
+    const std::string text = FormatSettings("music = off\n", on);
+    EXPECT_NE(text.find("demo-on-title = on"), std::string::npos) << text;
+    EXPECT_TRUE(ParseSettings(text).demoOnTitle);
 }
 
 TEST(SettingsTextTest, WhatTheTextSays) {
@@ -68,7 +79,8 @@ TEST(SettingsTextTest, RewritingKeepsEveryLineItDoesNotKnow) {
               "no end\n"
               "window-scale = 2\n"
               "full-screen = off\n"
-              "sound-effects = off\n");
+              "sound-effects = off\n"
+              "demo-on-title = off\n");
     EXPECT_TRUE(Same(ParseSettings(text), wanted));
     EXPECT_EQ(FormatSettings(text, wanted), text) << "rewriting the same settings changes nothing";
 }
@@ -76,10 +88,54 @@ TEST(SettingsTextTest, RewritingKeepsEveryLineItDoesNotKnow) {
 TEST(SettingsTextTest, ANewFileSaysWhatItIs) {
     const std::string text = FormatSettings("", {0, true, true, true});
     EXPECT_EQ(text.rfind("# ", 0), 0u);
-    EXPECT_NE(
-        text.find("\nwindow-scale = auto\nfull-screen = on\nmusic = on\nsound-effects = on\n"),
-        std::string::npos);
+    EXPECT_NE(text.find("\nwindow-scale = auto\nfull-screen = on\nmusic = on\nsound-effects = "
+                        "on\ndemo-on-title = off\n"),
+              std::string::npos);
     EXPECT_TRUE(Same(ParseSettings(text), {0, true, true, true}));
+}
+
+// A change rewrites the lines of the keys it changes and no others, so what
+// the file says of the rest (as another copy of the game or the player left
+// it) stays byte for byte.
+TEST(SettingsTextTest, AChangeRewritesOnlyTheKeysThatChanged) {
+    const std::string old = "MUSIC=Off\r\nwindow-scale=3\n# mine\nmusic = maybe\n";
+    const Settings before{3, false, false, true};
+    EXPECT_EQ(FormatSettings(old, before, {3, false, true, true}),
+              "music = on\r\nwindow-scale=3\n# mine\nmusic = on\n"
+              "full-screen = off\nsound-effects = on\ndemo-on-title = off\n");
+    EXPECT_EQ(FormatSettings(old, before, before),
+              old + "full-screen = off\nsound-effects = on\ndemo-on-title = off\n")
+        << "nothing changed: only the keys it lacks are added";
+    // Measured from this copy's own settings, not from what the file says.
+    EXPECT_EQ(FormatSettings("music = off\n", DefaultSettings, {2, false, true, true}),
+              "music = off\nwindow-scale = 2\nfull-screen = off\nsound-effects = on\ndemo-on-title "
+              "= off\n");
+    EXPECT_EQ(FormatSettings("", DefaultSettings, {0, true, true, true}),
+              FormatSettings("", {0, true, true, true}))
+        << "a new file as ever";
+}
+
+// Some editors begin a UTF-8 file with a byte-order mark: the first key is
+// read past it, and a rewrite keeps the mark and that key's one line.
+TEST(SettingsTextTest, AByteOrderMarkBeforeTheFirstKey) {
+    const std::string mark = "\xEF\xBB\xBF";
+    EXPECT_TRUE(
+        Same(ParseSettings(mark + "music = off\r\nwindow-scale = 2\r\n"), {2, false, false, true}));
+    EXPECT_TRUE(Same(ParseSettings(mark), DefaultSettings));
+    EXPECT_TRUE(Same(ParseSettings("music = on\n" + mark + "music = off\n"), DefaultSettings))
+        << "a mark is only a mark at the very start";
+    const Settings wanted{2, false, true, true};
+    const std::string all = FormatSettings(mark + "music = off\n# mine\n", wanted);
+    EXPECT_EQ(all, mark +
+                       "music = on\n# mine\nwindow-scale = 2\nfull-screen = off\n"
+                       "sound-effects = on\ndemo-on-title = off\n");
+    EXPECT_EQ(FormatSettings(all, wanted), all);
+    EXPECT_EQ(FormatSettings(mark + "music = off\n", {0, false, false, true}, wanted),
+              mark +
+                  "music = on\nwindow-scale = 2\nfull-screen = off\nsound-effects = "
+                  "on\ndemo-on-title = off\n");
+    EXPECT_EQ(FormatSettings(mark, wanted).rfind(mark + "# ", 0), 0u)
+        << "a file of the mark alone is a new file";
 }
 
 TEST(SettingsTextTest, RandomBytesNeverGiveASettingOutOfRange) {
@@ -94,6 +150,9 @@ TEST(SettingsTextTest, RandomBytesNeverGiveASettingOutOfRange) {
         ASSERT_LE(s.windowScale, 4);
         const std::string again = FormatSettings(bytes, s);
         ASSERT_TRUE(Same(ParseSettings(again), s));
+        const Settings changed{static_cast<int32_t>(round % 5), round % 2 == 0, round % 3 == 0,
+                               round % 7 != 0};
+        ASSERT_TRUE(Same(ParseSettings(FormatSettings(bytes, s, changed)), changed));
     }
 }
 }  // namespace

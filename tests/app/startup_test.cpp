@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/instance_guard.h"
-#include "app/window.h"
+#include "app/window/sdl_window.h"
 
 #include "platform/clock.h"
 #include "testing/environment.h"

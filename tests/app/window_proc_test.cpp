@@ -1,4 +1,5 @@
 #include "app/window_proc.h"
+#include "app/activation.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,8 @@
 
 #include "app/frame_loop.h"
 #include "app/menu_bar.h"
-#include "app/window.h"
-#include "app/window_messages.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "input/keys.h"
 #include "testing/fake_queue_fixture.h"
 

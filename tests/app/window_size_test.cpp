@@ -1,15 +1,18 @@
 // The window's size and full screen: the sizing rules, and the SDL window of
 // the dummy video driver (a 1024 x 768 desktop) laid out at each size, with
 // the mouse mapped to the playfield the same way.
-#include "app/window_size.h"
+#include "app/window/window_size.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/window.h"
-#include "app/window_messages.h"
+#include "app/options.h"
+#include "app/window/main_window.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_messages.h"
 #include "app/window_proc.h"
 #include "graphics/display.h"
 
@@ -59,6 +62,7 @@ TEST(WindowSizeRulesTest, TheFullScreenBarComesAtTheTopEdgeAndGoesBelowItself) {
 class WindowSizeTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        SetWindowProcedure(MainWindowProc);  // as start-up does
         window = CreateMainWindow(2);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         sdl = static_cast<SDL_Window*>(window);

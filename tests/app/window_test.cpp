@@ -1,12 +1,17 @@
 // The SDL window layer under SDL's dummy video driver: synthetic SDL events
 // go in, window messages come out.
-#include "app/window.h"
+#include "app/window/main_window.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_events.h"
+#include "app/window/sdl_window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/window_messages.h"
+#include "app/activation.h"
+#include "app/window/window_messages.h"
 #include "app/window_proc.h"
+#include "input/bindings.h"
 #include "platform/clock.h"
 
 namespace {
@@ -14,6 +19,7 @@ class WindowTest : public ::testing::Test {
   protected:
     WindowHandle window = nullptr;
     void SetUp() override {
+        SetWindowProcedure(MainWindowProc);  // as start-up does
         AppActive = 0;
         window = CreateMainWindow(1);
         ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -115,12 +121,18 @@ TEST_F(WindowTest, KeysBecomeVirtualKeyMessages) {
         {Key(SDL_KEYDOWN, SDL_SCANCODE_1, SDLK_1, KMOD_LALT), MsgSysKeyDown, 0x31},
         {Key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4, KMOD_RALT), MsgSysKeyDown, 0x73},
         {Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LALT), MsgSysKeyDown, 0x20},
-        {Key(SDL_KEYDOWN, SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK), MsgNone, 0},
+        // A key the game has no code for still comes, by its place alone, to be bound.
+        {Key(SDL_KEYDOWN, SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK), MsgKeyDown, 0},
+        {Key(SDL_KEYDOWN, SDL_SCANCODE_J, SDLK_j), MsgKeyDown, 0x4A},
+        {Key(SDL_KEYUP, SDL_SCANCODE_SEMICOLON, SDLK_m), MsgKeyUp, 0x4D},  // M by layout
     };
     for (const Case& c : cases) {
         const WindowMessage message = Through(c.event);
-        EXPECT_EQ(message.message, c.message) << SDL_GetScancodeName(c.event.key.keysym.scancode);
-        EXPECT_EQ(message.wParam, c.code) << SDL_GetScancodeName(c.event.key.keysym.scancode);
+        const SDL_Scancode code = c.event.key.keysym.scancode;
+        EXPECT_EQ(message.message, c.message) << SDL_GetScancodeName(code);
+        EXPECT_EQ(message.wParam, c.code) << SDL_GetScancodeName(code);
+        // Every key message carries the key's place, as bindings read it.
+        EXPECT_EQ(KeyPositionOf(message.lParam), code) << SDL_GetScancodeName(code);
     }
 }
 

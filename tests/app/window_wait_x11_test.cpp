@@ -11,8 +11,12 @@
 #include <chrono>
 #include <thread>
 
-#include "app/window.h"
-#include "app/window_messages.h"
+#include "app/activation.h"
+#include "app/window/main_window.h"
+#include "app/window/message_queue.h"
+#include "app/window/sdl_events.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_messages.h"
 #include "app/window_proc.h"
 #include "platform/clock.h"
 
@@ -32,6 +36,7 @@ class X11WaitTest : public ::testing::Test {
     Window xwindow = 0;
 
     void SetUp() override {
+        SetWindowProcedure(MainWindowProc);  // as start-up does
         AppActive = 0;
         window = CreateMainWindow(1);
         ASSERT_NE(window, nullptr) << SDL_GetError();

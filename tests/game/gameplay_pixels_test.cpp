@@ -10,6 +10,7 @@
 #include "graphics/display.h"
 #include "graphics/drawing.h"
 #include "graphics/frame_capture.h"
+#include "graphics/surface_table.h"
 
 namespace {
 uint32_t DigitColour(int d) {

@@ -11,6 +11,7 @@
 #include "graphics/display.h"
 #include "graphics/drawing.h"
 #include "graphics/frame_capture.h"
+#include "graphics/surface_table.h"
 
 namespace {
 constexpr uint32_t kBackground = 0x203040;

@@ -20,10 +20,6 @@ void ExpectRect(const Rect& r, Rect want, const char* what) {
     EXPECT_EQ(r.bottom, want.bottom) << what;
 }
 
-bool IsEmpty(const Rect& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
 class SceneTest : public ::testing::Test {
   protected:
     TempFolder folder;  // the program folder for the marker, and the current one for Best.dat
@@ -296,13 +292,18 @@ TEST_F(SceneTest, SpaceEndsARoundOnlyWhenComplete) {
     EXPECT_EQ(sceneFlow.inputEnabled, 0);
 }
 
+// The title has no round of its own: a finished one left by a reset (from a
+// result scene, or on the frame the last pup fell) shows no space prompt there.
 TEST_F(SceneTest, ResetWithAFinishedRoundOnScreen) {
-    Showing(SceneRoundResult, 1, 170);
-    FinishRound();
-    ResetGame();
-    const uint32_t blink = sceneFlow.spaceBlinkTick;
-    Frame();
-    EXPECT_EQ(sceneFlow.spaceBlinkTick, blink + 1) << "the title shows the space prompt";
+    for (Scene scene : {ScenePlay, SceneRoundResult, SceneFinalResult}) {
+        Showing(scene, 1, 170);
+        FinishRound();
+        ResetGame();
+        const uint32_t blink = sceneFlow.spaceBlinkTick;
+        Frames(60);
+        EXPECT_EQ(sceneFlow.spaceBlinkTick, blink) << scene << ": no space prompt on the title";
+        EXPECT_EQ(sceneFlow.fadeState, FadeIn) << scene;
+    }
     Frame(true);
     EXPECT_EQ(sceneFlow.fadeState, FadeOut);
     Frames(23);

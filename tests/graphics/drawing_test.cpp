@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "graphics/display.h"
-#include "graphics/display_service.h"
 #include "graphics/frame_capture.h"
+#include "graphics/sdl_surfaces.h"
+#include "graphics/surface_table.h"
 
 namespace {
 constexpr SurfaceId kSprite = 5;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "graphics/display.h"
-#include "graphics/display_service.h"
 #include "graphics/drawing.h"
+#include "graphics/sdl_presenter.h"
 
 namespace {
 constexpr int kBar = 20;  // the menu bar's rows above the playfield

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/window_messages.h"  // the window's other messages, which keys ignore
+#include "app/window/window_messages.h"  // the window's other messages, which keys ignore
 #include "input/messages.h"
 
 namespace {
@@ -55,13 +55,48 @@ TEST_F(KeysTest, TriggerIsNewRelativeToThePreviousUpdate) {
     EXPECT_EQ(GetKeyTrigger(VkEscape), 1);
 }
 
-TEST_F(KeysTest, TapBetweenUpdatesIsNeverSeen) {
+// A key pressed and let go between two frames is held for the next one, and
+// only that one; a game frame's read (MarkKeysSeen) lets it go as UpdateKeys does.
+TEST_F(KeysTest, TapBetweenUpdatesIsSeenOnce) {
     UpdateKeys();
     Send(MsgKeyDown, VkF1);
     Send(MsgKeyUp, VkF1);
+    EXPECT_EQ(GetFrameKey(VkF1), 1) << "until a frame has seen it";
+    UpdateKeys();
+    EXPECT_EQ(GetKeyTrigger(VkF1), 1);
+    EXPECT_EQ(GetFrameKey(VkF1), 0);
     UpdateKeys();
     EXPECT_EQ(GetKeyTrigger(VkF1), 0);
-    EXPECT_EQ(GetKey(VkF1), 0);
+
+    Send(MsgKeyDown, VkSpace);
+    Send(MsgKeyUp, VkSpace);
+    Send(MsgKeyDown, VkSpace);
+    Send(MsgKeyUp, VkSpace);
+    EXPECT_EQ(GetFrameKey(VkSpace), 1);
+    MarkKeysSeen();
+    EXPECT_EQ(GetFrameKey(VkSpace), 0) << "two taps in one frame are one";
+    ClearKeys();
+    Send(MsgKeyDown, VkSpace);
+    Send(MsgKeyUp, VkSpace);
+    ClearKeys();
+    EXPECT_EQ(GetFrameKey(VkSpace), 0) << "a clear lets go of taps too";
+}
+
+// Holds are as they always were: a release after a frame has seen the press
+// shows at the next frame, also after repeats of the held key.
+TEST_F(KeysTest, HoldsAndReleasesSeenByAFrameAreUnchanged) {
+    Send(MsgKeyDown, VkEscape);
+    UpdateKeys();
+    Send(MsgKeyDown, VkEscape);  // auto-repeat
+    Send(MsgKeyUp, VkEscape);
+    EXPECT_EQ(GetFrameKey(VkEscape), 0);
+    UpdateKeys();
+    EXPECT_EQ(GetFrameKey(VkEscape), 0);
+    EXPECT_EQ(GetKeyTrigger(VkEscape), 0);
+    Send(MsgKeyDown, Vk0 + 1);
+    MarkKeysSeen();
+    Send(MsgKeyUp, Vk0 + 1);
+    EXPECT_EQ(GetFrameKey(Vk0 + 1), 0);
 }
 
 TEST_F(KeysTest, MouseButtonsAndCaptureFollowTheLastRelease) {

@@ -2,7 +2,9 @@
 # The desktop launcher starts the game beside it in $XDG_DATA_HOME/tobble,
 # made when missing and private to the player, whatever characters the
 # folder names hold; without a usable XDG_DATA_HOME it uses
-# ~/.local/share/tobble. A stand-in game records where it started and with
+# ~/.local/share/tobble. Started through a link it finds the game beside the
+# linked file; an existing folder that is another's or that others may write
+# to is refused. A stand-in game records where it started and with
 # which arguments.
 set -u
 LAUNCHER=$(realpath "${1:?usage: $0 path/to/tobble-desktop}")
@@ -74,6 +76,42 @@ done
 XDG_DATA_HOME=$WORK/shared launch ../bin/tobble-desktop || fail "a relative path failed"
 [ "$STARTED_IN" = "$WORK/shared/tobble" ] || fail "started in '$STARTED_IN' by a relative path"
 (PATH=$WORK/bin:$PATH XDG_DATA_HOME=$WORK/shared launch tobble-desktop) || fail "PATH failed"
+
+# Started through symbolic links (one by a full path, one relative, a link to
+# a link), the launcher still finds the game beside the file itself.
+mkdir -p "$WORK/links/deeper"
+ln -s "$WORK/bin/tobble-desktop" "$WORK/links/full"
+ln -s ../bin/tobble-desktop "$WORK/links/relative"
+ln -s ../relative "$WORK/links/deeper/chained"
+for link in full relative deeper/chained; do
+    XDG_DATA_HOME=$WORK/shared launch "$WORK/links/$link" || fail "through the link $link: failed"
+    [ "$STARTED_IN" = "$WORK/shared/tobble" ] || fail "through the link $link: started in '$STARTED_IN'"
+done
+(PATH=$WORK/links:$PATH XDG_DATA_HOME=$WORK/shared launch full) || fail "a link found in PATH failed"
+
+# A data folder that another may write to, or another's, is refused with a
+# message and the game is not started: its best would land where others
+# reach it. The same through a link to such a folder.
+refused() {
+    rm -f "$RECORD"
+    (cd "$WORK/elsewhere" && XDG_DATA_HOME=$1 "$WORK/bin/tobble-desktop") 2>"$WORK/said" &&
+        fail "$2: the launcher went on"
+    [ ! -e "$RECORD" ] || fail "$2: the game was started"
+    grep -q "tobble-desktop: .*$3" "$WORK/said" || fail "$2: it said '$(cat "$WORK/said")'"
+}
+for mode in 777 775 757 1777; do
+    mkdir -p "$WORK/open$mode/tobble" && chmod $mode "$WORK/open$mode/tobble"
+    refused "$WORK/open$mode" "a folder of mode $mode" "open$mode/tobble"
+    [ "$(stat -c %a "$WORK/open$mode/tobble")" = $mode ] || fail "mode $mode: the folder was changed"
+done
+mkdir -p "$WORK/linked"
+ln -s "$WORK/open777/tobble" "$WORK/linked/tobble"
+refused "$WORK/linked" "a link to a folder open to all" "linked/tobble"
+if [ "$(id -u)" = 0 ]; then  # only root can give a folder away
+    mkdir -p "$WORK/theirs/tobble" && chmod 755 "$WORK/theirs/tobble"
+    chown 54321 "$WORK/theirs/tobble"
+    refused "$WORK/theirs" "another user's folder" "theirs/tobble"
+fi
 
 # A data folder that cannot be made stops the launcher before the game.
 touch "$WORK/blocked"

@@ -1,5 +1,6 @@
 // Windows: the program folder from the module's path in wide characters,
-// paths with drive letters and backslashes, and the volume mixer's launch.
+// paths with drive letters and backslashes, the volume mixer's launch, and
+// the waitable timer of the precise waits.
 // Some cases start a copy of this test program, placed where the case needs
 // it, with TOBBLE_PLATFORM_CHILD naming what the copy reports; the copy
 // writes its report into the current folder and never reaches the tests.
@@ -14,10 +15,12 @@
 #include <thread>
 
 #include "platform/atomic_file.h"
+#include "platform/clock.h"
 #include "platform/file_read.h"
 #include "platform/launch.h"
 #include "platform/launch_windows.h"
 #include "platform/paths.h"
+#include "platform/wait_timer_windows.h"
 #include "platform/wide_text_windows.h"
 #include "testing/environment.h"
 #include "testing/temp_folder.h"
@@ -284,5 +287,32 @@ TEST(WindowsReplaceTest, AFileHeldOpenByAnotherProgramKeepsItsBytes) {
         << "a temporary was left";
     // Once the other program lets go, the next save goes through.
     EXPECT_TRUE(ReplaceFileAtomically(Utf8(target).c_str(), "new", 3));
+}
+}  // namespace
+
+namespace {
+// The timer signals no sooner than asked (on the precise counter), every
+// time it is set again, and each thread has one of its own.
+TEST(WindowsWaitTimerTest, SignalsNoSoonerThanAskedAndEachThreadHasItsOwn) {
+    SetClockHooks(nullptr);
+    ASSERT_NE(ThreadWaitTimer(), nullptr);
+    ASSERT_NE(ThreadWaitTimerKind(), WaitTimerKind::None);
+    const HANDLE timer = static_cast<HANDLE>(ThreadWaitTimer());
+    for (uint64_t ns : {200000ull, 1000000ull, 3000000ull}) {
+        const uint64_t start = GetPreciseCounter();
+        ASSERT_TRUE(ArmThreadWaitTimer(ns)) << ns;
+        ASSERT_EQ(WaitForSingleObject(timer, 5000), WAIT_OBJECT_0) << ns;
+        const uint64_t waited =
+            (GetPreciseCounter() - start) * 1000000000ull / PreciseCounterRate();
+        EXPECT_GE(waited, ns) << "ended early";
+        EXPECT_EQ(WaitForSingleObject(timer, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "a signal is used up by its wait, " << ns;
+    }
+    void* other = nullptr;
+    std::thread([&other] { other = ThreadWaitTimer(); }).join();
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(other, ThreadWaitTimer());
+    EXPECT_GT(WaitTimerSlackNs(), 0u);
+    EXPECT_LT(WaitTimerSlackNs(), 2000000u) << "a slot of 13 ms is mostly slept";
 }
 }  // namespace

@@ -4,13 +4,16 @@
 # (<SDL2/SDL.h> is found without it).
 #   cmake -DSOURCE=<source tree> -P sdl_seams.cmake
 set(allowed
-  "^graphics/display_service\\."
+  "^graphics/sdl_surfaces\\."
+  "^graphics/sdl_surface_record\\.h$"
+  "^graphics/sdl_presenter\\."
   "^sound/audio_device\\."
-  "^app/window\\."
-  "^app/window_wait(_[a-z0-9]+)?\\."
+  "^app/window/sdl_[a-z_]+\\."
+  "^app/window/window_wait(_[a-z0-9]+)?\\."
   "^app/message_box(_[a-z]+)?\\."
   "^app/instance_guard(_[a-z]+)?\\."
   "^input/joystick\\."
+  "^input/key_names\\."
   "^platform/")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE}
   ${SOURCE}/app/*.cpp ${SOURCE}/app/*.h

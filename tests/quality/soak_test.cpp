@@ -26,8 +26,8 @@
 
 #include "app/frame_loop.h"
 #include "app/startup.h"
-#include "app/window.h"
-#include "app/window_messages.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
 #include "game/best_score.h"
 #include "game/lanes.h"
 #include "game/particles.h"
@@ -94,6 +94,7 @@ struct Soak {
     LaneState laneSeen[LaneCount] = {};
     Scene lastScene = SceneTitle;
     FadeState lastFade = FadeIn;
+    int32_t lastInputEnabled = 1;
 };
 Soak soak;
 
@@ -158,15 +159,19 @@ void CheckRecords() {
     CheckLanes();
 }
 
-// The first frame after ResetGame, and the frame whose closed iris ended a
-// round (the best-score file may be written, the next background loaded),
-// open files and build their names: they may allocate, as long as they give
-// it back. No other frame allocates at all.
+// The first frame after ResetGame, the frame whose closed iris ended a round
+// (the best-score file may be written, the next background loaded) and the
+// frame that finished a game (its replay is written) open files and build
+// their names: they may allocate, as long as they give it back. No other
+// frame allocates at all.
 bool FrameMayAllocate() {
     const bool afterReset =
         sceneFlow.scene == SceneTitle && sceneFlow.fadeState == FadeIn && sceneFlow.fadeStep == 1;
     const bool transition = soak.lastFade == FadeOut && sceneFlow.fadeState == FadeIn;
-    return afterReset || transition;
+    // The frame whose final results have just opened writes the game's replay.
+    const bool gameKept =
+        sceneFlow.scene == SceneFinalResult && sceneFlow.inputEnabled && !soak.lastInputEnabled;
+    return afterReset || transition || gameKept;
 }
 
 void CheckAllocations() {
@@ -270,6 +275,7 @@ void EndOfFrame() {
     }
     soak.lastScene = sceneFlow.scene;
     soak.lastFade = sceneFlow.fadeState;
+    soak.lastInputEnabled = sceneFlow.inputEnabled;
 
     if (soak.frames >= soak.target) {
         if (!soak.closing) Post(0, MsgClose);

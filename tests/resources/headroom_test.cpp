@@ -16,7 +16,7 @@ struct EffectCase {
     std::initializer_list<const char*> names;  // started on the same frame
 };
 
-const EffectCase kEffects[] = {
+const EffectCase Effects[] = {
     {"go", {"WAVE_GO"}},
     {"title jingle", {"WAVE_TOBBLE"}},
     {"ready", {"WAVE_READY"}},
@@ -43,7 +43,7 @@ TEST_P(Headroom, MusicWithAnyEffectAtAnyStartNeverClamps) {
     const float musicPeak = levels::Peak(music);
     EXPECT_GT(musicPeak, 0.1f) << "the song is silent: nothing was measured";
     EXPECT_LT(musicPeak, 1.0f);
-    for (const EffectCase& c : kEffects) {
+    for (const EffectCase& c : Effects) {
         SCOPED_TRACE(c.label);
         const levels::Stereo effect = levels::RenderBuiltinEffects(rate, c.names);
         ASSERT_GT(effect.Frames(), static_cast<size_t>(0.04 * rate));

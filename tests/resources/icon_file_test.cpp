@@ -50,6 +50,51 @@ TEST(IconFileTest, OneImageOfTheBmpWithItsHeightDoubledAndAnOpaqueMask) {
     for (size_t i = at + dib + pixels; i < ico.size(); ++i) ASSERT_EQ(ico[i], 0) << "opaque";
 }
 
+// Several images, each its BMP enlarged pixel for pixel, in the order given:
+// the directory's sizes and offsets, and every pixel of a 4-bit image at 3x.
+TEST(IconFileTest, EachImageIsItsBmpEnlargedByItsWholeScale) {
+    const Bytes small = MakeBmp(PatternPicture(5, 3, 16), 4);
+    const Bytes icon = MakeBmp(PatternPicture(32, 32, 16), 4);
+    const Bytes ico = IconFileFromBmps({{small, 3}, {icon, 1}, {icon, 8}, {small, 1}});
+    ASSERT_GT(ico.size(), 6u + 4 * 16);
+    EXPECT_EQ(U16(ico, 4), 4) << "four images";
+    const struct { int width, height; } sizes[] = {{15, 9}, {32, 32}, {256, 256}, {5, 3}};
+    uint32_t next = 6 + 4 * 16;
+    for (int i = 0; i < 4; ++i) {
+        const size_t entry = 6 + 16 * size_t(i);
+        EXPECT_EQ(ico[entry], sizes[i].width % 256) << i << ": 256 is written as 0";
+        EXPECT_EQ(ico[entry + 1], sizes[i].height % 256) << i;
+        EXPECT_EQ(ico[entry + 2], 16) << i;
+        EXPECT_EQ(U16(ico, entry + 6), 4) << i;
+        const uint32_t size = U32(ico, entry + 8), at = U32(ico, entry + 12);
+        EXPECT_EQ(at, next) << i << ": the images one after the other";
+        ASSERT_LE(size_t(at) + size, ico.size()) << i;
+        EXPECT_EQ(U32(ico, at + 4), uint32_t(sizes[i].width)) << i;
+        EXPECT_EQ(U32(ico, at + 8), uint32_t(sizes[i].height) * 2) << i;
+        const size_t row = (size_t(sizes[i].width) * 4 + 31) / 32 * 4;
+        const size_t maskRow = (size_t(sizes[i].width) + 31) / 32 * 4;
+        EXPECT_EQ(size, 40 + 64 + (row + maskRow) * size_t(sizes[i].height)) << i;
+        next = at + size;
+    }
+    EXPECT_EQ(next, ico.size());
+
+    // The first image's pixels: each of the BMP's, three by three.
+    const size_t at = U32(ico, 6 + 12) + 40 + 64;
+    const size_t bmpPixels = U32(small, 10);
+    auto nibble = [](const unsigned char* rows, size_t rowBytes, size_t x, size_t y) {
+        const unsigned char byte = rows[y * rowBytes + x / 2];
+        return x % 2 == 0 ? byte >> 4 : byte & 15;
+    };
+    for (size_t y = 0; y < 9; ++y)
+        for (size_t x = 0; x < 15; ++x)
+            ASSERT_EQ(nibble(&ico[at], 8, x, y), nibble(&small[bmpPixels], 4, x / 3, y / 3))
+                << x << "," << y;
+    EXPECT_TRUE(IconFileFromBmps({{icon, 9}}).empty()) << "larger than 256";
+    EXPECT_TRUE(IconFileFromBmps({{icon, 0}}).empty());
+    EXPECT_TRUE(IconFileFromBmps({}).empty());
+    EXPECT_TRUE(IconFileFromBmps({{icon, 1}, {{}, 1}}).empty()) << "one of them no BMP";
+}
+
 TEST(IconFileTest, BmpsNoIconIsMadeOfAreRefused) {
     const Bytes good = MakeBmp(PatternPicture(32, 32, 16), 4);
     Bytes cut = good;

@@ -35,7 +35,7 @@ struct SoundCase {
     double seconds;  // 0: a drum sample, short
 };
 
-const SoundCase kSounds[] = {
+const SoundCase Sounds[] = {
     {"WAVE_GO", 0.46},    {"WAVE_TOBBLE", 0.62}, {"WAVE_READY", 0.80}, {"WAVE_SHOT", 0.07},
     {"WAVE_HIT", 0.23},   {"WAVE_OUT", 0.25},    {"WAVE_NEW", 0.82},   {"WAVE_SAFE", 0.25},
     {"WAVE_COUNT", 0.05}, {"WAVE_HICLOSE", 0},   {"WAVE_BASS02", 0},   {"WAVE_SNARE01", 0},
@@ -43,7 +43,7 @@ const SoundCase kSounds[] = {
 };
 
 TEST_F(BuiltinSounds, EverySoundHasTheFixedLayoutLengthAndHeadroom) {
-    for (const SoundCase& c : kSounds) {
+    for (const SoundCase& c : Sounds) {
         SCOPED_TRACE(c.name);
         ResourceSpan r = FindResource(kResourceWave, c.name);
         ASSERT_NE(r.data, nullptr);
@@ -77,7 +77,7 @@ TEST_F(BuiltinSounds, EverySoundHasTheFixedLayoutLengthAndHeadroom) {
         for (uint32_t i = 0; i < samples; ++i) peak = std::max(peak, std::abs(p[58 + i] - 128));
         // Each sound keeps to the shared mix level, which leaves the music
         // and the effects room for each other (the headroom test sums them).
-        EXPECT_LE(peak, std::lround(128 * synth::kMixLevel)) << "louder than the mix level";
+        EXPECT_LE(peak, std::lround(128 * synth::MixLevel)) << "louder than the mix level";
         EXPECT_GT(peak, 20) << "barely audible";
     }
 }
@@ -106,7 +106,7 @@ TEST_F(BuiltinSounds, TheGoCallIsAtFullLevelWithinThirtyMilliseconds) {
 }
 
 TEST_F(BuiltinSounds, BothOfTheGamesReadersTakeEverySound) {
-    for (const SoundCase& c : kSounds) {
+    for (const SoundCase& c : Sounds) {
         SCOPED_TRACE(c.name);
         ResourceSpan r = FindResource(kResourceWave, c.name);
         WaveData walked{}, fixed{};
@@ -135,8 +135,8 @@ TEST(SoundGenerators, GiveTheSameBytesEveryTime) {
 }
 
 TEST_F(BuiltinSounds, NoTwoSoundsAreTheSame) {
-    for (const SoundCase& a : kSounds)
-        for (const SoundCase& b : kSounds) {
+    for (const SoundCase& a : Sounds)
+        for (const SoundCase& b : Sounds) {
             if (&a >= &b) continue;
             ResourceSpan x = FindResource(kResourceWave, a.name),
                          y = FindResource(kResourceWave, b.name);
@@ -158,7 +158,7 @@ TEST_F(BuiltinSounds, WaveTableHoldsOneHundredDistinctNormalisedCyclesWithoutOff
             sum += cycle[i];
             peak = std::max(peak, std::abs(static_cast<int>(cycle[i])));
         }
-        EXPECT_EQ(peak, synth::kWaveformPeak) << "every waveform at the same level";
+        EXPECT_EQ(peak, synth::WaveformPeak) << "every waveform at the same level";
         EXPECT_LE(std::abs(sum), 128) << "mean more than half a step off zero";
         for (int v = 0; v < w; ++v)
             EXPECT_NE(std::memcmp(cycle, table + 256 * v, 256), 0) << "same as " << v;
@@ -172,7 +172,7 @@ struct TrackCase {
 };
 
 // Tracks 0-15 of the song; a track without events lists no keys.
-const TrackCase kTracks[16] = {
+const TrackCase Tracks[16] = {
     {1000, 47, 86, 35, 59, 15},  {1000, 47, 94, 35, 56, 25}, {1000, 92, 130, 15, 32, 0},
     {1000, 99, 175, 15, 44, 47}, {800, 92, 130, 3, 20, 0},   {900, 92, 0, 0, 0, 0},
     {1000, 0, 0, 0, 0, 0},       {1000, 0, 0, 0, 0, 0},      {1000, 1, 134, 22, 22, 0},
@@ -204,7 +204,7 @@ TEST_F(BuiltinSong, HeaderAndTracksHaveTheirValues) {
     for (int t = 0; t < 16; ++t) {
         SCOPED_TRACE("track " + std::to_string(t));
         const TrackInfo& track = songInfo.tracks[t];
-        const TrackCase& want = kTracks[t];
+        const TrackCase& want = Tracks[t];
         EXPECT_EQ(track.frequency, want.frequency);
         EXPECT_EQ(track.wave, want.wave);
         EXPECT_EQ(track.oneShot, 0);

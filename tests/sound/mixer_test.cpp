@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "sound/volume_levels.h"
 #include "testing/signal_measure.h"
 
 using namespace sound_test;
@@ -20,6 +21,8 @@ class MixerTest : public ::testing::Test {
         // The player's switches outlast the mixer: put them back for the next test.
         SetSoundGroupHeard(SoundGroupEffects, true);
         SetSoundGroupHeard(SoundGroupMusic, true);
+        SetSoundGroupVolume(SoundGroupEffects, 0);
+        SetSoundGroupVolume(SoundGroupMusic, 0);
     }
 };
 
@@ -331,3 +334,38 @@ TEST_F(MixerTest, AGroupSwitchedOffMovesOnUnheard) {
     EXPECT_FALSE(IsSoundGroupHeard(static_cast<SoundGroup>(7)));
 }
 }  // namespace
+
+// The player's levels: each step 3 dB, 10 exactly the buffer's own gain, 0
+// silent; the music's level leaves the effects alone, and a buffer made or
+// moved into a group later takes the group's level too.
+TEST_F(MixerTest, GroupVolumeLevelsScaleOnlyTheirGroup) {
+    const SoundBuffer effect = MakeLevel(64, 4800);
+    const SoundBuffer music = MakeLevel(64, 4800);
+    SetSoundBufferGroup(music, SoundGroupMusic);
+    SetSoundBufferVolume(effect, -600);
+    auto peak = [](SoundBuffer buffer) {
+        SetSoundBufferPosition(buffer, 0);
+        PlaySoundBuffer(buffer, false);
+        std::vector<float> out(2 * 256, 0.0f);
+        MixFrames(out.data(), 256);
+        StopSoundBuffer(buffer);
+        return out[100];
+    };
+    const float fullEffect = peak(effect), fullMusic = peak(music);
+    EXPECT_FLOAT_EQ(fullMusic, 0.5f);
+    for (int level = 0; level <= MaxVolumeLevel; ++level) {
+        SetSoundGroupVolume(SoundGroupMusic, VolumeOfLevel(level));
+        const float expected =
+            level == 0 ? 0.0f : 0.5f * static_cast<float>(std::pow(10.0, -0.15 * (10 - level)));
+        EXPECT_NEAR(peak(music), expected, 1e-6) << "level " << level;
+        EXPECT_EQ(peak(effect), fullEffect) << "level " << level;
+    }
+    SetSoundGroupVolume(SoundGroupMusic, 0);
+    EXPECT_EQ(peak(music), fullMusic);  // 10 is exactly the level it always had
+    SetSoundGroupVolume(SoundGroupEffects, VolumeOfLevel(5));
+    EXPECT_NEAR(20.0 * std::log10(peak(effect) / fullEffect), -15.0, 1e-4);
+    const SoundBuffer later = MakeLevel(64, 4800);
+    EXPECT_NEAR(20.0 * std::log10(peak(later) / 0.5f), -15.0, 1e-4);
+    SetSoundBufferGroup(later, SoundGroupMusic);
+    EXPECT_EQ(peak(later), fullMusic);
+}

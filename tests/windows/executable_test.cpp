@@ -1,5 +1,5 @@
 // The shipped tobble.exe (the one the zip holds), read as Windows reads it:
-// a GUI program that needs no DLL beyond the system's, with the icon "0",
+// a GUI program that needs no DLL beyond the system's, with the icon "0" in six sizes,
 // version information of the project's version and a manifest that asks for
 // DPI awareness and today's common controls.
 #include <gtest/gtest.h>
@@ -39,28 +39,48 @@ class ExecutableTest : public testing::Test {
     HMODULE module = nullptr;
 };
 
-TEST_F(ExecutableTest, TheIconIsTheGroupNamedZeroWithOne32By32ImageOf16Colours) {
+// The icon at every size the shell shows: 16, 24 and 48 pixels drawn at their
+// size, 32, 64 and 256 the 32-pixel picture at 1, 2 and 8 times.
+TEST_F(ExecutableTest, TheIconIsTheGroupNamedZeroWithSixSizesOf16Colours) {
     EXPECT_EQ(Resource(MAKEINTRESOURCEW(0), RT_GROUP_ICON), "") << "0 as a number, not a name";
     const std::string group = Resource(L"0", RT_GROUP_ICON);
-    ASSERT_EQ(group.size(), 6u + 14u) << "a group header and one entry";
+    const int sizes[] = {16, 24, 32, 48, 64, 256};
+    ASSERT_EQ(group.size(), 6u + 14u * 6) << "a group header and six entries";
     const auto* bytes = reinterpret_cast<const unsigned char*>(group.data());
     EXPECT_EQ(bytes[2] | bytes[3] << 8, 1) << "an icon, not a cursor";
-    EXPECT_EQ(bytes[4] | bytes[5] << 8, 1) << "one image";
-    EXPECT_EQ(bytes[6], 32);
-    EXPECT_EQ(bytes[7], 32);
-    EXPECT_EQ(bytes[8], 16) << "colours";
-    EXPECT_EQ(bytes[12] | bytes[13] << 8, 4) << "bits per pixel";
-    const int id = bytes[18] | bytes[19] << 8;
-    const std::string image = Resource(MAKEINTRESOURCEW(id), RT_ICON);
-    ASSERT_GE(image.size(), 40u);
-    int32_t height = 0;
-    std::memcpy(&height, image.data() + 8, 4);
-    EXPECT_EQ(height, 64) << "the picture and its mask";
-    HICON icon = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(const_cast<char*>(image.data())),
-                                          static_cast<DWORD>(image.size()), TRUE, 0x00030000, 32,
-                                          32, LR_DEFAULTCOLOR);
-    EXPECT_NE(icon, nullptr) << "the system cannot make an icon of it";
-    if (icon) DestroyIcon(icon);
+    EXPECT_EQ(bytes[4] | bytes[5] << 8, 6) << "six images";
+    for (int i = 0; i < 6; ++i) {
+        const unsigned char* entry = bytes + 6 + 14 * i;
+        const int size = sizes[i];
+        EXPECT_EQ(entry[0], size % 256) << size;
+        EXPECT_EQ(entry[1], size % 256) << size;
+        EXPECT_EQ(entry[2], 16) << size << ": colours";
+        EXPECT_EQ(entry[6] | entry[7] << 8, 4) << size << ": bits per pixel";
+        const int id = entry[12] | entry[13] << 8;
+        const std::string image = Resource(MAKEINTRESOURCEW(id), RT_ICON);
+        ASSERT_GE(image.size(), 40u) << size;
+        int32_t width = 0, height = 0;
+        std::memcpy(&width, image.data() + 4, 4);
+        std::memcpy(&height, image.data() + 8, 4);
+        EXPECT_EQ(width, size);
+        EXPECT_EQ(height, 2 * size) << "the picture and its mask";
+        HICON icon = CreateIconFromResourceEx(
+            reinterpret_cast<BYTE*>(const_cast<char*>(image.data())),
+            static_cast<DWORD>(image.size()), TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+        EXPECT_NE(icon, nullptr) << size << ": the system cannot make an icon of it";
+        if (icon) DestroyIcon(icon);
+    }
+    // The system picks the image of the size it asks for.
+    HICON large = static_cast<HICON>(LoadImageW(module, L"0", IMAGE_ICON, 48, 48, 0));
+    ASSERT_NE(large, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(large, &info));
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    EXPECT_EQ(mask.bmWidth, 48);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(large);
 }
 
 TEST_F(ExecutableTest, VersionInformationCarriesTheProjectVersion) {

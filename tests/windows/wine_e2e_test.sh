@@ -8,8 +8,10 @@
 # The window appears with its caption and size; the title matches the headless
 # title shot (made by tobble-shots.exe under Wine) and shows the loose sheet's
 # digits; the menu opens; a round is played with the keys and Best.dat appears
-# in the current folder with a valid check; a second start ends with 0 and
-# leaves one window, restoring a minimised one; Escape twice ends with 0.
+# in the current folder with a valid check; full screen by Alt+Enter, F11 and
+# the Options menu covers the screen and gives the window back; a second
+# start ends with 0 and leaves one window, raising a covered one and
+# restoring a minimised one; Escape twice ends with 0.
 # Prints the start-up times it measured. 77: Wine or the X tools are missing.
 E2E=$(cd "$(dirname "$0")/../app/e2e" && pwd)
 ZIP=$(realpath "${1:?usage: $0 tobble.zip tobble-shots.exe}")
@@ -100,6 +102,30 @@ hold_key "$W" Escape
 sleep 0.4
 menu_is_open && fail "Escape left the menu open"
 
+# Full screen while running, by Alt+Enter, F11 and the Options menu: the
+# whole 1024 x 768 screen, and back to the window where it was.
+read -r x0 y0 <<<"$(client_origin "$W")"
+full_and_back() { # how, then the keys or clicks that switch it on
+    local how=$1
+    shift
+    "$@"
+    wait_for 50 size_is "$W" 1024x768 || fail "$how: the window is $(client_size "$W") at $(client_origin "$W")"
+    [ "$(client_origin "$W")" = "0 0" ] || fail "$how: full screen at $(client_origin "$W")"
+    sleep 0.5
+    press "$W" F11
+    wait_for 50 size_is "$W" 640x500 || fail "back from $how: the window is $(client_size "$W")"
+    sleep 0.5
+    [ "$(client_origin "$W")" = "$x0 $y0" ] || fail "back from $how at $(client_origin "$W"), not $x0 $y0"
+}
+full_and_back Alt+Enter press "$W" alt+Return
+full_and_back F11 press "$W" F11
+options_full_screen() {
+    click_client "$W" 60 10
+    sleep 0.5
+    click_client "$W" 80 72  # below "1x", the only size that fits
+}
+full_and_back "Options > Full screen" options_full_screen
+
 # A round: space starts it; each lane's key goes as soon as its ring leaves
 # its place (the drop), which saves it for points.
 hold_key "$W" space
@@ -150,6 +176,18 @@ echo "second start ended after $(($(now_ms) - t0)) ms" >&2
 [ $status -eq 0 ] || fail "second start: exit status $status"
 [ "$(window_count)" = 1 ] || fail "$(window_count) windows after a second start"
 kill -0 "$GAME_PID" || fail "the first instance ended"
+# Covered by another program's window: a second start brings the game above it.
+start_cover
+cover_over "$W" 100 100
+game_shows() { # at client point (150, 150), under the cover
+    shoot_client "$W" "$WORK/covered.ppm"
+    [ "$(pixel "$WORK/covered.ppm" 150 150)" != "255 0 255" ]
+}
+game_shows && fail "the covering window does not cover the game"
+(cd "$WORK" && timeout 20 wine "$TOBBLE" >/dev/null 2>>"$WORK/second.err") || fail "second start failed"
+wait_for 50 game_shows || fail "a second start left the game covered"
+uncover
+
 viewable() { xwininfo -id "$W" | grep -q 'IsViewable'; }
 xdotool windowminimize --sync "$W"
 viewable && fail "the window did not minimise"

@@ -12,14 +12,14 @@
 
 namespace levels {
 namespace {
-constexpr int kBlock = 512;  // the device's block: clicks fall inside blocks as in play
+constexpr int Block = 512;  // the device's block: clicks fall inside blocks as in play
 
 void MixInto(Stereo& s, long frames) {
     const size_t start = s.samples.size();
     s.samples.resize(start + 2 * static_cast<size_t>(std::max(0L, frames)));
-    for (long done = 0; done < frames; done += kBlock)
+    for (long done = 0; done < frames; done += Block)
         MixFrames(s.samples.data() + start + 2 * done,
-                  static_cast<int>(std::min<long>(kBlock, frames - done)));
+                  static_cast<int>(std::min<long>(Block, frames - done)));
 }
 
 bool AnyPlaying(int count) {
@@ -75,12 +75,12 @@ std::vector<double> WeightedPower(const Stereo& s) {
     return power;
 }
 
-// The largest |sample| of each stretch of kStretch frames, both channels.
-constexpr size_t kStretch = 256;
+// The largest |sample| of each stretch of Stretch frames, both channels.
+constexpr size_t Stretch = 256;
 std::vector<float> StretchPeaks(const Stereo& s) {
-    std::vector<float> peaks((s.Frames() + kStretch - 1) / kStretch, 0.0f);
+    std::vector<float> peaks((s.Frames() + Stretch - 1) / Stretch, 0.0f);
     for (size_t i = 0; i < s.samples.size(); ++i)
-        peaks[i / 2 / kStretch] = std::max(peaks[i / 2 / kStretch], std::fabs(s.samples[i]));
+        peaks[i / 2 / Stretch] = std::max(peaks[i / 2 / Stretch], std::fabs(s.samples[i]));
     return peaks;
 }
 
@@ -127,7 +127,7 @@ Stereo RenderBuiltinEffects(int rate, std::initializer_list<const char*> names) 
         MixerLockGuard together;  // every sound starts on the same output frame
         for (int id = 0; id < count; ++id) PlaySound(id);
     }
-    while (AnyPlaying(count)) MixInto(out, kBlock);
+    while (AnyPlaying(count)) MixInto(out, Block);
     ReleaseSound();
     SetResourceTable({nullptr, 0});
     return out;
@@ -184,15 +184,15 @@ WorstMix WorstMixOverStarts(const Stereo& music, const Stereo& effect, double st
     for (long k = 0; k * stepSeconds <= lastStartSeconds + 1e-9; ++k) {
         const size_t start = static_cast<size_t>(std::lround(k * stepSeconds * music.rate));
         const size_t end = std::min(frames, music.Frames() - std::min(start, music.Frames()));
-        for (size_t from = 0; from < end; from += kStretch) {
+        for (size_t from = 0; from < end; from += Stretch) {
             // A stretch whose peaks cannot add up to a clamp or a new worst is
             // passed over: the result is the same, found far sooner.
-            const size_t m = (start + from) / kStretch;
+            const size_t m = (start + from) / Stretch;
             const float bound =
                 std::max(musicPeaks[m], musicPeaks[std::min(m + 1, musicPeaks.size() - 1)]) +
-                effectPeaks[from / kStretch];
+                effectPeaks[from / Stretch];
             if (bound <= 1.0f && bound <= worst.peak) continue;
-            for (size_t i = from; i < std::min(end, from + kStretch); ++i) {
+            for (size_t i = from; i < std::min(end, from + Stretch); ++i) {
                 const float l = std::fabs(music.samples[2 * (start + i)] + effect.samples[2 * i]);
                 const float r =
                     std::fabs(music.samples[2 * (start + i) + 1] + effect.samples[2 * i + 1]);

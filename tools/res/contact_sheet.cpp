@@ -80,7 +80,7 @@ struct ScreenSlot {
     const char* scene;
     int x, y;
 };
-constexpr ScreenSlot kScreens[] = {
+constexpr ScreenSlot Screens[] = {
     {"play-saved-and-struck", 8, 8},
     {"play-falling", 656, 8},
     {"play-guest", 8, 496},
@@ -90,7 +90,7 @@ constexpr ScreenSlot kScreens[] = {
     {"final-results-0", 8, 1472},
     {"final-results-4", 656, 1472},
 };
-constexpr int kScreenRows = 4;
+constexpr int ScreenRows = 4;
 
 RgbPicture* screensSheet = nullptr;
 bool foreignPixels = false;
@@ -101,7 +101,7 @@ void CopyScreen(const char* name) {
         foreignPixels = true;
         return;
     }
-    for (const ScreenSlot& slot : kScreens) {
+    for (const ScreenSlot& slot : Screens) {
         if (std::strcmp(slot.scene, name) != 0) continue;
         RgbPicture& out = *screensSheet;
         for (int y = 0; y < ScreenRect.bottom; ++y)
@@ -139,7 +139,7 @@ void Pieces(Sheet& s, int top) {
 }  // namespace
 
 bool MakeContactSheet(RgbPicture& sheet, std::string& error) {
-    const int screensHeight = 8 + kScreenRows * 488;
+    const int screensHeight = 8 + ScreenRows * 488;
     sheet.width = 1304;
     sheet.height = screensHeight + 8 + 780;
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, 0x202430);

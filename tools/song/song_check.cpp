@@ -6,8 +6,8 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kHeaderSize = 114;
-constexpr size_t kBytesPerEvent = 8;
+constexpr size_t HeaderSize = 114;
+constexpr size_t BytesPerEvent = 8;
 
 std::string Format(const char* format, ...) {
     char line[256];
@@ -84,14 +84,14 @@ std::string SongRefusal(const unsigned char* bytes, size_t size, int poolSize) {
     if (bytes == nullptr || size < 6 ||
         (std::memcmp(bytes, "Tuk-01", 6) != 0 && std::memcmp(bytes, "Tuk-02", 6) != 0))
         return "it does not begin with \"Tuk-01\" or \"Tuk-02\"";
-    if (size < kHeaderSize)
-        return Format("%zu bytes, shorter than the %zu-byte header", size, kHeaderSize);
-    size_t needed = kHeaderSize;
+    if (size < HeaderSize)
+        return Format("%zu bytes, shorter than the %zu-byte header", size, HeaderSize);
+    size_t needed = HeaderSize;
     for (int t = 0; t < TrackCount; ++t) {
         const unsigned n = EventCount(bytes, t);
         if (n > static_cast<unsigned>(poolSize))
             return Format("track %d has %u events, more than the %d a track holds", t, n, poolSize);
-        needed += kBytesPerEvent * n;
+        needed += BytesPerEvent * n;
         if (needed > size)
             return Format(
                 "track %d's %u events run past the end: the tracks up to it need "

@@ -16,7 +16,7 @@
 #include "tools/song/wave_writing.h"
 
 namespace {
-constexpr const char* kRenderedSongName = "TOBBLE_SONG_RENDERED";
+constexpr const char* RenderedSongName = "TOBBLE_SONG_RENDERED";
 
 // The given files go first, so they are found before the built-in ones.
 struct RenderResources {
@@ -43,7 +43,7 @@ bool AddDrum(RenderResources& table, const std::string& name,
 }
 
 bool BuildTable(const RenderRequest& request, RenderResources& table, std::FILE* err) {
-    table.Add(kResourceSong, kRenderedSongName, request.song);
+    table.Add(kResourceSong, RenderedSongName, request.song);
     if (!request.waveTable.empty()) {
         if (request.waveTable.size() != WaveCount * WaveLength) {
             std::fprintf(err, "wave table: %zu bytes, not %d\n", request.waveTable.size(),
@@ -97,7 +97,7 @@ std::vector<unsigned char> RenderSong(const RenderRequest& request, std::FILE* e
             err, "refused: %s\n",
             SongRefusal(request.song.data(), request.song.size(), songInfo.poolSize).c_str());
     } else {
-        LoadSongResource(kRenderedSongName);
+        LoadSongResource(RenderedSongName);
         for (const std::string& warning : SongWarnings(songInfo))
             std::fprintf(err, "warning: %s\n", warning.c_str());
         WarnSilentDrums(err);

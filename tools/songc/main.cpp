@@ -22,11 +22,11 @@ int Usage() {
 
 void PrintSummary(const songc::CompiledSong& song) {
     size_t total = 0;
-    for (int t = 0; t < songc::kTrackCount; ++t) {
+    for (int t = 0; t < TrackCount; ++t) {
         const songc::CompiledTrack& track = song.tracks[t];
         int rests = 0, low = 255, high = -1;
         for (const songc::SongEvent& e : track.events) {
-            if (e.key == songc::kNoValue) {
+            if (e.key == songc::NoValue) {
                 ++rests;
                 continue;
             }

@@ -1,7 +1,7 @@
 #!/bin/bash
 # A second start ends with 0, makes no window, and brings the first one
 # forward (restoring it when minimised), also when it names the display with
-# its screen number. Afterwards a new start runs again.
+# its screen number or leading zeros. Afterwards a new start runs again.
 . "$(dirname "$0")/lib.sh"
 start_desktop
 start_game
@@ -14,11 +14,14 @@ status=$?
 [ "$(window_count)" = 1 ] || fail "$(window_count) windows after a second start"
 kill -0 "$GAME_PID" || fail "the first instance ended"
 
-# The same desktop written with its screen number is still the same desktop.
-(cd "$WORK" && DISPLAY=$DISPLAY.0 timeout 10 "$TOBBLE" >/dev/null 2>>"$WORK/second.err")
-status=$?
-[ $status -eq 0 ] || fail "second start on $DISPLAY.0: exit status $status"
-[ "$(window_count)" = 1 ] || fail "$(window_count) windows after a start on $DISPLAY.0"
+# The same desktop written with its screen number, or its number with leading
+# zeros, is still the same desktop.
+for other in "$DISPLAY.0" ":0${DISPLAY#:}" ":00${DISPLAY#:}.0"; do
+    (cd "$WORK" && DISPLAY=$other timeout 10 "$TOBBLE" >/dev/null 2>>"$WORK/second.err")
+    status=$?
+    [ $status -eq 0 ] || fail "second start on $other: exit status $status"
+    [ "$(window_count)" = 1 ] || fail "$(window_count) windows after a start on $other"
+done
 
 viewable() { xwininfo -id "$W" | grep -q 'IsViewable'; }
 hidden() { ! viewable; }

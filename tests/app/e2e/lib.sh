@@ -18,6 +18,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The game's settings go here, never into the user's own configuration.
 export XDG_CONFIG_HOME=$WORK/config
 SETTINGS=$XDG_CONFIG_HOME/tobble/settings.ini
+# And the kept games here, never into the user's own data folder.
+export XDG_DATA_HOME=$WORK/data
+REPLAYS=$XDG_DATA_HOME/tobble/replays
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 CAPTION='[ Tobble ] Lumovat'
@@ -214,8 +217,8 @@ click_client() {
     xdotool click 1
 }
 
-# Holds a key down for a moment: the game reads some keys (Escape) as held at
-# the start of a frame, which a plain tap between two frames never is.
+# Holds a key down for a moment, across several frames, as a player does
+# (a tap shorter than a frame is seen by the next frame only).
 hold_key() {
     xdotool windowfocus --sync "$1"
     xdotool keydown "$2"

@@ -1,7 +1,7 @@
 #!/bin/bash
-# Ways out: Escape twice (the pause screen, then quit), and SIGTERM during the
-# logo, during play, with the menu open and with the About box open. Each
-# ends the game cleanly with 0.
+# Ways out: Escape twice (the pause screen, then quit), SIGTERM during the
+# logo, during play, with the menu open and with the About box open, and
+# SIGHUP (a closed terminal) during play. Each ends the game cleanly with 0.
 . "$(dirname "$0")/lib.sh"
 start_desktop
 
@@ -26,6 +26,13 @@ for delay in 0.2 2; do
     status=$STATUS
     [ "$status" = 0 ] || fail "SIGTERM after ${delay}s: exit status $status"
 done
+
+start_game
+W=$(game_window) || fail "no window"
+sleep 2
+kill -HUP "$GAME_PID"
+wait_game_exit 5
+[ "$STATUS" = 0 ] || fail "SIGHUP: exit status $STATUS"
 
 # SIGTERM while the menu or the About box holds the game still.
 for held in menu about; do

@@ -23,12 +23,12 @@ done
 [ -n "$seen" ] || fail "no logo at 3x within the first second"
 sleep 2.5
 
-# Options at 3x: four sizes, the dot at 3x; its lower border at row 172 (x3).
+# Options at 3x: four sizes, the dot at 3x; its lower border at row 310 (x3), Demo on the title and Best games... below Controls....
 click_client "$W" 180 30
 sleep 0.5
 read -r x y <<<"$(client_origin "$W")"
-shoot_screen "$x" "$y" 600 600 "$WORK/options.ppm"
-expect_pixel "$WORK/options.ppm" 132 $((172 * 3 + 60)) "128 128 128" "the popup's lower border below four sizes"
+shoot_screen "$x" "$y" 600 1000 "$WORK/options.ppm"
+expect_pixel "$WORK/options.ppm" 132 $((310 * 3 + 60)) "128 128 128" "the popup's lower border below four sizes"
 expect_pixel "$WORK/options.ppm" 136 $(((20 + 71) * 3 + 1)) "0 0 0" "the dot at 3x"
 xdotool key Escape
 hold_key "$W" Escape

@@ -3,7 +3,8 @@
 # Options menu are in settings.ini and hold at the next start; a damaged file
 # gives today's window and is left alone until a setting changes, and then
 # keeps the lines the game does not know; the command line wins over the file
-# for its run; --help, --version and an unknown option.
+# for its run; --help, --version (also into a full disk), an unknown option
+# and a size out of range.
 . "$(dirname "$0")/lib.sh"
 start_desktop 1920x1080
 
@@ -99,5 +100,14 @@ status=$?
 [ ! -s "$WORK/out" ] && grep -q 'Usage: tobble' "$WORK/err" || fail "an unknown option: no usage on standard error"
 "$TOBBLE" --scale 9 >"$WORK/out" 2>"$WORK/err"
 [ $? = 2 ] || fail "--scale 9 was taken"
+grep -q 'must be 1 to 4' "$WORK/err" || fail "--scale 9 said '$(head -1 "$WORK/err")'"
+if [ -w /dev/full ]; then
+    for option in --help --version; do
+        "$TOBBLE" $option >/dev/full 2>"$WORK/err"
+        status=$?
+        [ "$status" = 1 ] || fail "$option into a full disk ended with $status, not 1"
+        grep -q 'cannot write' "$WORK/err" || fail "$option into a full disk said nothing"
+    done
+fi
 [ "$(window_count)" = 0 ] || fail "a window opened for an option that ends at once"
 exit 0

@@ -1,0 +1,282 @@
+// The Controls screen: the five actions with their keys and pad buttons,
+// drawn in the style of the About box. Choosing a cell (a click, Enter or the
+// pad's bottom button) and pressing a key or a pad button binds it there; a
+// key or button another action had moves here, and the screen says so.
+// Arrows or the d-pad move between cells, Backspace or Delete (the pad's left
+// button) clear one, "Reset to defaults" brings back the game's own keys.
+// Escape closes the screen without binding, whenever it is pressed.
+#include <cstdio>
+
+#include "app/controls_options.h"
+
+#include "app/chrome_canvas.h"
+#include "app/modal_box.h"
+#include "app/window/message_queue.h"
+#include "app/window/window_messages.h"
+#include "graphics/display.h"
+#include "input/bindings.h"
+#include "input/gamepad.h"
+#include "input/key_names.h"
+
+namespace {
+constexpr uint32_t Border = 0x404040;
+constexpr uint32_t ButtonFace = 0xE1E1E1;
+constexpr uint32_t CellFace = 0xFFFFFF;
+constexpr uint32_t QuietText = 0x808080;
+constexpr uint32_t HotText = 0xFFFFFF;
+
+constexpr int Width = 448, Height = 292;
+constexpr int Left = (640 - Width) / 2, Top = (480 - Height) / 2;
+constexpr int HeadTop = 42, RowTop = 56, RowHeight = 26, CellHeight = 20;
+constexpr int CellLefts[4] = {118, 194, 276, 362};
+constexpr int CellWidths[4] = {72, 72, 82, 82};
+constexpr int ButtonTop = 254, ButtonHeight = 26;
+constexpr int ResetLeft = 118, ResetWidth = 130, CloseLeft = 316, CloseWidth = 100;
+constexpr int CellCount = ActionCount * 4;
+constexpr int FocusReset = CellCount, FocusClose = CellCount + 1, FocusCount = CellCount + 2;
+constexpr uint16_t PositionBackspace = 42, PositionDelete = 76;
+
+constexpr const char* ActionNames[ActionCount] = {"Lane 1", "Lane 2", "Lane 3", "Start / end round",
+                                                  "Pause"};
+
+struct Screen {
+    int focus;
+    bool listening;
+    int commandHeld;  // Ctrl or Cmd keys down, where they keep keys for the page
+    char status[96];
+};
+
+uint32_t screenPixels[Width * Height];
+
+void Button(Canvas box, int x, int w, const char* text, bool focused) {
+    FillCanvas(box, x, ButtonTop, w, ButtonHeight, focused ? ChromeHighlight : Border);
+    FillCanvas(box, x + (focused ? 2 : 1), ButtonTop + (focused ? 2 : 1), w - (focused ? 4 : 2),
+               ButtonHeight - (focused ? 4 : 2), ButtonFace);
+    DrawCanvasText(box, x + (w - CanvasTextWidth(text, 1)) / 2,
+                   ButtonTop + (ButtonHeight - GlyphHeight) / 2, text, ChromeText, 1);
+}
+
+// The cell's binding by name, cut to what the cell holds.
+void CellText(int action, int column, char* out, size_t size) {
+    const Bindings& b = CurrentBindings();
+    if (column < 2) {
+        KeyPositionLabel(b.keys[action][column], out, size);
+    } else {
+        std::snprintf(out, size, "%s", PadButtonLabel(b.pads[action][column - 2]));
+    }
+    const size_t fits = static_cast<size_t>((CellWidths[column] - 6) / GlyphAdvance);
+    if (fits < size) out[fits] = '\0';
+}
+
+void Show(const Screen& s) {
+    Canvas box{screenPixels, Width, Height};
+    FillCanvas(box, 0, 0, Width, Height, Border);
+    FillCanvas(box, 1, 1, Width - 2, Height - 2, ChromeFace);
+    DrawCanvasText(box, (Width - CanvasTextWidth("Controls", 2)) / 2, 12, "Controls", ChromeText,
+                   2);
+    DrawCanvasText(box, 12, HeadTop, "Action", QuietText, 1);
+    DrawCanvasText(box, CellLefts[0], HeadTop, "Keys", QuietText, 1);
+    DrawCanvasText(box, CellLefts[2], HeadTop, "Pad buttons", QuietText, 1);
+    for (int action = 0; action < ActionCount; ++action) {
+        const int y = RowTop + action * RowHeight;
+        DrawCanvasText(box, 12, y + (CellHeight - GlyphHeight) / 2, ActionNames[action], ChromeText,
+                       1);
+        for (int column = 0; column < 4; ++column) {
+            const bool hot = s.focus == action * 4 + column;
+            const int x = CellLefts[column];
+            FillCanvas(box, x, y, CellWidths[column], CellHeight, hot ? ChromeHighlight : Border);
+            if (!hot)
+                FillCanvas(box, x + 1, y + 1, CellWidths[column] - 2, CellHeight - 2, CellFace);
+            char text[32];
+            if (hot && s.listening)
+                std::snprintf(text, sizeof text, "%s", "...");
+            else
+                CellText(action, column, text, sizeof text);
+            DrawCanvasText(box, x + 4, y + (CellHeight - GlyphHeight) / 2, text,
+                           hot ? HotText : ChromeText, 1);
+        }
+    }
+    const int noteTop = RowTop + ActionCount * RowHeight + 4;
+    DrawCanvasText(box, 12, noteTop, s.status, ChromeText, 1);
+    DrawCanvasText(box, 12, noteTop + 14, "Escape always pauses and closes this screen.", QuietText,
+                   1);
+    DrawCanvasText(box, 12, noteTop + 26, "Backspace or Delete clears a key.", QuietText, 1);
+    Button(box, ResetLeft, ResetWidth, "Reset to defaults", s.focus == FocusReset);
+    Button(box, CloseLeft, CloseWidth, "Close", s.focus == FocusClose);
+    PresentOverlay(screenPixels, Left, Top, Width, Height);
+}
+
+int FocusAt(int x, int y) {
+    for (int action = 0; action < ActionCount; ++action) {
+        const int top = RowTop + action * RowHeight;
+        if (y < top || y >= top + CellHeight) continue;
+        for (int column = 0; column < 4; ++column)
+            if (x >= CellLefts[column] && x < CellLefts[column] + CellWidths[column])
+                return action * 4 + column;
+    }
+    if (y >= ButtonTop && y < ButtonTop + ButtonHeight) {
+        if (x >= ResetLeft && x < ResetLeft + ResetWidth) return FocusReset;
+        if (x >= CloseLeft && x < CloseLeft + CloseWidth) return FocusClose;
+    }
+    return -1;
+}
+
+// Arrows and the d-pad: along a row, down the rows, then to the two buttons.
+int Step(int focus, int dx, int dy) {
+    if (focus >= CellCount) {
+        if (dy < 0) return (ActionCount - 1) * 4 + (focus == FocusReset ? 0 : 3);
+        if (dx != 0) return focus == FocusReset ? FocusClose : FocusReset;
+        return focus;
+    }
+    const int row = focus / 4, column = focus % 4;
+    if (dx != 0) return row * 4 + (column + dx + 4) % 4;
+    if (row + dy >= ActionCount) return column < 2 ? FocusReset : FocusClose;
+    if (row + dy < 0) return focus;
+    return (row + dy) * 4 + column;
+}
+
+// The slot a key (keys = true) or a button goes to: the chosen cell's, or the
+// first free one of the row, or the first.
+int SlotFor(const Bindings& b, int focus, bool keys) {
+    const int column = focus % 4;
+    if (keys == (column < 2)) return column % 2;
+    for (int slot = 0; slot < BindingSlots; ++slot)
+        if (keys ? b.keys[focus / 4][slot] == NoKeyPosition
+                 : b.pads[focus / 4][slot] == NoPadButton)
+            return slot;
+    return 0;
+}
+
+void Changed(Screen* s, const Bindings& b, int action, const char* name, int from) {
+    SetBindings(b);
+    SaveControlSettings();
+    if (from >= 0)
+        std::snprintf(s->status, sizeof s->status, "%s moved from %s to %s", name,
+                      ActionNames[from], ActionNames[action]);
+    else
+        std::snprintf(s->status, sizeof s->status, "%s: %s", ActionNames[action], name);
+}
+
+void BindKeyHere(Screen* s, uint16_t position) {
+    const int action = s->focus / 4;
+    if (!IsBindableKey(action, position, s->commandHeld > 0) || !KeyPositionHasListName(position)) {
+        char name[32];
+        KeyPositionLabel(position, name, sizeof name);
+        std::snprintf(s->status, sizeof s->status, "%s is kept for the game's own use",
+                      name[0] ? name : "That key");
+        return;
+    }
+    Bindings b = CurrentBindings();
+    const int from = BindKey(&b, action, SlotFor(b, s->focus, true), position);
+    char name[32];
+    KeyPositionLabel(position, name, sizeof name);
+    s->listening = false;
+    Changed(s, b, action, name, from);
+}
+
+void BindButtonHere(Screen* s, uint32_t button) {
+    if (button >= PadOther) return;
+    const int action = s->focus / 4;
+    Bindings b = CurrentBindings();
+    const int from =
+        BindPadButton(&b, action, SlotFor(b, s->focus, false), static_cast<uint8_t>(button));
+    s->listening = false;
+    Changed(s, b, action, PadButtonLabel(static_cast<uint8_t>(button)), from);
+}
+
+void Clear(Screen* s) {
+    if (s->focus >= CellCount) return;
+    Bindings b = CurrentBindings();
+    const int action = s->focus / 4, column = s->focus % 4;
+    if (column < 2)
+        b.keys[action][column] = NoKeyPosition;
+    else
+        b.pads[action][column - 2] = NoPadButton;
+    SetBindings(b);
+    SaveControlSettings();
+    std::snprintf(s->status, sizeof s->status, "%s: cleared", ActionNames[action]);
+}
+
+// Enter, Space, a click or the pad's bottom button on the focus; false: close.
+bool Activate(Screen* s) {
+    if (s->focus == FocusClose) return false;
+    if (s->focus == FocusReset) {
+        SetBindings(DefaultBindings());
+        SaveControlSettings();
+        std::snprintf(s->status, sizeof s->status, "%s", "Back to the game's own controls");
+        return true;
+    }
+    s->listening = true;
+    std::snprintf(s->status, sizeof s->status, "Press a key or pad button for %s",
+                  ActionNames[s->focus / 4]);
+    return true;
+}
+
+// One key or pad message; false when it closes the screen.
+bool Handle(Screen* s, const WindowMessage& m) {
+    const uint16_t position = KeyPositionOf(m.lParam);
+    if (m.message == MsgKeyUp && IsCommandModifier(position) && s->commandHeld > 0)
+        --s->commandHeld;
+    if (m.message == MsgKeyDown && IsCommandModifier(position) && !(m.lParam & KeyRepeated))
+        ++s->commandHeld;
+    if (m.message == MsgKeyDown) {
+        if (m.wParam == VkEscape || position == PositionEscape) return false;
+        if (s->listening) {
+            if (!(m.lParam & KeyRepeated) && !IsCommandModifier(position)) BindKeyHere(s, position);
+            return true;
+        }
+        if (m.wParam == VkLeft) s->focus = Step(s->focus, -1, 0);
+        if (m.wParam == VkRight) s->focus = Step(s->focus, 1, 0);
+        if (m.wParam == VkUp) s->focus = Step(s->focus, 0, -1);
+        if (m.wParam == VkDown) s->focus = Step(s->focus, 0, 1);
+        if (m.wParam == VkTab) s->focus = (s->focus + 1) % FocusCount;
+        if (position == PositionBackspace || position == PositionDelete) Clear(s);
+        if (m.wParam == VkReturn || m.wParam == VkSpace) return Activate(s);
+        return true;
+    }
+    if (m.message == MsgPadButtonDown) {
+        if (s->listening) {
+            BindButtonHere(s, m.wParam);
+            return true;
+        }
+        if (m.wParam == PadLeft) s->focus = Step(s->focus, -1, 0);
+        if (m.wParam == PadRight) s->focus = Step(s->focus, 1, 0);
+        if (m.wParam == PadUp) s->focus = Step(s->focus, 0, -1);
+        if (m.wParam == PadDown) s->focus = Step(s->focus, 0, 1);
+        if (m.wParam == PadWest) Clear(s);
+        if (m.wParam == PadEast || m.wParam == PadBack) return false;
+        if (m.wParam == PadSouth || m.wParam == PadStart) return Activate(s);
+        return true;
+    }
+    if (m.message == MsgLButtonDown) {
+        const int at = FocusAt(MessageX(m.lParam) - Left, MessageY(m.lParam) - Top);
+        s->listening = false;
+        if (at < 0) return true;
+        s->focus = at;
+        return Activate(s);
+    }
+    return true;
+}
+}  // namespace
+
+int RunControlsScreen(WindowHandle) {
+    Screen screen{0, false, 0, "Choose a place, then press a key or pad button"};
+    ModalBox modal = OpenModalBox();
+    Show(screen);
+    WindowMessage m;
+    for (;;) {
+        if (!GetWindowMessage(&m)) return 0;
+        bool redraw = false;
+        if (HandleModalMessage(&modal, m, &redraw)) {
+            if (redraw) Show(screen);
+            continue;
+        }
+        if (m.message != MsgKeyDown && m.message != MsgKeyUp && m.message != MsgPadButtonDown &&
+            m.message != MsgLButtonDown)
+            continue;
+        if (!Handle(&screen, m)) break;
+        if (m.message != MsgKeyUp) Show(screen);
+    }
+    CloseModalBox(modal);
+    return 1;
+}

@@ -1,0 +1,24 @@
+// The entry point: the command line, the built-in resources, then the whole
+// program, or only the check of a replay.
+#include "app/command_line.h"
+#include "app/replay_console.h"
+#include "app/replay_verify.h"
+#include "app/replay_watch.h"
+#include "app/startup.h"
+#include "platform/hangup.h"
+#include "platform/resources.h"
+#include "resources/builtin_resources.h"
+
+int main(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    int status = 0;
+    if (AnswerCommandLine(line, &status)) return status;
+    SetResourceTable(BuiltinResources());
+    if (line.action == CommandLineAction::Verify) {
+        UseStartingConsole();
+        return VerifyReplayFile(line.replay);
+    }
+    if (line.replay) SetReplayToWatchFirst(line.replay);
+    TreatHangupAsTermination();
+    return RunProgram(line.options);
+}

@@ -1,0 +1,71 @@
+#include "app/replay_verify.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+#include "app/asset_loader.h"
+#include "app/replay_library.h"
+#include "game/replay_play.h"
+#include "game/scene.h"
+#include "game/scores.h"
+#include "graphics/display.h"
+#include "graphics/drawing.h"
+#include "platform/paths.h"
+
+namespace {
+Replay replay;
+
+int Refuse(const char* path, const char* why) {
+    std::fprintf(stderr, "tobble: %s: %s\n", path, why);
+    return ExitNotAReplay;
+}
+}  // namespace
+
+int VerifyReplayFile(const char* path) {
+    std::string version;
+    bool unreadable = false;
+    const ReplayFault fault = ReadReplayFile(path, &replay, &version, &unreadable);
+    if (unreadable) return Refuse(path, "cannot be read as a file of at most 1 MiB");
+    if (fault == ReplayFault::OtherVersion) {
+        const std::string why =
+            "a replay of version " + version + "; this is version " + ReplayGameVersion();
+        return Refuse(path, why.c_str());
+    }
+    if (fault != ReplayFault::None) return Refuse(path, ReplayFaultText(fault));
+    // Only the back buffer: no window, no presentation, no sound device.
+    if (!InitDisplay(nullptr, ProgramFolder().c_str()) ||
+        !CreateDisplaySurfaces(nullptr, PlayfieldWidth, PlayfieldHeight, 1)) {
+        std::fprintf(stderr, "tobble: cannot make a back buffer: %s\n", DisplayFailureReason());
+        return ExitNotAReplay;
+    }
+    if (!LoadGameAssets()) return ExitNotAReplay;
+    const uint32_t black = MakeDisplayColour(0x000000);
+    StartReplayGame(&replay);
+    ButtonState buttons{};
+    while (NextReplayButtons(&buttons)) {
+        FillBackBuffer(ScreenRect, black);
+        GameFrame(&buttons);
+        SettleBackBuffer();
+        ReplayFrameDone();
+    }
+    const ReplayProgress progress = CurrentReplayProgress();
+    const int32_t score = scores.totalScore;
+    EndReplayGame();
+    ReleaseDisplay(nullptr);
+    std::printf("score %" PRId32 " frames %" PRIu32 " hash %016" PRIx64 "\n", score,
+                progress.frames, progress.hash);
+    const bool same = score == replay.finalScore && progress.hash == replay.hash &&
+                      progress.firstDiffering < 0 && !progress.readingsRanOut;
+    if (same) {
+        std::fflush(stdout);
+        return 0;
+    }
+    const int64_t frame = progress.firstDiffering >= 0 ? progress.firstDiffering
+                                                       : static_cast<int64_t>(progress.frames) - 1;
+    std::printf("differs from frame %" PRId64 " (recorded: score %" PRId32 " hash %016" PRIx64
+                ")\n",
+                frame, replay.finalScore, replay.hash);
+    std::fflush(stdout);
+    return ExitReplayDiffers;
+}

@@ -1,0 +1,154 @@
+#include "app/replay_watch.h"
+
+#include <cstdio>
+
+#include "app/frame_loop.h"
+#include "app/replay_library.h"
+#include "game/asset_slots.h"
+#include "game/game_snapshot.h"
+#include "game/numbers.h"
+#include "game/picture_layout.h"
+#include "game/replay_play.h"
+#include "game/replay_record.h"
+#include "graphics/drawing.h"
+#include "input/keys.h"
+#include "music/music.h"
+#include "platform/clock.h"
+
+namespace {
+// After its last frame a replay stays on its final results this long.
+constexpr uint32_t kTailFrames = 3000 / FrameMs;
+constexpr int32_t kMarkX = 8, kMarkY = 4;
+
+struct Watch {
+    std::string requested;  // a replay to play at the next frame
+    bool demoOn = false;
+    uint32_t idleSince = 0;  // the title with no input since this tick
+    uint32_t pressesSeen = 0;
+    bool idleCounting = false;
+};
+Watch watch;
+Replay watched;  // the replay being played; made once with the program
+GameSnapshot saved;
+
+void DrawReplayMark() {
+    static constexpr const char kMark[] = "REPLAY";
+    int32_t x = kMarkX;
+    for (const char* c = kMark; *c; ++c, x += CharacterPitch)
+        PutSurfaceClipped(ScreenRect, x, kMarkY, CharacterPicture(*c), SurfaceCharacters);
+}
+
+bool Load(const std::string& path) {
+    std::string version;
+    bool unreadable = false;
+    const ReplayFault fault = ReadReplayFile(path, &watched, &version, &unreadable);
+    if (fault == ReplayFault::None) return true;
+    if (fault == ReplayFault::OtherVersion)
+        std::fprintf(stderr, "tobble: %s: a replay of version %s; this is version %s\n",
+                     path.c_str(), version.c_str(), ReplayGameVersion());
+    else
+        std::fprintf(stderr, "tobble: %s: %s\n", path.c_str(),
+                     unreadable ? "cannot be read" : ReplayFaultText(fault));
+    return false;
+}
+
+// Plays the loaded replay to its end and a little beyond, or until any
+// input; 0 when the quit message came.
+int Play() {
+    const uint32_t black = MakeDisplayColour(0x000000);
+    const uint32_t presses = InputPressCount();
+    int result = 1;
+    uint32_t tail = 0;
+    StopMusic();
+    SetMusicPosition(0);
+    StartReplayGame(&watched);
+    StartMusic();
+    ButtonState buttons{};
+    while (InputPressCount() == presses && tail < kTailFrames && !IsResetRequested()) {
+        if (!NextReplayButtons(&buttons)) {
+            buttons.newlyPressed = buttons.held = 0;
+            ++tail;
+        }
+        ObserveFrame(FrameMoment::ComposeStart);
+        FillBackBuffer(ScreenRect, black);
+        GameFrame(&buttons);
+        DrawReplayMark();
+        DrawNumber(ScreenRect, ReplayUnhashedArea.left, ReplayUnhashedArea.top, CountFps(), 2);
+        SettleBackBuffer();
+        ObserveFrame(FrameMoment::ComposeEnd);
+        if (!WaitForNextFrame()) {
+            result = 0;
+            break;
+        }
+    }
+    EndReplayGame();
+    return result;
+}
+
+int PlayFile(const std::string& path, ButtonState* buttons) {
+    if (!Load(path)) return 1;
+    TakeGameSnapshot(&saved);
+    const int32_t measure = GetMusicPosition();
+    const bool inGame = sceneFlow.scene != SceneTitle;
+    const int result = Play();
+    RestoreGameSnapshot(saved);
+    // The music as the player left it: silent on the title, on in a game.
+    StopMusic();
+    SetMusicPosition(inGame ? measure : 0);
+    if (inGame) StartMusic();
+    // The key that ended the replay is no press for the game.
+    ClearKeys();
+    InitButtonState(buttons);
+    watch.idleSince = GetTick();
+    watch.pressesSeen = InputPressCount();
+    return result;
+}
+
+bool DemoDue() {
+    if (!watch.demoOn || sceneFlow.scene != SceneTitle) {
+        watch.idleCounting = false;
+        return false;
+    }
+    const uint32_t now = GetTick();
+    if (!watch.idleCounting || InputPressCount() != watch.pressesSeen) {
+        watch.idleCounting = true;
+        watch.idleSince = now;
+        watch.pressesSeen = InputPressCount();
+        return false;
+    }
+    return now - watch.idleSince >= DemoIdleMs;
+}
+}  // namespace
+
+void InitReplays() {
+    SetFinishedGameHandler(KeepFinishedGame);
+    watch.idleCounting = false;
+}
+
+void RequestReplay(const std::string& path) {
+    watch.requested = path;
+}
+
+void SetReplayToWatchFirst(const char* path) {
+    watch.requested = path ? path : "";
+}
+
+void SetDemoOnTitle(bool on) {
+    watch.demoOn = on;
+    watch.idleCounting = false;
+}
+
+int RunDueReplay(ButtonState* buttons) {
+    if (!watch.requested.empty()) {
+        const std::string path = watch.requested;
+        watch.requested.clear();
+        return PlayFile(path, buttons);
+    }
+    if (!DemoDue()) return 1;
+    KeptGame best[BestGamesKept];
+    if (ListBestGames(best) == 0) {
+        watch.idleSince = GetTick();  // nothing to show: ask again in a while
+        return 1;
+    }
+    return PlayFile(best[0].path, buttons);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Watching recorded games in the window: a replay chosen from "Best games...",
+// the one the command line names, and the demo on the title. A replay plays
+// at the game's own pace with its sounds and music and a small REPLAY mark;
+// any key, button or click gives back the game as it was, to the frame.
+#include <string>
+
+#include "input/buttons.h"
+
+// Called once before the first frame: the recorder's handler and the area
+// its hash leaves out.
+void InitReplays();
+
+// Asks for a replay to be played at the start of the next frame.
+void RequestReplay(const std::string& path);
+void SetReplayToWatchFirst(const char* path);  // --replay FILE
+// The demo: after DemoIdleMs on the title with no input, the best game plays.
+inline constexpr uint32_t DemoIdleMs = 30000;
+void SetDemoOnTitle(bool on);
+
+// The frame loop's part, at the top of every frame: plays a requested replay
+// or the demo when due. 0 when the quit message came meanwhile. *buttons is
+// made afresh afterwards, so the key that ended the replay is not a press.
+int RunDueReplay(ButtonState* buttons);

@@ -1,0 +1,59 @@
+#include "game/replay_hash.h"
+
+namespace {
+constexpr uint64_t kPrime = 0x100000001B3ull * 0x9E3779B97F4A7C15ull | 1u;
+constexpr uint64_t kLanePrimes[4] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full,
+                                     0x165667B19E3779F9ull, 0x85EBCA77C2B2AE63ull};
+constexpr uint64_t kPixelMask = 0x00FFFFFF00FFFFFFull;
+
+uint64_t Rotate(uint64_t value, int by) {
+    return value << by | value >> (64 - by);
+}
+
+uint64_t Pair(const uint32_t* p) {
+    return (uint64_t{p[0]} | uint64_t{p[1]} << 32) & kPixelMask;
+}
+}  // namespace
+
+uint64_t HashWord(uint64_t state, uint64_t word) {
+    return Rotate((state ^ word) * kPrime, 29);
+}
+
+uint64_t HashValues(uint64_t state, const int32_t* values, size_t count) {
+    for (size_t i = 0; i < count; ++i) state = HashWord(state, static_cast<uint32_t>(values[i]));
+    return state;
+}
+
+uint64_t HashPixelRow(uint64_t state, const uint32_t* row, int width) {
+    uint64_t lane[4] = {state, ~state, Rotate(state, 16), Rotate(state, 48)};
+    int x = 0;
+    // Four independent chains of multiplications keep the processor busy.
+    for (; x + 8 <= width; x += 8) {
+        for (int i = 0; i < 4; ++i)
+            lane[i] = Rotate((lane[i] ^ Pair(row + x + 2 * i)) * kLanePrimes[i], 31);
+    }
+    for (; x < width; ++x) lane[0] = HashWord(lane[0], row[x] & 0x00FFFFFFu);
+    for (int i = 0; i < 4; ++i) state = HashWord(state, lane[i]);
+    return state;
+}
+
+uint64_t HashBytes(uint64_t state, const unsigned char* bytes, size_t count) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word = 0;
+        for (int b = 7; b >= 0; --b) word = word << 8 | bytes[i + b];
+        state = HashWord(state, word);
+    }
+    uint64_t tail = 0;
+    for (size_t b = count; b > i; --b) tail = tail << 8 | bytes[b - 1];
+    return HashWord(HashWord(state, tail), count);
+}
+
+uint64_t FinishHash(uint64_t state) {
+    state ^= state >> 33;
+    state *= 0xFF51AFD7ED558CCDull;
+    state ^= state >> 33;
+    state *= 0xC4CEB9FE1A85EC53ull;
+    state ^= state >> 33;
+    return state;
+}

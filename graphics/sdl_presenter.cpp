@@ -1,0 +1,518 @@
+#include "graphics/sdl_presenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "graphics/sdl_surface_record.h"
+#include "graphics/sdl_surfaces.h"
+
+// The presentation of the back buffer in the window, through SDL.
+//
+// SDL's software renderer with the window framebuffer unaccelerated: under an
+// X server without a GPU, upload, copy and present of the 640 x 480 frame
+// take about 0.5 ms this way and about 1.9 ms through the default OpenGL
+// renderer (which also costs some 100 MB), and a frame this small gains
+// nothing from a GPU on a real desktop either. Both are defaults only:
+// SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
+// win. No vsync: the frame pacing sets the rate.
+//
+// Unscaled, the renderer is not needed at all: the back buffer is the part of
+// the window's own surface below the menu bar, so a frame is composed where
+// the window system reads it and presenting is that system's copy alone
+// (the renderer's copy of the frame into the window surface, some 150 us a
+// frame, goes). Where the window's surface has another pixel format, or a
+// scaled presentation asks for the renderer, the renderer path is taken.
+//
+// So the presenter is on one of two paths. The window-surface path composes in
+// the window's own surface and shows it; the renderer path uploads the back
+// buffer into a streaming texture (or composes in the texture's locked memory)
+// and copies it, enlarged, to the window. A presenter starts on the first where
+// it can and moves to the second for good when a layout needs it; every entry
+// point below asks which path it is on.
+
+namespace {
+bool throughRenderer = false;
+void (*shownObserver)() = nullptr;
+
+void Shown() {
+    if (shownObserver) shownObserver();
+}
+
+struct Presenter {
+    SDL_Renderer* renderer;
+    SDL_Texture* frame;
+    SDL_Texture* overlay;
+    SDL_Texture* menuBar;
+    DisplaySurface* frameBuffer;  // the back buffer when it lives in the locked frame texture
+    int width, height;
+    int menuWidth, menuHeight;
+    // Without a renderer the back buffer is a part of the window's own surface.
+    SDL_Window* window;
+    SDL_Surface* windowSurface;
+    int originX, originY;              // where the back buffer lies in it
+    Rect barAt;                        // where the menu bar is drawn in it
+    bool laidOut;                      // the surface around the back buffer is drawn
+    std::vector<uint32_t> menuPixels;  // the menu bar, drawn again into a new surface
+    std::vector<uint32_t> kept;        // pixels put aside while an overlay or a move covers them
+};
+Presenter presenter{};
+const FrameTextureHooks* frameHooks = nullptr;
+}  // namespace
+
+// ---- The window-surface path --------------------------------------------
+
+namespace {
+uint32_t* PixelAt(SDL_Surface* surface, int x, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                       y * surface->pitch) +
+           x;
+}
+
+// Copies rows of width pixels between two pitched pictures.
+void CopyRows(void* to, int toPitch, const void* from, int fromPitch, int width, int rows) {
+    for (int row = 0; row < rows; ++row)
+        std::memcpy(static_cast<uint8_t*>(to) + row * toPitch,
+                    static_cast<const uint8_t*>(from) + row * fromPitch,
+                    static_cast<size_t>(width) * 4);
+}
+
+// The window's own surface serves a layout that shows the frame as it is, with
+// the bar, when shown, beside it rather than over it.
+bool ShowsInWindowSurface(const PresentationLayout& layout) {
+    const Rect& f = layout.field;
+    return layout.scale == 1 && f.right - f.left == presenter.width &&
+           f.bottom - f.top == presenter.height && (IsEmpty(layout.bar) || !Meet(layout.bar, f));
+}
+
+// The menu bar into the window's surface where the layout puts it, black
+// there while there is none.
+void DrawMenuBarInWindow() {
+    SDL_Surface* surface = presenter.windowSurface;
+    const Rect at{std::max(presenter.barAt.left, 0), std::max(presenter.barAt.top, 0),
+                  std::min(presenter.barAt.right, surface->w),
+                  std::min(presenter.barAt.bottom, surface->h)};
+    if (IsEmpty(at)) return;
+    const int width = at.right - at.left, rows = at.bottom - at.top;
+    const int fromX = at.left - presenter.barAt.left, fromY = at.top - presenter.barAt.top;
+    for (int row = 0; row < rows; ++row) {
+        uint32_t* to = PixelAt(surface, at.left, at.top + row);
+        const int y = fromY + row;
+        const int have = presenter.menuPixels.empty() || y >= presenter.menuHeight
+                             ? 0
+                             : std::clamp(presenter.menuWidth - fromX, 0, width);
+        if (have > 0)
+            std::memcpy(
+                to,
+                presenter.menuPixels.data() + static_cast<size_t>(y) * presenter.menuWidth + fromX,
+                static_cast<size_t>(have) * 4);
+        std::memset(to + have, 0, static_cast<size_t>(width - have) * 4);
+    }
+}
+
+// Black all round the back buffer, then the bar.
+void DrawAroundInWindow() {
+    SDL_Surface* surface = presenter.windowSurface;
+    for (int row = 0; row < surface->h; ++row) {
+        uint32_t* line = PixelAt(surface, 0, row);
+        if (row < presenter.originY || row >= presenter.originY + presenter.height) {
+            std::memset(line, 0, static_cast<size_t>(surface->w) * 4);
+            continue;
+        }
+        std::memset(line, 0, static_cast<size_t>(presenter.originX) * 4);
+        const int right = presenter.originX + presenter.width;
+        std::memset(line + right, 0, static_cast<size_t>(surface->w - right) * 4);
+    }
+    DrawMenuBarInWindow();
+    presenter.laidOut = true;
+}
+
+// Makes sure the back buffer lies where the layout puts it in the window's
+// current surface, which the window replaces when its size changes; the frame
+// moves with it. False when the surface cannot hold it there.
+bool KeepInWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
+    SDL_Surface* view = backBuffer->pixels;
+    const int x = layout.field.left, y = layout.field.top;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(presenter.window, &w, &h);
+    SDL_Surface* surface = presenter.windowSurface;
+    const bool resized = w != surface->w || h != surface->h;
+    const bool barMoved = !SameRect(layout.bar, presenter.barAt);
+    presenter.barAt = layout.bar;
+    if (!resized && x == presenter.originX && y == presenter.originY) {
+        if (barMoved || !presenter.laidOut) DrawAroundInWindow();
+        return true;
+    }
+    const int pitch = presenter.width * 4;
+    CopyRows(presenter.kept.data(), pitch, view->pixels, view->pitch, presenter.width,
+             presenter.height);
+    if (resized) {
+        surface = SDL_GetWindowSurface(presenter.window);
+        if (!surface || surface->format->format != kFormat) return false;
+        presenter.windowSurface = surface;
+    }
+    if (x < 0 || y < 0 || x > surface->w - presenter.width || y > surface->h - presenter.height)
+        return false;
+    presenter.originX = x;
+    presenter.originY = y;
+    view->pixels = PixelAt(surface, x, y);
+    view->pitch = surface->pitch;
+    CopyRows(view->pixels, view->pitch, presenter.kept.data(), pitch, presenter.width,
+             presenter.height);
+    DrawAroundInWindow();
+    return true;
+}
+
+// The renderer takes over for good (a scaled or full-screen layout, a window
+// surface that can no longer hold the frame): the back buffer moves into
+// memory of its own with the frame it holds, uploaded at each presentation.
+bool LeaveWindowSurface() {
+    SDL_Surface* view = presenter.frameBuffer->pixels;
+    SDL_Surface* own = NewSurface(view->w, view->h);
+    if (!own) return false;
+    CopyRows(own->pixels, own->pitch, view->pixels, view->pitch, view->w, view->h);
+    presenter.frameBuffer->pixels = own;
+    SDL_FreeSurface(view);  // leaves the window's memory alone
+    presenter.frameBuffer = nullptr;
+    presenter.windowSurface = nullptr;
+    presenter.renderer = SDL_CreateRenderer(presenter.window, -1, 0);
+    if (!presenter.renderer || !CreatePresenterTextures(presenter.width, presenter.height))
+        return false;
+    if (!presenter.menuPixels.empty()) {
+        const std::vector<uint32_t> bar = presenter.menuPixels;
+        const int width = presenter.menuWidth, height = presenter.menuHeight;
+        presenter.menuWidth = presenter.menuHeight = 0;
+        SetPresenterMenuBar(bar.data(), width, height);
+    }
+    return true;
+}
+
+// Shows the window's surface, with a picture (clipped to the back buffer,
+// values of 0xFF000000 and above left out) on top for this once.
+void PresentInWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                     const uint32_t* pixels, int overlayX, int overlayY, int width, int height) {
+    if (!KeepInWindow(backBuffer, layout)) return;
+    SDL_Surface* view = backBuffer->pixels;
+    const int left = std::max(overlayX, 0), top = std::max(overlayY, 0);
+    const int right = std::min(overlayX + width, presenter.width);
+    const int bottom = std::min(overlayY + height, presenter.height);
+    const bool covered = pixels && left < right && top < bottom;
+    uint32_t* corner = PixelAt(view, covered ? left : 0, covered ? top : 0);
+    const int pitch = (right - left) * 4;
+    if (covered) {
+        CopyRows(presenter.kept.data(), pitch, corner, view->pitch, right - left, bottom - top);
+        for (int row = top; row < bottom; ++row) {
+            const uint32_t* from = pixels + (row - overlayY) * width + (left - overlayX);
+            uint32_t* to = PixelAt(view, left, row);
+            for (int column = 0; column < right - left; ++column)
+                if (from[column] < 0xFF000000u) to[column] = from[column] & 0xFFFFFFu;
+        }
+    }
+    SDL_UpdateWindowSurface(presenter.window);
+    Shown();
+    if (covered)
+        CopyRows(corner, view->pitch, presenter.kept.data(), pitch, right - left, bottom - top);
+}
+}  // namespace
+
+// ---- The renderer path --------------------------------------------------
+
+namespace {
+int LockFrame(void** pixels, int* pitch) {
+    if (frameHooks) return frameHooks->lock(presenter.frame, pixels, pitch);
+    return SDL_LockTexture(presenter.frame, nullptr, pixels, pitch);
+}
+
+void UnlockFrame() {
+    if (frameHooks)
+        frameHooks->unlock(presenter.frame);
+    else
+        SDL_UnlockTexture(presenter.frame);
+}
+
+// Renderers whose streaming textures keep one piece of memory for good, which
+// every lock hands out again with what was last written in it. Others (the
+// Direct3D and Metal ones) may hand out fresh staging memory at each lock.
+bool KeepsTextureMemory(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    for (const char* name : {"software", "opengl", "opengles2"})
+        if (std::strcmp(info.name, name) == 0) return true;
+    return false;
+}
+
+// Black wherever neither the playfield nor a bar sitting right on top of it
+// is drawn: nothing at all in a window of exactly the picture's size.
+void ClearAround(const PresentationLayout& layout, bool barDrawn) {
+    Rect block = layout.field;
+    const Rect& bar = layout.bar;
+    if (barDrawn && !IsEmpty(bar) && bar.left == block.left && bar.right == block.right &&
+        bar.bottom == block.top)
+        block.top = bar.top;
+    // The renderer's own size: a window resized a moment ago is cleared whole
+    // even before its layout has caught up.
+    int w = layout.outputWidth, h = layout.outputHeight;
+    SDL_GetRendererOutputSize(presenter.renderer, &w, &h);
+    const SDL_Rect strips[4] = {
+        {0, 0, w, block.top},
+        {0, block.bottom, w, h - block.bottom},
+        {0, block.top, block.left, block.bottom - block.top},
+        {block.right, block.top, w - block.right, block.bottom - block.top},
+    };
+    SDL_Rect fill[4];
+    int count = 0;
+    for (const SDL_Rect& strip : strips)
+        if (strip.w > 0 && strip.h > 0) fill[count++] = strip;
+    if (count == 0) return;
+    SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
+    SDL_RenderFillRects(presenter.renderer, fill, count);
+}
+
+// Uploads the back buffer and copies the frame and its surroundings; no bar
+// and no present yet.
+void ComposeWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
+    SDL_Surface* back = backBuffer->pixels;
+    if (backBuffer == presenter.frameBuffer)
+        UnlockFrame();  // the frame is already in the texture
+    else
+        SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
+    ClearAround(layout, presenter.menuBar != nullptr);
+    const int s = layout.scale;
+    SDL_Rect source{0, 0, std::min(back->w, presenter.width), std::min(back->h, presenter.height)};
+    SDL_Rect field{layout.field.left, layout.field.top, source.w * s, source.h * s};
+    SDL_RenderCopy(presenter.renderer, presenter.frame, &source, &field);
+}
+
+// The bar goes last: in full screen it may lie over the playfield's top rows.
+void DrawMenuBar(const PresentationLayout& layout) {
+    if (!presenter.menuBar || IsEmpty(layout.bar)) return;
+    SDL_Rect bar = ToSdl(layout.bar);
+    SDL_RenderCopy(presenter.renderer, presenter.menuBar, nullptr, &bar);
+}
+
+// Writes the picture into the overlay texture, keeping only values below
+// 0xFF000000, each made opaque; returns the part of the back buffer it covers.
+SDL_Rect UploadOverlay(const uint32_t* pixels, int x, int y, int width, int height) {
+    SDL_Rect area{std::max(x, 0), std::max(y, 0), 0, 0};
+    area.w = std::min(x + width, presenter.width) - area.x;
+    area.h = std::min(y + height, presenter.height) - area.y;
+    if (!pixels || area.w <= 0 || area.h <= 0) return SDL_Rect{0, 0, 0, 0};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(presenter.overlay, &area, &locked, &pitch) != 0)
+        return SDL_Rect{0, 0, 0, 0};
+    for (int row = 0; row < area.h; ++row) {
+        const uint32_t* from = pixels + (area.y - y + row) * width + (area.x - x);
+        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + row * pitch);
+        for (int column = 0; column < area.w; ++column)
+            to[column] = from[column] >= 0xFF000000u ? 0u : (from[column] | 0xFF000000u);
+    }
+    SDL_UnlockTexture(presenter.overlay);
+    return area;
+}
+
+// The back buffer leaves the texture for memory of its own, with the frame it
+// holds: the texture's memory still holds it, as the renderer keeps that
+// memory for good. From now on each presentation uploads the back buffer.
+void MoveBackBufferOut() {
+    SDL_Surface* inTexture = presenter.frameBuffer->pixels;
+    SDL_Surface* own = NewSurface(inTexture->w, inTexture->h);
+    if (!own) return;  // tried again after the next presentation
+    const uint8_t* from = static_cast<const uint8_t*>(inTexture->pixels);
+    uint8_t* to = static_cast<uint8_t*>(own->pixels);
+    for (int row = 0; row < own->h; ++row, from += inTexture->pitch, to += own->pitch)
+        std::memcpy(to, from, static_cast<size_t>(own->w) * 4);
+    presenter.frameBuffer->pixels = own;
+    SDL_FreeSurface(inTexture);  // leaves the texture's memory alone
+    presenter.frameBuffer = nullptr;
+}
+
+// Takes the frame texture's memory back for composing the next frame. A lock
+// that fails or hands out other memory than before would leave the back buffer
+// where the renderer no longer reads, so it moves out instead.
+void RelockFrame(const DisplaySurface* backBuffer) {
+    if (!backBuffer || backBuffer != presenter.frameBuffer) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (LockFrame(&pixels, &pitch) == 0) {
+        const SDL_Surface* back = backBuffer->pixels;
+        if (pixels == back->pixels && pitch == back->pitch) return;
+        UnlockFrame();
+    }
+    MoveBackBufferOut();
+}
+}  // namespace
+
+// ---- Opening, closing and presenting, on whichever path is taken --------
+
+int OpenPresenter(WindowHandle window) {
+    ClosePresenter();
+    if (!window) return 0;
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_DEFAULT);
+    presenter.window = static_cast<SDL_Window*>(window);
+    // A window that already has a renderer belongs to it.
+    if (!throughRenderer && !SDL_GetRenderer(presenter.window)) {
+        SDL_Surface* surface = SDL_GetWindowSurface(presenter.window);
+        if (surface && surface->format->format == kFormat) {
+            presenter.windowSurface = surface;
+            return 1;
+        }
+    }
+    presenter.renderer = SDL_CreateRenderer(presenter.window, -1, 0);
+    return presenter.renderer ? 1 : 0;
+}
+
+void SetServicePresentThroughRenderer(bool on) {
+    throughRenderer = on;
+}
+
+void SetServiceShownObserver(void (*observer)()) {
+    shownObserver = observer;
+}
+
+int CreatePresenterTextures(int width, int height) {
+    if (presenter.windowSurface) {
+        SDL_Surface* surface = presenter.windowSurface;
+        if (width <= 0 || height <= 0 || width > surface->w || height > surface->h) return 0;
+        presenter.frameBuffer = nullptr;
+        presenter.width = width;
+        presenter.height = height;
+        presenter.originX = 0;
+        presenter.originY = surface->h - height;  // below the menu bar
+        presenter.barAt = Rect{0, 0, surface->w, presenter.originY};
+        presenter.laidOut = false;
+        presenter.kept.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        return 1;
+    }
+    if (!presenter.renderer) return 0;
+    if (presenter.frame) SDL_DestroyTexture(presenter.frame);
+    if (presenter.overlay) SDL_DestroyTexture(presenter.overlay);
+    presenter.frameBuffer = nullptr;
+    presenter.frame =
+        SDL_CreateTexture(presenter.renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    presenter.overlay = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!presenter.frame || !presenter.overlay) return 0;
+    SDL_SetTextureScaleMode(presenter.frame, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(presenter.frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(presenter.overlay, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(presenter.overlay, SDL_ScaleModeNearest);
+    presenter.width = width;
+    presenter.height = height;
+    return 1;
+}
+
+DisplaySurface* CreatePresenterBackBuffer() {
+    if (presenter.windowSurface) {
+        if (presenter.width <= 0) return nullptr;
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+            PixelAt(presenter.windowSurface, presenter.originX, presenter.originY), presenter.width,
+            presenter.height, 32, presenter.windowSurface->pitch, kFormat);
+        presenter.frameBuffer = WrapSurface(view);
+        return presenter.frameBuffer;
+    }
+    if (!presenter.frame) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (KeepsTextureMemory(presenter.renderer) && LockFrame(&pixels, &pitch) == 0) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            pixels, presenter.width, presenter.height, 32, pitch, kFormat);
+        if (surface) {
+            presenter.frameBuffer = WrapSurface(surface);
+            return presenter.frameBuffer;
+        }
+        UnlockFrame();
+    }
+    // Memory of its own, uploaded at each presentation.
+    return CreateServiceSurface(presenter.width, presenter.height, false);
+}
+
+void ClosePresenter() {
+    if (presenter.menuBar) SDL_DestroyTexture(presenter.menuBar);
+    if (presenter.overlay) SDL_DestroyTexture(presenter.overlay);
+    if (presenter.frame) SDL_DestroyTexture(presenter.frame);
+    if (presenter.renderer) SDL_DestroyRenderer(presenter.renderer);
+    presenter = Presenter{};
+}
+
+bool PresenterIsOpen() {
+    return (presenter.renderer && presenter.frame) || (presenter.windowSurface && presenter.width);
+}
+
+bool PresenterComposesInTexture() {
+    return presenter.renderer && presenter.frameBuffer != nullptr;
+}
+
+void SetFrameTextureHooks(const FrameTextureHooks* hooks) {
+    frameHooks = hooks && hooks->lock && hooks->unlock ? hooks : nullptr;
+}
+
+void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
+    if (presenter.windowSurface) {
+        const bool shown = pixels && width > 0 && height > 0;
+        presenter.menuWidth = shown ? width : 0;
+        presenter.menuHeight = shown ? height : 0;
+        if (shown)
+            presenter.menuPixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
+        else
+            presenter.menuPixels.clear();
+        DrawMenuBarInWindow();
+        return;
+    }
+    if (!presenter.renderer) return;
+    bool sameSize = width == presenter.menuWidth && height == presenter.menuHeight;
+    if (presenter.menuBar && (!pixels || !sameSize)) {
+        SDL_DestroyTexture(presenter.menuBar);
+        presenter.menuBar = nullptr;
+        presenter.menuWidth = presenter.menuHeight = 0;
+    }
+    if (!pixels || width <= 0 || height <= 0) return;
+    if (!presenter.menuBar) {
+        presenter.menuBar =
+            SDL_CreateTexture(presenter.renderer, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!presenter.menuBar) return;
+        SDL_SetTextureScaleMode(presenter.menuBar, SDL_ScaleModeNearest);
+        presenter.menuWidth = width;
+        presenter.menuHeight = height;
+    }
+    SDL_UpdateTexture(presenter.menuBar, nullptr, pixels, width * 4);
+}
+
+void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
+    if (!PresenterIsOpen() || !backBuffer) return;
+    if (presenter.windowSurface && ShowsInWindowSurface(layout) &&
+        presenter.frameBuffer == backBuffer)
+        return PresentInWindow(backBuffer, layout, nullptr, 0, 0, 0, 0);
+    if (presenter.windowSurface && !LeaveWindowSurface()) return;
+    ComposeWindow(backBuffer, layout);
+    DrawMenuBar(layout);
+    SDL_RenderPresent(presenter.renderer);
+    Shown();
+    RelockFrame(backBuffer);
+}
+
+void PresentServiceOverlay(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                           const uint32_t* pixels, int overlayX, int overlayY, int width,
+                           int height) {
+    if (!PresenterIsOpen() || !backBuffer) return;
+    if (presenter.windowSurface && ShowsInWindowSurface(layout) &&
+        presenter.frameBuffer == backBuffer)
+        return PresentInWindow(backBuffer, layout, pixels, overlayX, overlayY, width, height);
+    if (presenter.windowSurface && !LeaveWindowSurface()) return;
+    ComposeWindow(backBuffer, layout);
+    SDL_Rect area = UploadOverlay(pixels, overlayX, overlayY, width, height);
+    if (area.w > 0 && area.h > 0) {
+        const int s = layout.scale;
+        SDL_Rect onWindow{layout.field.left + area.x * s, layout.field.top + area.y * s, area.w * s,
+                          area.h * s};
+        SDL_RenderCopy(presenter.renderer, presenter.overlay, &area, &onWindow);
+    }
+    DrawMenuBar(layout);
+    SDL_RenderPresent(presenter.renderer);
+    Shown();
+    RelockFrame(backBuffer);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The presentation of the back buffer in the window through SDL, on one of
+// two paths: the window's own surface (the back buffer is a part of it, shown
+// as it is) or a renderer (the back buffer uploaded into a texture, or composed
+// in its locked memory, and enlarged onto the window). A presenter takes the
+// first where it can and moves to the second for good when a layout needs it.
+#include <cstdint>
+
+#include "graphics/presentation_scale.h"
+#include "platform/window_handle.h"
+
+struct DisplaySurface;
+
+// OpenPresenter takes the window's own surface to compose in
+// or, where that cannot be, makes a renderer for the window; 0 on failure.
+int OpenPresenter(WindowHandle window);
+// Presenters opened from now on go through the renderer (the way a scaled
+// presentation takes); off by default. For tests and measuring.
+void SetServicePresentThroughRenderer(bool on);
+// Called as each presentation reaches the window, while the window's surface
+// holds exactly what is shown (null: none). For tests.
+void SetServiceShownObserver(void (*observer)());
+// The textures the back buffer and the overlays are uploaded into, width x
+// height display pixels each; 0 on failure.
+int CreatePresenterTextures(int width, int height);
+// The back buffer in the window's own surface, or in the frame texture's own
+// memory, which stays locked between presentations: a frame is composed where
+// it is read, so presenting uploads nothing. Through the renderer, where it
+// may hand out other memory at a lock, or a lock fails or moves later, the
+// back buffer has memory of its own instead, uploaded at each presentation.
+// Null when none can be made.
+DisplaySurface* CreatePresenterBackBuffer();
+void ClosePresenter();
+bool PresenterIsOpen();
+// True while the back buffer is the frame texture's locked memory; false once
+// it has memory of its own that each presentation uploads.
+bool PresenterComposesInTexture();
+
+// For tests: stand-ins for locking and unlocking the frame texture (texture is
+// the SDL texture), to play a renderer whose locks fail or hand out other
+// memory. Null restores SDL's own.
+struct FrameTextureHooks {
+    int (*lock)(void* texture, void** pixels, int* pitch);  // 0 on success
+    void (*unlock)(void* texture);
+};
+void SetFrameTextureHooks(const FrameTextureHooks* hooks);
+// A 0x00RRGGBB picture shown on the layout's bar on every presentation.
+void SetPresenterMenuBar(const uint32_t* pixels, int width, int height);
+// Uploads the back buffer and shows it, and the menu bar, where the layout
+// puts them, enlarged pixel for pixel; the rest of the output is black.
+void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout);
+// Same, with a picture of width x height on top at (overlayX, overlayY) of the
+// back buffer, in display pixels, enlarged with it; values 0xFF000000 and
+// above are left out and what lies outside the back buffer is cut off.
+void PresentServiceOverlay(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                           const uint32_t* pixels, int overlayX, int overlayY, int width,
+                           int height);

@@ -1,0 +1,105 @@
+#include "input/bindings.h"
+
+#include "input/gamepad.h"
+#include "input/messages.h"
+
+namespace {
+Bindings current = DefaultBindings();
+
+// The key-state code of each action's slots.
+uint32_t ActionCode(int action, int slot) {
+    if (action <= ActionLane3)
+        return slot == 0 ? Vk0 + 1 + static_cast<uint32_t>(action)
+                         : VkNumpad0 + 1 + static_cast<uint32_t>(action);
+    return action == ActionStart ? VkSpace : VkEscape;
+}
+
+bool IsGameButtonCode(uint32_t code) {
+    for (int action = ActionLane1; action <= ActionLane3; ++action)
+        if (code == ActionCode(action, 0) || code == ActionCode(action, 1)) return true;
+    return code == VkSpace;
+}
+
+template <typename T>
+int Bind(T (&table)[ActionCount][BindingSlots], int action, int slot, T value, T none) {
+    if (action < 0 || action >= ActionCount || slot < 0 || slot >= BindingSlots) return -1;
+    int from = -1;
+    for (int a = 0; a < ActionCount; ++a)
+        for (int s = 0; s < BindingSlots; ++s)
+            if (table[a][s] == value && !(a == action && s == slot)) {
+                table[a][s] = none;
+                if (a != action) from = a;
+            }
+    table[action][slot] = value;
+    return from;
+}
+}  // namespace
+
+Bindings DefaultBindings() {
+    Bindings b{};
+    for (int lane = 0; lane < 3; ++lane) {
+        b.keys[lane][0] = static_cast<uint16_t>(PositionDigit1 + lane);
+        b.keys[lane][1] = static_cast<uint16_t>(PositionKeypad1 + lane);
+    }
+    b.keys[ActionStart][0] = PositionSpace;
+    b.keys[ActionPause][0] = PositionEscape;
+    const uint8_t pads[ActionCount][BindingSlots] = {{PadWest, PadLeft},
+                                                     {PadNorth, PadUp},
+                                                     {PadEast, PadRight},
+                                                     {PadSouth, PadStart},
+                                                     {PadBack, NoPadButton}};
+    for (int a = 0; a < ActionCount; ++a)
+        for (int s = 0; s < BindingSlots; ++s) b.pads[a][s] = pads[a][s];
+    return b;
+}
+
+const Bindings& CurrentBindings() {
+    return current;
+}
+
+void SetBindings(const Bindings& bindings) {
+    current = bindings;
+}
+
+int BindKey(Bindings* bindings, int action, int slot, uint16_t position) {
+    if (position == NoKeyPosition || position >= KeyPositionCount) return -1;
+    return Bind(bindings->keys, action, slot, position, NoKeyPosition);
+}
+
+int BindPadButton(Bindings* bindings, int action, int slot, uint8_t button) {
+    if (button >= PadOther) return -1;
+    return Bind(bindings->pads, action, slot, button, NoPadButton);
+}
+
+int ActionOfKey(const Bindings& bindings, uint16_t position, int* slot) {
+    if (position == NoKeyPosition) return -1;
+    for (int a = 0; a < ActionCount; ++a)
+        for (int s = 0; s < BindingSlots; ++s)
+            if (bindings.keys[a][s] == position) {
+                if (slot) *slot = s;
+                return a;
+            }
+    return -1;
+}
+
+int ActionOfPadButton(const Bindings& bindings, uint8_t button) {
+    if (button == NoPadButton) return -1;
+    for (int a = 0; a < ActionCount; ++a)
+        for (int s = 0; s < BindingSlots; ++s)
+            if (bindings.pads[a][s] == button) return a;
+    return -1;
+}
+
+uint32_t BoundKeyCode(uint32_t virtualKey, uint16_t position) {
+    if (position == NoKeyPosition) return virtualKey;  // a key of no known place: as it is
+    int slot = 0;
+    const int action = ActionOfKey(current, position, &slot);
+    if (action >= 0) return ActionCode(action, slot);
+    return IsGameButtonCode(virtualKey) ? 0 : virtualKey;
+}
+
+uint32_t BoundPadKey(uint32_t button) {
+    if (button >= PadOther) return 0;
+    const int action = ActionOfPadButton(current, static_cast<uint8_t>(button));
+    return action >= 0 ? ActionCode(action, 0) : 0;
+}

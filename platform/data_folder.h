@@ -1,0 +1,21 @@
+#pragma once
+// Where this user's recorded games are kept: a folder of the platform's data
+// folder. One implementation per platform is chosen by the build: the
+// freedesktop.org data folder (data_folder_xdg.cpp), %APPDATA% on Windows
+// (data_folder_windows.cpp), the page's persistent storage in the browser
+// (data_folder_web.cpp).
+// Never the current folder.
+#include <string>
+#include <vector>
+
+// The folder for replays; empty when the system names none.
+std::string ReplayFolder();
+// Makes the folder and any missing parents, private to the user, and checks
+// what is there: true only for a real folder (not a link) that belongs to the
+// user and that no one else may write.
+bool MakeReplayFolder(const std::string& folder);
+// The names (not paths) of the regular files in folder ending with suffix,
+// sorted; empty when it cannot be read. Common to all (data_folder_files.cpp).
+std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& suffix);
+// Removes the file; true when it is gone.
+bool RemoveFolderFile(const std::string& path);

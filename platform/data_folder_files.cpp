@@ -1,0 +1,36 @@
+// Listing and removing replays, through the standard library's file system
+// calls; paths are UTF-8 text, turned into the platform's own by u8 strings.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/data_folder.h"
+
+namespace {
+std::filesystem::path FromUtf8(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+}  // namespace
+
+std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& suffix) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(FromUtf8(folder), error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        const std::u8string name = it->path().filename().u8string();
+        const std::string text(name.begin(), name.end());
+        if (text.size() > suffix.size() &&
+            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(text);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool RemoveFolderFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(FromUtf8(path), error);
+    return !error;
+}

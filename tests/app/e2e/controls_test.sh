@@ -1,0 +1,176 @@
+#!/bin/bash
+# The player's controls and volumes. A settings file binding the lanes to J,
+# K and L plays a whole game with them, and 1, 2, 3 then throw nothing; the
+# Controls screen binds a lane by a click and a key press and writes it to
+# the settings file, and "Reset to defaults" brings the digits back; the
+# music and effects volume 5 measure 15 dB below 10 on SDL's disk audio
+# driver; Menu > Volume with no volume control to start opens the game's own
+# volume box; with "Pause when focus is lost" on, the pause screen shows after
+# the focus went to another window and came back, and without it the round
+# goes on.
+. "$(dirname "$0")/lib.sh"
+start_desktop
+
+# The Options popup at 1x on this desktop (one size): client rows of its items.
+OPTIONS="60 10"
+MUSIC_VOLUME=141
+PAUSE_ON_FOCUS=190
+CONTROLS=210
+# The Controls screen: lane 1's first key, "Reset to defaults".
+LANE1_KEY="244 180"
+RESET_DEFAULTS="279 381"
+
+choose_option() {
+    click_client "$W" $OPTIONS
+    sleep 0.4
+    click_client "$W" 60 "$1"
+    sleep 0.6
+}
+close_game() {
+    click_client "$W" $TITLE
+    sleep 0.4
+    click_client "$W" $CLOSE
+    wait_game_exit 5
+    [ "$STATUS" = 0 ] || fail "Close: exit status $STATUS ($1)"
+}
+# The share of the playfield that is not black, in thousandths.
+lit() {
+    shoot_playfield "$W" "$WORK/lit.ppm"
+    convert "$WORK/lit.ppm" -threshold 1% -format "%[fx:round(mean*1000)]" info:
+}
+
+# J, K and L from the settings file.
+mkdir -p "$(dirname "$SETTINGS")"
+printf 'key-lane-1 = J\nkey-lane-2 = K\nkey-lane-3 = L\n' >"$SETTINGS"
+cp "$SETTINGS" "$WORK/bound"
+start_game
+W=$(game_window) || fail "no window"
+sleep 3
+# A space that came before the title took keys is pressed again.
+thrown=no
+for attempt in 1 2 3; do
+    hold_key "$W" space
+    sleep 2
+    before=$(lane_red "$W")
+    for key in 1 2 3 KP_1; do hold_key "$W" $key; done
+    sleep 0.3
+    [ "$(lane_red "$W")" -le $((before + 10)) ] || fail "1 threw a dart with lane 1 bound to J"
+    hold_key "$W" j
+    sleep 0.3
+    [ "$(lane_red "$W")" -gt $((before + 50)) ] && { thrown=yes; break; }
+done
+[ $thrown = yes ] || fail "J threw no dart in lane 1"
+# The rest of the game with J, K, L and space alone, to its end: Best.dat.
+[ ! -e "$WORK/Best.dat" ] || fail "Best.dat before the game's end"
+deadline=$((SECONDS + 100))
+while [ ! -e "$WORK/Best.dat" ] && [ $SECONDS -lt $deadline ]; do
+    for key in j k l space; do hold_key "$W" $key; done
+done
+[ -e "$WORK/Best.dat" ] || fail "no whole game was played with J, K and L"
+cmp -s "$SETTINGS" "$WORK/bound" || fail "the settings were rewritten though nothing changed"
+close_game "J, K, L"
+
+# The Controls screen: a click on lane 1's first key, then 2 (lane 2's, which
+# moves); then Reset to defaults.
+# Started where no volume control can be found (a PATH of setsid alone):
+# Menu > Volume opens the game's own volume box, which Escape closes.
+rm -f "$SETTINGS"
+mkdir "$WORK/bin"
+ln -s "$(command -v setsid)" "$WORK/bin/setsid"
+PATH="$WORK/bin" start_game
+W=$(game_window) || fail "no window for the Controls screen"
+sleep 2.5
+click_client "$W" $TITLE
+sleep 0.4
+click_client "$W" $VOLUME
+sleep 0.5
+shoot_client "$W" "$WORK/volume.ppm"
+expect_pixel "$WORK/volume.ppm" 210 189 "64 64 64" "the volume box where no volume control is found"
+hold_key "$W" Escape
+sleep 0.4
+shoot_client "$W" "$WORK/volume.ppm"
+[ "$(pixel "$WORK/volume.ppm" 210 189)" = "64 64 64" ] && fail "Escape left the volume box open"
+choose_option $CONTROLS
+sleep 0.3
+shoot_client "$W" "$WORK/controls.ppm"
+cp "$WORK/controls.ppm" /tmp/tobble-controls-shot.ppm 2>/dev/null
+expect_pixel "$WORK/controls.ppm" 96 114 "64 64 64" "the Controls screen's border"
+click_client "$W" $LANE1_KEY
+sleep 0.3
+press "$W" 2
+sleep 0.5
+grep -q '^key-lane-1 = 2, Keypad 1$' "$SETTINGS" || fail "2 is not lane 1's: $(cat "$SETTINGS")"
+grep -q '^key-lane-2 = Keypad 2$' "$SETTINGS" || fail "2 did not leave lane 2: $(cat "$SETTINGS")"
+grep -q '^key-lane-3' "$SETTINGS" && fail "a line that did not change was written"
+click_client "$W" $RESET_DEFAULTS
+sleep 0.5
+grep -q '^key-lane-1 = 1, Keypad 1$' "$SETTINGS" || fail "Reset: $(cat "$SETTINGS")"
+grep -q '^key-lane-2 = 2, Keypad 2$' "$SETTINGS" || fail "Reset: $(cat "$SETTINGS")"
+hold_key "$W" Escape
+sleep 0.4
+shoot_client "$W" "$WORK/closed.ppm"
+[ "$(pixel "$WORK/closed.ppm" 96 114)" = "64 64 64" ] && fail "Escape left the Controls screen open"
+
+# Pause when the focus is lost: off, the round goes on; on, the pause screen.
+hold_key "$W" space
+sleep 2
+start_cover
+sleep 0.5
+xdotool windowactivate --sync "$W" 2>/dev/null || xdotool windowfocus --sync "$W"
+sleep 0.8
+[ "$(lit)" -gt 200 ] || fail "the round paused on a focus loss with the option off"
+hold_key "$W" F2 2>/dev/null
+choose_option $PAUSE_ON_FOCUS
+grep -q '^pause-on-focus-loss = on$' "$SETTINGS" || fail "the option is not in the settings"
+hold_key "$W" space
+sleep 2
+xdotool windowactivate --sync "$COVER" 2>/dev/null || xdotool windowfocus --sync "$COVER"
+sleep 0.5
+xdotool windowactivate --sync "$W" 2>/dev/null || xdotool windowfocus --sync "$W"
+sleep 0.8
+[ "$(lit)" -lt 50 ] || fail "no pause screen after the focus came back ($(lit) lit)"
+hold_key "$W" F1
+sleep 0.5
+[ "$(lit)" -gt 200 ] || fail "F1 did not go on after the pause on a focus loss"
+close_game "Controls"
+
+# Volumes on the disk driver: the same start and round at levels 10 and 5,
+# the level taken over the same two seconds of output after the first sound
+# (the title's jingle for the effects, the round's music for the music).
+record() {
+    rm -f "$SETTINGS"
+    printf '%s\n' "$@" >"$SETTINGS"
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw"
+    start_game
+    export SDL_AUDIODRIVER=dummy
+    W=$(game_window) || fail "no window for the sound"
+    sleep 3
+    hold_key "$W" space  # the music starts with the round
+    sleep 4
+    close_game "sound"
+    mv "$WORK/audio.raw" "$WORK/$1.raw" || fail "no sound was written at $1"
+}
+level_db() {
+    python3 - "$WORK/$1.raw" "$WORK/$2.raw" <<'PY'
+import array, math, sys
+def rms(path):
+    a = array.array('f'); a.frombytes(open(path, 'rb').read())
+    start = next(i for i, x in enumerate(a) if abs(x) > 1e-6)
+    part = a[start:start + 2 * 48000 * 2]
+    return math.sqrt(sum(x * x for x in part) / len(part))
+print('%.3f' % (20 * math.log10(rms(sys.argv[2]) / rms(sys.argv[1]))))
+PY
+}
+within() { python3 -c "import sys; sys.exit(0 if abs($1 - $2) <= 0.5 else 1)"; }
+# (lines after the first are the file's)
+record music10 "music-volume = 10" "sound-effects = off"
+record music5 "music-volume = 5" "sound-effects = off"
+db=$(level_db music10 music5) || fail "no music was heard"
+echo "music volume 5: $db dB from 10" >&2
+within "$db" -15 || fail "music volume 5 is $db dB from 10, not -15"
+record effects10 "effects-volume = 10" "music = off"
+record effects5 "effects-volume = 5" "music = off"
+db=$(level_db effects10 effects5) || fail "no effects were heard"
+echo "effects volume 5: $db dB from 10" >&2
+within "$db" -15 || fail "effects volume 5 is $db dB from 10, not -15"
+exit 0

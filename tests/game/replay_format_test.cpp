@@ -1,0 +1,176 @@
+// The replay file: what is written reads back the same, and every kind of
+// damaged or foreign file is refused with its own reason.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "game/replay_format.h"
+#include "game/replay_hash.h"
+
+namespace {
+// A small game: a few runs of each kind, one checkpoint.
+std::unique_ptr<Replay> SmallGame() {
+    auto r = std::make_unique<Replay>();
+    std::strcpy(r->version, ReplayGameVersion());
+    r->finishedAt = 1800000000;
+    r->start =
+        ReplayStart{12345u, 1400, 0, 1, 1, 7, 99, 41, {1, 2, 3}, {0, 1, 2}, {200, -8, 0}, 0x40};
+    r->frames = 300;
+    r->buttonRuns = 3;
+    r->buttons[0] = {0, 100};
+    r->buttons[1] = {0x40 | 0x40 << 7, 1};
+    r->buttons[2] = {0x40, 199};
+    r->secondsRuns = 2;
+    r->seconds[0] = {17, 12};
+    r->seconds[1] = {18, 3};
+    r->musicRuns = 1;
+    r->music[0] = {4, 30};
+    r->checkpoints = 1;
+    r->checkpoint[0] = 0x0123456789ABCDEFull;
+    for (uint32_t i = 0; i < r->frames; ++i) r->frameCheck[i] = static_cast<uint8_t>(i * 7);
+    r->roundScores[0] = 400;
+    r->roundScores[1] = 380;
+    r->roundScores[2] = 620;
+    r->finalScore = 1400;
+    r->hash = 0xFEDCBA9876543210ull;
+    return r;
+}
+
+// The bytes with their checksum made to hold again after a change.
+void Reseal(std::vector<unsigned char>* bytes) {
+    const uint64_t sum = HashBytes(ReplayHashStart, bytes->data(), bytes->size() - 8);
+    for (int i = 0; i < 8; ++i)
+        (*bytes)[bytes->size() - 8 + i] = static_cast<unsigned char>(sum >> 8 * i);
+}
+
+ReplayFault Decode(const std::vector<unsigned char>& bytes, Replay* into = nullptr) {
+    static Replay scratch;
+    return DecodeReplay(bytes.data(), bytes.size(), into ? into : &scratch);
+}
+
+TEST(ReplayFormatTest, AGameReadsBackFieldForField) {
+    const auto game = SmallGame();
+    const std::vector<unsigned char> bytes = EncodeReplay(*game);
+    EXPECT_LT(bytes.size(), 1000u);
+    auto back = std::make_unique<Replay>();
+    ASSERT_EQ(Decode(bytes, back.get()), ReplayFault::None);
+    EXPECT_STREQ(back->version, game->version);
+    EXPECT_EQ(back->finishedAt, game->finishedAt);
+    EXPECT_EQ(std::memcmp(&back->start.swingTimers, &game->start.swingTimers, 12), 0);
+    EXPECT_EQ(back->start.dartPoints[1], -8);
+    EXPECT_EQ(back->start.randomState, 12345u);
+    EXPECT_EQ(back->frames, 300u);
+    ASSERT_EQ(back->buttonRuns, 3);
+    EXPECT_EQ(back->buttons[1].value, 0x40 | 0x40 << 7);
+    EXPECT_EQ(back->seconds[1].count, 3u);
+    EXPECT_EQ(back->music[0].value, 4);
+    EXPECT_EQ(back->checkpoint[0], game->checkpoint[0]);
+    EXPECT_EQ(std::memcmp(back->frameCheck, game->frameCheck, game->frames), 0);
+    EXPECT_EQ(back->finalScore, 1400);
+    EXPECT_EQ(back->hash, game->hash);
+    EXPECT_EQ(EncodeReplay(*back), bytes);
+}
+
+TEST(ReplayFormatTest, EveryShortenedFileIsRefused) {
+    const std::vector<unsigned char> bytes = EncodeReplay(*SmallGame());
+    for (size_t size = 0; size < bytes.size(); ++size) {
+        std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + static_cast<long>(size));
+        EXPECT_NE(Decode(cut), ReplayFault::None) << size;
+        // A cut file sealed again is still refused: its counts promise more.
+        if (size > 24) {
+            Reseal(&cut);
+            EXPECT_NE(Decode(cut), ReplayFault::None) << size;
+        }
+    }
+}
+
+TEST(ReplayFormatTest, DamagedAndForeignFilesAreRefusedWithTheirReason) {
+    const std::vector<unsigned char> good = EncodeReplay(*SmallGame());
+    struct Case {
+        const char* what;
+        void (*change)(std::vector<unsigned char>*);
+        ReplayFault fault;
+    };
+    const Case cases[] = {
+        {"empty", [](std::vector<unsigned char>* b) { b->clear(); }, ReplayFault::NotAReplay},
+        {"a bitmap", [](std::vector<unsigned char>* b) { (*b)[0] = 'B', (*b)[1] = 'M'; },
+         ReplayFault::NotAReplay},
+        {"format 2", [](std::vector<unsigned char>* b) { (*b)[8] = 2; }, ReplayFault::OtherFormat},
+        {"a flipped bit", [](std::vector<unsigned char>* b) { (*b)[40] ^= 4; },
+         ReplayFault::Corrupt},
+        {"a flipped checksum", [](std::vector<unsigned char>* b) { b->back() ^= 1; },
+         ReplayFault::Corrupt},
+        {"over a megabyte", [](std::vector<unsigned char>* b) { b->resize(ReplayFileLimit + 1); },
+         ReplayFault::TooLarge},
+        {"a byte more",
+         [](std::vector<unsigned char>* b) {
+             b->insert(b->end() - 8, 0);
+             Reseal(b);
+         },
+         ReplayFault::Inconsistent},
+        {"another version",
+         [](std::vector<unsigned char>* b) {
+             (*b)[13] = '0';  // the version's first character
+             Reseal(b);
+         },
+         ReplayFault::OtherVersion},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes = good;
+        c.change(&bytes);
+        EXPECT_EQ(Decode(bytes), c.fault) << c.what;
+    }
+}
+
+TEST(ReplayFormatTest, RunsThatDoNotAddUpToTheFramesAreRefused) {
+    struct Case {
+        const char* what;
+        void (*change)(Replay*);
+    };
+    const Case cases[] = {
+        {"buttons short of the frames", [](Replay* r) { r->buttons[2].count = 198; }},
+        {"an empty run", [](Replay* r) { r->seconds[0].count = 0; }},
+        {"a sixtieth second", [](Replay* r) { r->seconds[1].value = 60; }},
+        {"an eighth button", [](Replay* r) { r->buttons[0].value = 0x4000; }},
+        {"a checkpoint missing", [](Replay* r) { r->checkpoints = 0; }},
+        {"no frames",
+         [](Replay* r) {
+             r->frames = 0;
+             r->buttonRuns = 0;
+             r->checkpoints = 0;
+         }},
+        {"a negative timer", [](Replay* r) { r->start.swingTimers[0] = -1; }},
+    };
+    for (const Case& c : cases) {
+        auto game = SmallGame();
+        c.change(game.get());
+        EXPECT_EQ(Decode(EncodeReplay(*game)), ReplayFault::Inconsistent) << c.what;
+    }
+}
+
+TEST(ReplayFormatTest, AnotherVersionReadsWhenAskedAndNamesItself) {
+    auto game = SmallGame();
+    std::strcpy(game->version, "0.9.0");
+    const std::vector<unsigned char> bytes = EncodeReplay(*game);
+    auto back = std::make_unique<Replay>();
+    EXPECT_EQ(DecodeReplay(bytes.data(), bytes.size(), back.get()), ReplayFault::OtherVersion);
+    EXPECT_STREQ(back->version, "0.9.0");
+    EXPECT_EQ(DecodeReplay(bytes.data(), bytes.size(), back.get(), false), ReplayFault::None);
+}
+
+TEST(ReplayHashTest, WordsAndRowsMixEveryBitAndTheOrder) {
+    const int32_t ab[] = {1, 2}, ba[] = {2, 1};
+    EXPECT_NE(HashValues(ReplayHashStart, ab, 2), HashValues(ReplayHashStart, ba, 2));
+    uint32_t row[640] = {};
+    const uint64_t black = HashPixelRow(ReplayHashStart, row, 640);
+    row[639] = 1;
+    EXPECT_NE(HashPixelRow(ReplayHashStart, row, 640), black);
+    row[639] = 0xFF000000u;  // the top byte is not part of a pixel
+    EXPECT_EQ(HashPixelRow(ReplayHashStart, row, 640), black);
+    // Fixed values: the same on every platform and build, for ever.
+    const unsigned char bytes[] = {'t', 'o', 'b', 'b', 'l', 'e', '!', '?', 'x'};
+    EXPECT_EQ(FinishHash(HashBytes(ReplayHashStart, bytes, sizeof bytes)), 0x48fc38b3e58e8583ull);
+}
+}  // namespace

@@ -1,0 +1,3 @@
+#include "loop/bottom.h"
+
+#include "loop/top.h"
