@@ -152,14 +152,7 @@ async function playRound(page, ended, act = (key) => press(page, key), start = t
     await act('Space');
     await sleep(1200);  // the iris closes on the title and opens on round 1
   }
-  const waiting = [0, 1, 2];
-  while (waiting.length > 0) {
-    const boxes = waiting.map((lane) => POINTS[lane]);
-    const changed = await page.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), boxes);
-    assert.ok(changed >= 0, `no seal dropped in lanes ${waiting}`);
-    const lane = waiting.splice(changed, 1)[0];
-    await act(`Digit${lane + 1}`);
-  }
+  await throwAsTheyDrop(page, act);
   // Space ends the round once the score has rolled up.
   for (let attempt = 0; attempt < 10; ++attempt) {
     await act('Space');
@@ -168,6 +161,19 @@ async function playRound(page, ended, act = (key) => press(page, key), start = t
     if (result) return result;
   }
   return null;
+}
+
+// A dart into each seal the moment its points start counting down: each
+// lane saved, none struck.
+async function throwAsTheyDrop(page, act) {
+  const waiting = [0, 1, 2];
+  while (waiting.length > 0) {
+    const boxes = waiting.map((lane) => POINTS[lane]);
+    const changed = await page.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), boxes);
+    assert.ok(changed >= 0, `no seal dropped in lanes ${waiting}`);
+    const lane = waiting.splice(changed, 1)[0];
+    await act(`Digit${lane + 1}`);
+  }
 }
 
 // Escape, then F2 on the pause screen: back to the title.
@@ -547,7 +553,7 @@ async function soundState(p) {
   };
 }
 
-test('a round played with taps on a phone, with sound from the first tap-up', async () => {
+test('a whole game played with taps on a phone, with sound from the first tap-up', async () => {
   const phone = await openSized(SIZES[2]);
   try {
     await playWithTaps(phone);
@@ -583,12 +589,54 @@ async function playWithTaps(phone) {
   }
   assert.equal(state, 'running', 'no sound after the first tap');
   assert.equal((await sound.hint())[0], 'hidden', 'the hint stays with the sound running');
-  // A round with taps: a lane as its seal drops, beside the lanes to end it.
+  // Three rounds with taps: a lane as its seal drops, beside the lanes to
+  // end a round and to leave its results.
   const tap = (key) => phone.touchscreen.tap(...(key === 'Space' ? beside : lane(Number(key.slice(5)) - 1)));
   await sleep(1200);  // the iris closes on the title and opens on round 1
-  const best = await playRound(phone, () => phone.evaluate(() => window.__probe.storedBest()), tap, false);
-  assert.ok(best > 0, `no best stored after a round played with taps (${best})`);
-  await phone.screenshot({path: path.join(shotFolder, 'phone-after-a-round.png')});
+  // The game is recorded from its start; the record is kept in the page's
+  // storage once the final results are open. After them the game does not go
+  // back to the title: the next tap beside the lanes starts a new game.
+  const replays = () => phone.evaluate(() => window.__probe.storedNames('replays'));
+  const keptBefore = await replays();
+  const gameKept = async () => (await replays()).some((name) => !keptBefore.includes(name));
+  // The results show no lanes and so no darts; play always shows the three thrown.
+  const resultsShown = async () => {
+    for (const [x0, x1] of LANE_COLUMNS) {
+      if (await phone.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1)) return false;
+    }
+    return true;
+  };
+  for (let round = 1; round <= 3; ++round) {
+    if (round > 1) {
+      await tap('Space');  // leaves the results
+      await sleep(1200);   // the iris closes on them and opens on the next round
+    }
+    await throwAsTheyDrop(phone, tap);
+    const final = round === 3;
+    assert.ok(await endWithTaps(tap, final ? gameKept : resultsShown),
+              final ? 'the game was not kept after the third round' : `no results after round ${round}`);
+    if (!final) {
+      await sleep(700);  // the iris opens on the results before a tap counts
+      assert.equal(await gameKept(), false, `the game ended after round ${round}`);
+    }
+  }
+  const best = await phone.evaluate(() => window.__probe.storedBest());
+  // A round scores at most 600: the best is the game's total of three.
+  assert.ok(best > 600, `the best stored after a game played with taps is ${best}`);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-final-results.png')});
+}
+
+// Taps beside the lanes until `ended` says the round is over, looking for up
+// to 1.5 s after each, so that no tap lands on what follows.
+async function endWithTaps(tap, ended) {
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    await tap('Space');
+    for (let look = 0; look < 15; ++look) {
+      await sleep(100);
+      if (await ended()) return true;
+    }
+  }
+  return false;
 }
 
 test('a click beside the canvas during a round leaves the keys with the game', async () => {
