@@ -737,6 +737,100 @@ async function switchMusicOff(desk) {
   assert.ok(/^music = on$/m.test(back.text), `stored: ${back.text}`);
 }
 
+test('a lane rebound on the Controls screen and the music volume survive a reload', async () => {
+  const desk = await openSized(SIZES[1]);
+  try {
+    await rebindAndTurnDown(desk);
+  } finally {
+    // The tests that follow play with the game's own keys.
+    await desk.evaluate(() => window.__probe.forgetFile('settings.ini'));
+    await desk.close();
+  }
+});
+
+async function rebindAndTurnDown(desk) {
+  assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  const box = await rectOf(desk, '#canvas');
+  const unit = box.width / 640;
+  const at = (x, y) => [box.x + x * unit, box.y + y * unit];  // canvas pixels, the bar's 20 included
+  const choose = async (row) => {  // an Options item: Music volume at 72, Controls... at 141
+    await desk.mouse.click(...at(66, 10));
+    await sleep(300);
+    await desk.mouse.click(...at(69, row));
+    await sleep(400);
+  };
+  const pixel = (x, y) => desk.evaluate((px, py) => Array.from(
+    document.getElementById('canvas').getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
+  const settings = async () => ((await desk.evaluate(() => window.__probe.storedFile('settings.ini'))) || {}).text || '';
+  // Keys sent to the page as the browser hands them on, so the page's own
+  // filter sees them: the browser's keys never reach the game.
+  const send = (code, key, extra = {}) => desk.evaluate((c, k, e) => {
+    const canvas = document.getElementById('canvas');
+    canvas.dispatchEvent(new KeyboardEvent('keydown', {code: c, key: k, bubbles: true, cancelable: true, ...e}));
+    canvas.dispatchEvent(new KeyboardEvent('keyup', {code: c, key: k, bubbles: true, ...e}));
+  }, code, key, extra);
+
+  // The Controls screen (448 x 292 in the middle of the playfield): lane 1's
+  // first key, then keys the browser keeps, then J.
+  await choose(141);
+  assert.deepEqual(await pixel(96, 114), [64, 64, 64], 'no Controls screen');
+  await desk.mouse.click(...at(250, 180));
+  await sleep(300);
+  for (const [code, key, extra] of [['F5', 'F5'], ['F12', 'F12'], ['F11', 'F11'],
+                                     ['KeyK', 'k', {ctrlKey: true}], ['KeyL', 'l', {metaKey: true}]]) {
+    await send(code, key, extra);
+    await sleep(80);
+  }
+  assert.doesNotMatch(await settings(), /^key-/m, 'a key of the browser\'s was bound');
+  await send('KeyJ', 'j');
+  await sleep(400);
+  assert.match(await settings(), /^key-lane-1 = J, Keypad 1$/m, 'J is not lane 1\'s');
+  await desk.screenshot({path: path.join(shotFolder, 'controls-screen.png')});
+  await press(desk, 'Escape');
+  await sleep(300);
+  assert.notDeepEqual(await pixel(96, 114), [64, 64, 64], 'Escape left the Controls screen open');
+
+  // Music volume 5: a click on the fifth step of the music bar, then OK. The
+  // box (220 x 142) shows a level's steps lit, the rest in the groove.
+  const musicSteps = async () => {
+    await choose(72);
+    const steps = [];
+    for (let step = 0; step < 10; ++step) steps.push((await pixel(290 + 10 * step, 239))[0] === 192 ? 0 : 1);
+    return steps.reduce((a, b) => a + b, 0);
+  };
+  assert.equal(await musicSteps(), 10, 'the music does not start at full volume');
+  await desk.mouse.click(...at(335, 238));
+  await sleep(300);
+  await desk.mouse.click(...at(320, 309));  // OK
+  await sleep(400);
+  assert.match(await settings(), /^music-volume = 5$/m);
+
+  // In a round, J throws into lane 1 and 1 no longer does.
+  const throwsInLaneOne = async () => {
+    await desk.click('#canvas', {offset: {x: 320, y: 300}});
+    await press(desk, 'Space');
+    await sleep(1300);
+    await press(desk, 'Digit1');
+    await sleep(300);
+    const byDigit = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+    assert.equal(byDigit, null, '1 threw a dart with lane 1 bound to J');
+    await press(desk, 'KeyJ');
+    await sleep(300);
+    const byJ = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+    assert.ok(byJ, 'J threw no dart into lane 1');
+  };
+  await throwsInLaneOne();
+  await reload(desk);
+  assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
+  const kept = await settings();
+  assert.match(kept, /^key-lane-1 = J, Keypad 1$/m);
+  assert.match(kept, /^music-volume = 5$/m);
+  assert.equal(await musicSteps(), 5, 'the music volume after the reload');
+  await press(desk, 'Escape');
+  await sleep(300);
+  await throwsInLaneOne();
+}
+
 test('Close in the menu ends the game with a way to play again', async () => {
   const closing = await openPage({query: '?love'});
   try {
