@@ -26,7 +26,7 @@
 #include "resources/builtin_resources.h"
 
 namespace {
-constexpr size_t kFormatAt = 8;  // the format version follows the 8-byte magic
+constexpr size_t FormatAt = 8;  // the format version follows the 8-byte magic
 
 bool Fail(const std::string& path, const char* why) {
     std::fprintf(stderr, "replay_rehash: %s: %s\n", path.c_str(), why);
@@ -36,10 +36,10 @@ bool Fail(const std::string& path, const char* why) {
 // The format before this one, read as this one: the version set and the checksum made again.
 void TakeEarlierFormat(std::vector<unsigned char>* bytes) {
     std::vector<unsigned char>& b = *bytes;
-    if (b.size() < kFormatAt + 4 + 8 || b[kFormatAt] != ReplayFormatVersion - 1 ||
-        b[kFormatAt + 1] || b[kFormatAt + 2] || b[kFormatAt + 3])
+    if (b.size() < FormatAt + 4 + 8 || b[FormatAt] != ReplayFormatVersion - 1 || b[FormatAt + 1] ||
+        b[FormatAt + 2] || b[FormatAt + 3])
         return;
-    b[kFormatAt] = static_cast<unsigned char>(ReplayFormatVersion);
+    b[FormatAt] = static_cast<unsigned char>(ReplayFormatVersion);
     uint64_t sum = HashBytes(ReplayHashStart, b.data(), b.size() - 8);
     for (size_t i = b.size() - 8; i < b.size(); ++i, sum >>= 8)
         b[i] = static_cast<unsigned char>(sum);

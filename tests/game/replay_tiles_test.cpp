@@ -13,7 +13,7 @@
 #include "graphics/surface_table.h"
 
 namespace {
-constexpr SurfaceId kBackground = 1, kSprite = 2;
+constexpr SurfaceId Background = 1, SpriteSlot = 2;
 
 // A background and one sprite (black: transparent) that moves; the frames
 // between redraw only the few tiles it leaves and enters.
@@ -24,9 +24,9 @@ struct Scene {
 
 void Compose(const Scene& s) {
     FillBackBuffer(ScreenRect, 0);
-    PutSurface(0, 0, ScreenRect, kBackground);
-    PutSurface(s.x, s.y, Rect{0, 0, 40, 24}, kSprite);
-    if (s.stripe) PutSurface(600, 0, Rect{0, 0, 40, 24}, kSprite);
+    PutSurface(0, 0, ScreenRect, Background);
+    PutSurface(s.x, s.y, Rect{0, 0, 40, 24}, SpriteSlot);
+    if (s.stripe) PutSurface(600, 0, Rect{0, 0, 40, 24}, SpriteSlot);
     SettleBackBuffer();
 }
 
@@ -35,14 +35,14 @@ class ReplayTilesTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(InitDisplay(nullptr, ""), 1);
         ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);
-        ASSERT_EQ(CreateBlankSurface(640, 480, kBackground), 1);
-        FillSurface(nullptr, MakeDisplayColour(0x304050), kBackground);
+        ASSERT_EQ(CreateBlankSurface(640, 480, Background), 1);
+        FillSurface(nullptr, MakeDisplayColour(0x304050), Background);
         const Rect band{0, 200, 640, 260};
-        FillSurface(&band, MakeDisplayColour(0x806020), kBackground);
-        ASSERT_EQ(CreateBlankSurface(40, 24, kSprite), 1);
-        FillSurface(nullptr, MakeDisplayColour(0xE0E0E0), kSprite);
+        FillSurface(&band, MakeDisplayColour(0x806020), Background);
+        ASSERT_EQ(CreateBlankSurface(40, 24, SpriteSlot), 1);
+        FillSurface(nullptr, MakeDisplayColour(0xE0E0E0), SpriteSlot);
         const Rect hole{10, 6, 30, 18};
-        FillSurface(&hole, 0, kSprite);
+        FillSurface(&hole, 0, SpriteSlot);
     }
     void TearDown() override {
         SetRetainedFrames(true);
@@ -63,14 +63,14 @@ class ReplayTilesTest : public ::testing::Test {
     }
 };
 
-const std::vector<Scene> kScenes = {
+const std::vector<Scene> Scenes = {
     {100, 100, false}, {100, 100, false}, {104, 100, false}, {131, 127, false}, {600, 450, true},
     {600, 450, true},  {0, 0, false},     {0, 0, true},      {615, 2, false},   {100, 100, false},
 };
 
 TEST_F(ReplayTilesTest, FramesDrawnWholeOrRetainedHashAlike) {
-    const std::vector<uint64_t> whole = Play(kScenes, false);
-    const std::vector<uint64_t> retained = Play(kScenes, true);
+    const std::vector<uint64_t> whole = Play(Scenes, false);
+    const std::vector<uint64_t> retained = Play(Scenes, true);
     EXPECT_EQ(whole, retained);
     // The same pixels the same value, other pixels another one.
     EXPECT_EQ(retained[0], retained[1]);
@@ -81,8 +81,8 @@ TEST_F(ReplayTilesTest, FramesDrawnWholeOrRetainedHashAlike) {
 }
 
 TEST_F(ReplayTilesTest, TileMarksLostShowInTheHash) {
-    Play({kScenes[0]}, true);
-    Compose(kScenes[2]);
+    Play({Scenes[0]}, true);
+    Compose(Scenes[2]);
     bool tiles[RecordRows][RecordColumns];
     EXPECT_FALSE(TakeTouchedTiles(tiles));  // the keeper of the tile hashes never sees them
     int marked = 0;
@@ -92,7 +92,7 @@ TEST_F(ReplayTilesTest, TileMarksLostShowInTheHash) {
     EXPECT_LT(marked, RecordRows * RecordColumns / 10);  // a few tiles, not the frame
     const uint64_t stale = HashBackBufferTiles(ReplayHashStart);
     EXPECT_NE(stale, HashBackBufferTilesAfresh(ReplayHashStart));
-    EXPECT_EQ(stale, Play({kScenes[0]}, false)[0]);  // still the tiles of the frame before
+    EXPECT_EQ(stale, Play({Scenes[0]}, false)[0]);  // still the tiles of the frame before
 }
 
 TEST_F(ReplayTilesTest, OnlyTheFrameCounterCornerIsLeftOut) {
@@ -105,10 +105,10 @@ TEST_F(ReplayTilesTest, OnlyTheFrameCounterCornerIsLeftOut) {
         {624, 3, false}, {639, 10, false}, {630, 6, false}, {623, 3, true},
         {624, 2, true},  {639, 11, true},  {0, 0, true},    {639, 479, true},
     };
-    Compose(kScenes[0]);
+    Compose(Scenes[0]);
     const uint64_t plain = HashBackBufferTiles(ReplayHashStart);
     for (const Case& c : cases) {
-        Compose(kScenes[0]);
+        Compose(Scenes[0]);
         FillBackBuffer(Rect{c.x, c.y, c.x + 1, c.y + 1}, MakeDisplayColour(0x0000FF));
         const uint64_t hash = HashBackBufferTiles(ReplayHashStart);
         EXPECT_EQ(hash != plain, c.counts) << c.x << ", " << c.y;
@@ -117,7 +117,7 @@ TEST_F(ReplayTilesTest, OnlyTheFrameCounterCornerIsLeftOut) {
 }
 
 TEST_F(ReplayTilesTest, AnotherBackBufferIsHashedWhole) {
-    Play({kScenes[3]}, true);
+    Play({Scenes[3]}, true);
     const uint64_t before = HashBackBufferTiles(ReplayHashStart);
     ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);  // made anew, black
     EXPECT_NE(HashBackBufferTiles(ReplayHashStart), before);
