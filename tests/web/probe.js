@@ -236,6 +236,32 @@
     });
   };
 
+  // The names of the files the page's storage holds in a folder, sorted.
+  probe.storedNames = function (folder) {
+    return new Promise((resolve) => {
+      const open = indexedDB.open('/tobble');
+      open.onerror = () => resolve([]);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) {
+          db.close();
+          return resolve([]);
+        }
+        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onerror = () => {
+          db.close();
+          resolve([]);
+        };
+        keys.onsuccess = () => {
+          db.close();
+          const prefix = '/tobble/' + folder + '/';
+          resolve(keys.result.filter((k) => String(k).startsWith(prefix))
+            .map((k) => String(k).slice(prefix.length)).sort());
+        };
+      };
+    });
+  };
+
   // Removes a file's record from the page's storage.
   probe.forgetFile = function (name) {
     return new Promise((resolve) => {

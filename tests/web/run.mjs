@@ -152,14 +152,7 @@ async function playRound(page, ended, act = (key) => press(page, key), start = t
     await act('Space');
     await sleep(1200);  // the iris closes on the title and opens on round 1
   }
-  const waiting = [0, 1, 2];
-  while (waiting.length > 0) {
-    const boxes = waiting.map((lane) => POINTS[lane]);
-    const changed = await page.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), boxes);
-    assert.ok(changed >= 0, `no seal dropped in lanes ${waiting}`);
-    const lane = waiting.splice(changed, 1)[0];
-    await act(`Digit${lane + 1}`);
-  }
+  await throwAsTheyDrop(page, act);
   // Space ends the round once the score has rolled up.
   for (let attempt = 0; attempt < 10; ++attempt) {
     await act('Space');
@@ -168,6 +161,19 @@ async function playRound(page, ended, act = (key) => press(page, key), start = t
     if (result) return result;
   }
   return null;
+}
+
+// A dart into each seal the moment its points start counting down: each
+// lane saved, none struck.
+async function throwAsTheyDrop(page, act) {
+  const waiting = [0, 1, 2];
+  while (waiting.length > 0) {
+    const boxes = waiting.map((lane) => POINTS[lane]);
+    const changed = await page.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), boxes);
+    assert.ok(changed >= 0, `no seal dropped in lanes ${waiting}`);
+    const lane = waiting.splice(changed, 1)[0];
+    await act(`Digit${lane + 1}`);
+  }
 }
 
 // Escape, then F2 on the pause screen: back to the title.
@@ -547,7 +553,7 @@ async function soundState(p) {
   };
 }
 
-test('a round played with taps on a phone, with sound from the first tap-up', async () => {
+test('a whole game played with taps on a phone, with sound from the first tap-up', async () => {
   const phone = await openSized(SIZES[2]);
   try {
     await playWithTaps(phone);
@@ -583,12 +589,54 @@ async function playWithTaps(phone) {
   }
   assert.equal(state, 'running', 'no sound after the first tap');
   assert.equal((await sound.hint())[0], 'hidden', 'the hint stays with the sound running');
-  // A round with taps: a lane as its seal drops, beside the lanes to end it.
+  // Three rounds with taps: a lane as its seal drops, beside the lanes to
+  // end a round and to leave its results.
   const tap = (key) => phone.touchscreen.tap(...(key === 'Space' ? beside : lane(Number(key.slice(5)) - 1)));
   await sleep(1200);  // the iris closes on the title and opens on round 1
-  const best = await playRound(phone, () => phone.evaluate(() => window.__probe.storedBest()), tap, false);
-  assert.ok(best > 0, `no best stored after a round played with taps (${best})`);
-  await phone.screenshot({path: path.join(shotFolder, 'phone-after-a-round.png')});
+  // The game is recorded from its start; the record is kept in the page's
+  // storage once the final results are open. After them the game does not go
+  // back to the title: the next tap beside the lanes starts a new game.
+  const replays = () => phone.evaluate(() => window.__probe.storedNames('replays'));
+  const keptBefore = await replays();
+  const gameKept = async () => (await replays()).some((name) => !keptBefore.includes(name));
+  // The results show no lanes and so no darts; play always shows the three thrown.
+  const resultsShown = async () => {
+    for (const [x0, x1] of LANE_COLUMNS) {
+      if (await phone.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1)) return false;
+    }
+    return true;
+  };
+  for (let round = 1; round <= 3; ++round) {
+    if (round > 1) {
+      await tap('Space');  // leaves the results
+      await sleep(1200);   // the iris closes on them and opens on the next round
+    }
+    await throwAsTheyDrop(phone, tap);
+    const final = round === 3;
+    assert.ok(await endWithTaps(tap, final ? gameKept : resultsShown),
+              final ? 'the game was not kept after the third round' : `no results after round ${round}`);
+    if (!final) {
+      await sleep(700);  // the iris opens on the results before a tap counts
+      assert.equal(await gameKept(), false, `the game ended after round ${round}`);
+    }
+  }
+  const best = await phone.evaluate(() => window.__probe.storedBest());
+  // A round scores at most 600: the best is the game's total of three.
+  assert.ok(best > 600, `the best stored after a game played with taps is ${best}`);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-final-results.png')});
+}
+
+// Taps beside the lanes until `ended` says the round is over, looking for up
+// to 1.5 s after each, so that no tap lands on what follows.
+async function endWithTaps(tap, ended) {
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    await tap('Space');
+    for (let look = 0; look < 15; ++look) {
+      await sleep(100);
+      if (await ended()) return true;
+    }
+  }
+  return false;
 }
 
 test('a click beside the canvas during a round leaves the keys with the game', async () => {
@@ -687,6 +735,100 @@ async function switchMusicOff(desk) {
   await sleep(300);
   const back = await desk.evaluate(() => window.__probe.storedFile('settings.ini'));
   assert.ok(/^music = on$/m.test(back.text), `stored: ${back.text}`);
+}
+
+test('a lane rebound on the Controls screen and the music volume survive a reload', async () => {
+  const desk = await openSized(SIZES[1]);
+  try {
+    await rebindAndTurnDown(desk);
+  } finally {
+    // The tests that follow play with the game's own keys.
+    await desk.evaluate(() => window.__probe.forgetFile('settings.ini'));
+    await desk.close();
+  }
+});
+
+async function rebindAndTurnDown(desk) {
+  assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  const box = await rectOf(desk, '#canvas');
+  const unit = box.width / 640;
+  const at = (x, y) => [box.x + x * unit, box.y + y * unit];  // canvas pixels, the bar's 20 included
+  const choose = async (row) => {  // an Options item: Music volume at 72, Controls... at 141
+    await desk.mouse.click(...at(66, 10));
+    await sleep(300);
+    await desk.mouse.click(...at(69, row));
+    await sleep(400);
+  };
+  const pixel = (x, y) => desk.evaluate((px, py) => Array.from(
+    document.getElementById('canvas').getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
+  const settings = async () => ((await desk.evaluate(() => window.__probe.storedFile('settings.ini'))) || {}).text || '';
+  // Keys sent to the page as the browser hands them on, so the page's own
+  // filter sees them: the browser's keys never reach the game.
+  const send = (code, key, extra = {}) => desk.evaluate((c, k, e) => {
+    const canvas = document.getElementById('canvas');
+    canvas.dispatchEvent(new KeyboardEvent('keydown', {code: c, key: k, bubbles: true, cancelable: true, ...e}));
+    canvas.dispatchEvent(new KeyboardEvent('keyup', {code: c, key: k, bubbles: true, ...e}));
+  }, code, key, extra);
+
+  // The Controls screen (448 x 292 in the middle of the playfield): lane 1's
+  // first key, then keys the browser keeps, then J.
+  await choose(141);
+  assert.deepEqual(await pixel(96, 114), [64, 64, 64], 'no Controls screen');
+  await desk.mouse.click(...at(250, 180));
+  await sleep(300);
+  for (const [code, key, extra] of [['F5', 'F5'], ['F12', 'F12'], ['F11', 'F11'],
+                                     ['KeyK', 'k', {ctrlKey: true}], ['KeyL', 'l', {metaKey: true}]]) {
+    await send(code, key, extra);
+    await sleep(80);
+  }
+  assert.doesNotMatch(await settings(), /^key-/m, 'a key of the browser\'s was bound');
+  await send('KeyJ', 'j');
+  await sleep(400);
+  assert.match(await settings(), /^key-lane-1 = J, Keypad 1$/m, 'J is not lane 1\'s');
+  await desk.screenshot({path: path.join(shotFolder, 'controls-screen.png')});
+  await press(desk, 'Escape');
+  await sleep(300);
+  assert.notDeepEqual(await pixel(96, 114), [64, 64, 64], 'Escape left the Controls screen open');
+
+  // Music volume 5: a click on the fifth step of the music bar, then OK. The
+  // box (220 x 142) shows a level's steps lit, the rest in the groove.
+  const musicSteps = async () => {
+    await choose(72);
+    const steps = [];
+    for (let step = 0; step < 10; ++step) steps.push((await pixel(290 + 10 * step, 239))[0] === 192 ? 0 : 1);
+    return steps.reduce((a, b) => a + b, 0);
+  };
+  assert.equal(await musicSteps(), 10, 'the music does not start at full volume');
+  await desk.mouse.click(...at(335, 238));
+  await sleep(300);
+  await desk.mouse.click(...at(320, 309));  // OK
+  await sleep(400);
+  assert.match(await settings(), /^music-volume = 5$/m);
+
+  // In a round, J throws into lane 1 and 1 no longer does.
+  const throwsInLaneOne = async () => {
+    await desk.click('#canvas', {offset: {x: 320, y: 300}});
+    await press(desk, 'Space');
+    await sleep(1300);
+    await press(desk, 'Digit1');
+    await sleep(300);
+    const byDigit = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+    assert.equal(byDigit, null, '1 threw a dart with lane 1 bound to J');
+    await press(desk, 'KeyJ');
+    await sleep(300);
+    const byJ = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+    assert.ok(byJ, 'J threw no dart into lane 1');
+  };
+  await throwsInLaneOne();
+  await reload(desk);
+  assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
+  const kept = await settings();
+  assert.match(kept, /^key-lane-1 = J, Keypad 1$/m);
+  assert.match(kept, /^music-volume = 5$/m);
+  assert.equal(await musicSteps(), 5, 'the music volume after the reload');
+  await press(desk, 'Escape');
+  await sleep(300);
+  await throwsInLaneOne();
 }
 
 test('Close in the menu ends the game with a way to play again', async () => {
