@@ -15,7 +15,7 @@ struct AssetSlot {
 
 // In loading order. The built-in character sheet is skipped when the loose
 // "charactor.bmp" beside the program already filled its slot.
-constexpr AssetSlot kBitmaps[] = {
+constexpr AssetSlot Bitmaps[] = {
     {"BMP_ESCAPE", SurfaceEscape},   {"BMP_CHARACTOR", SurfaceCharacters},
     {"BMP_TITLE", SurfaceTitle},     {"BMP_BACK1", SurfaceBackground},
     {"BMP_CHAINE", SurfaceChain},    {"BMP_TOBBLE", SurfaceSeal},
@@ -24,7 +24,7 @@ constexpr AssetSlot kBitmaps[] = {
     {"BMP_BLOOD1", SurfaceRedDrops}, {"BMP_BLOOD2", SurfaceBlueDrops},
 };
 
-constexpr AssetSlot kSounds[] = {
+constexpr AssetSlot Sounds[] = {
     {"WAVE_GO", SoundGo},       {"WAVE_SHOT", SoundShot},   {"WAVE_HIT", SoundHit},
     {"WAVE_OUT", SoundOut},     {"WAVE_SAFE", SoundSafe},   {"WAVE_TOBBLE", SoundTitleJingle},
     {"WAVE_READY", SoundReady}, {"WAVE_NEW", SoundNewBest}, {"WAVE_COUNT", SoundScoreTick},
@@ -32,7 +32,7 @@ constexpr AssetSlot kSounds[] = {
 }  // namespace
 
 const char* LoadGameBitmaps(bool keepCharacters) {
-    for (const AssetSlot& bitmap : kBitmaps) {
+    for (const AssetSlot& bitmap : Bitmaps) {
         if (bitmap.slot == SurfaceCharacters && keepCharacters) continue;
         if (!LoadSurfaceBitmap(bitmap.name, bitmap.slot, 0)) return bitmap.name;
     }
@@ -49,7 +49,7 @@ int Failed(const char* name) {
 int LoadGameAssets() {
     const bool looseSheet = LoadSurfaceBitmap("charactor.bmp", SurfaceCharacters, 1) != 0;
     if (const char* failed = LoadGameBitmaps(looseSheet)) return Failed(failed);
-    for (const AssetSlot& sound : kSounds)
+    for (const AssetSlot& sound : Sounds)
         if (!LoadSound(sound.name, sound.slot)) return Failed(sound.name);
     return 1;
 }

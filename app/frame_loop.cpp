@@ -14,11 +14,11 @@ int32_t resetRequest = 0;
 void (*frameObserver)(FrameMoment) = nullptr;
 BeforeFrame beforeFrame = nullptr;
 
-constexpr int32_t kFpsX = 640 - 16;
-constexpr int32_t kFpsY = 3;
-constexpr uint32_t kFpsDigits = 2;
+constexpr int32_t FpsX = 640 - 16;
+constexpr int32_t FpsY = 3;
+constexpr uint32_t FpsDigits = 2;
 // Replays leave the counter's corner out of their hash.
-static_assert(kFpsX == ReplayUnhashedArea.left && kFpsY == ReplayUnhashedArea.top);
+static_assert(FpsX == ReplayUnhashedArea.left && FpsY == ReplayUnhashedArea.top);
 }  // namespace
 
 void InitFrameLoop() {
@@ -75,7 +75,7 @@ int RunFrames() {
         ObserveFrame(FrameMoment::ComposeStart);
         FillBackBuffer(ScreenRect, black);
         GameFrame(&buttons);
-        DrawNumber(ScreenRect, kFpsX, kFpsY, CountFps(), kFpsDigits);
+        DrawNumber(ScreenRect, FpsX, FpsY, CountFps(), FpsDigits);
         // What is left of the clear goes in now rather than at the deadline.
         SettleBackBuffer();
         RecordFrameDone();

@@ -11,12 +11,12 @@
 FrameClock frameClock{};
 
 namespace {
-constexpr uint32_t kResyncMs = 5 * FrameMs;
+constexpr uint32_t ResyncMs = 5 * FrameMs;
 // A wait for messages ends only in whole milliseconds, so it stops this long
 // before the slot's deadline and one short sleep on the precise counter ends
 // the slot on time. Where the display's connection can be waited on to the
 // deadline itself, that one wait ends the slot.
-constexpr uint32_t kPreciseUs = 1000;
+constexpr uint32_t PreciseUs = 1000;
 
 // Handles messages until the slot's deadline; false when the game is to end.
 bool WaitOutSlot() {
@@ -42,10 +42,10 @@ bool WaitOutSlot() {
             case PreciseWait::Unavailable:
                 break;
         }
-        if (left >= kPreciseUs + 1000) {
+        if (left >= PreciseUs + 1000) {
             // Until the next message, or the last moment a message wait can
             // end without overshooting; either way the loop looks again.
-            WaitForWindowMessage((left - kPreciseUs) / 1000);
+            WaitForWindowMessage((left - PreciseUs) / 1000);
             continue;
         }
         SleepUntilTick(frameClock.slotStart, FrameMs);
@@ -58,7 +58,7 @@ int WaitForNextFrame() {
     if (!WaitOutSlot()) return 0;
     ObserveFrame(FrameMoment::Presenting);
     const uint32_t now = GetTick();
-    if (now - frameClock.slotStart >= kResyncMs)
+    if (now - frameClock.slotStart >= ResyncMs)
         frameClock.slotStart = now;
     else
         frameClock.slotStart += FrameMs;

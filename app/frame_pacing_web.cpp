@@ -15,7 +15,7 @@
 FrameClock frameClock{};
 
 namespace {
-constexpr uint32_t kResyncMs = 5 * FrameMs;
+constexpr uint32_t ResyncMs = 5 * FrameMs;
 }
 
 int WaitForNextFrame() {
@@ -26,7 +26,7 @@ int WaitForNextFrame() {
         if (now - frameClock.slotStart >= FrameMs) break;
         WaitForDisplayRefresh();
     }
-    if (now - frameClock.slotStart >= kResyncMs)
+    if (now - frameClock.slotStart >= ResyncMs)
         frameClock.slotStart = now;
     else
         frameClock.slotStart += FrameMs;

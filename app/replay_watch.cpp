@@ -17,8 +17,8 @@
 
 namespace {
 // After its last frame a replay stays on its final results this long.
-constexpr uint32_t kTailFrames = 3000 / FrameMs;
-constexpr int32_t kMarkX = 8, kMarkY = 4;
+constexpr uint32_t TailFrames = 3000 / FrameMs;
+constexpr int32_t MarkX = 8, MarkY = 4;
 
 struct Watch {
     std::string requested;  // a replay to play at the next frame
@@ -32,10 +32,10 @@ Replay watched;  // the replay being played; made once with the program
 GameSnapshot saved;
 
 void DrawReplayMark() {
-    static constexpr const char kMark[] = "REPLAY";
-    int32_t x = kMarkX;
-    for (const char* c = kMark; *c; ++c, x += CharacterPitch)
-        PutSurfaceClipped(ScreenRect, x, kMarkY, CharacterPicture(*c), SurfaceCharacters);
+    static constexpr const char Mark[] = "REPLAY";
+    int32_t x = MarkX;
+    for (const char* c = Mark; *c; ++c, x += CharacterPitch)
+        PutSurfaceClipped(ScreenRect, x, MarkY, CharacterPicture(*c), SurfaceCharacters);
 }
 
 bool Load(const std::string& path) {
@@ -64,7 +64,7 @@ int Play() {
     StartReplayGame(&watched);
     StartMusic();
     ButtonState buttons{};
-    while (InputPressCount() == presses && tail < kTailFrames && !IsResetRequested()) {
+    while (InputPressCount() == presses && tail < TailFrames && !IsResetRequested()) {
         if (!NextReplayButtons(&buttons)) {
             buttons.newlyPressed = buttons.held = 0;
             ++tail;

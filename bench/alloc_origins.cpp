@@ -20,15 +20,15 @@ void __libc_free(void* p);
 }
 
 namespace {
-constexpr int kDepth = 12;
-constexpr int kStacks = 512;
+constexpr int Depth = 12;
+constexpr int Stacks = 512;
 
 struct Stack {
     std::atomic<int64_t> count;
     int depth;
-    void* frames[kDepth];
+    void* frames[Depth];
 };
-Stack stacks[kStacks];
+Stack stacks[Stacks];
 std::atomic_flag tableLock = ATOMIC_FLAG_INIT;
 std::atomic<int64_t> allocations{0};
 std::atomic<int64_t> untabled{0};
@@ -87,8 +87,8 @@ void Keep(void* const* frames, int depth) {
     while (tableLock.test_and_set(std::memory_order_acquire)) {
     }
     bool kept = false;
-    for (int probe = 0; probe < kStacks && !kept; ++probe) {
-        Stack& s = stacks[(h + probe) % kStacks];
+    for (int probe = 0; probe < Stacks && !kept; ++probe) {
+        Stack& s = stacks[(h + probe) % Stacks];
         if (s.depth == 0) {
             s.depth = depth;
             std::memcpy(s.frames, frames, sizeof(void*) * depth);
@@ -106,10 +106,10 @@ void Note() {
     ++allocations;
     if (!tracing.load(std::memory_order_relaxed) || inside) return;
     inside = true;
-    void* frames[kDepth + 2];
-    const int n = backtrace(frames, kDepth + 2);
+    void* frames[Depth + 2];
+    const int n = backtrace(frames, Depth + 2);
     if (n > 2) {
-        Keep(frames + 2, std::min(n - 2, kDepth));  // without Note and the allocator
+        Keep(frames + 2, std::min(n - 2, Depth));  // without Note and the allocator
         int first = 2;
         while (first < n && InRuntime(reinterpret_cast<uintptr_t>(frames[first]))) ++first;
         if (first < n && In(executable, reinterpret_cast<uintptr_t>(frames[first]))) ++ours;
@@ -175,9 +175,9 @@ void TraceAllocations(bool on) {
 
 int64_t PrintAllocationOrigins(std::FILE* out, const char* prefix) {
     const bool was = tracing.exchange(false);
-    int order[kStacks];
+    int order[Stacks];
     int used = 0;
-    for (int i = 0; i < kStacks; ++i)
+    for (int i = 0; i < Stacks; ++i)
         if (stacks[i].depth) order[used++] = i;
     std::sort(order, order + used, [](int a, int b) { return stacks[a].count > stacks[b].count; });
     int64_t ours = 0;

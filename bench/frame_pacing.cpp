@@ -28,9 +28,9 @@
 #include "resources/builtin_resources.h"
 
 namespace {
-constexpr int kCapacity = 1 << 16;
-constexpr int kStartUp = 20;
-Uint64 times[kCapacity];
+constexpr int Capacity = 1 << 16;
+constexpr int StartUp = 20;
+Uint64 times[Capacity];
 int count = 0;
 timespec firstGameFrame{};
 uint32_t lastSlot = 0;
@@ -41,11 +41,11 @@ void Presented() {
     TimePresentEnd();
     if (frameClock.slotStart == 0) return;
     if (count == 0) clock_gettime(CLOCK_REALTIME, &firstGameFrame);
-    if (count < kCapacity) times[count++] = SDL_GetPerformanceCounter();
+    if (count < Capacity) times[count++] = SDL_GetPerformanceCounter();
     // The slot this frame waited for began 13 ms after the one before; catch-up
     // frames after a late one are late too, and a resynchronised frame counts late.
     const uint32_t now = GetTick();
-    if (count > kStartUp + 1) {
+    if (count > StartUp + 1) {
         ++slotted;
         onTime += now - (lastSlot + FrameMs) <= 1;
     }
@@ -65,7 +65,7 @@ int main() {
     const double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     int within = 0, intervals = 0;
     double maxGap = 0;
-    for (int i = kStartUp + 1; i < count; ++i) {
+    for (int i = StartUp + 1; i < count; ++i) {
         const double gap = static_cast<double>(times[i] - times[i - 1]) * msPerTick;
         ++intervals;
         within += gap >= 12.0 && gap <= 14.0;
@@ -76,7 +76,7 @@ int main() {
     std::printf("pacing_slot_pct %.1f\n", slotted ? 100.0 * onTime / slotted : 0.0);
     std::printf("pacing_max_gap_ms %.1f\n", maxGap);
     const double span =
-        intervals ? static_cast<double>(times[count - 1] - times[kStartUp]) * msPerTick : 0;
+        intervals ? static_cast<double>(times[count - 1] - times[StartUp]) * msPerTick : 0;
     std::printf("pacing_fps %.1f\n", span > 0 ? 1000.0 * intervals / span : 0.0);
     std::printf("pacing_sleep %s\n", PreciseSleepKind());
     std::printf(

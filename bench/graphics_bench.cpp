@@ -14,7 +14,7 @@
 #include "testing/play_frame.h"
 
 namespace {
-constexpr int kMenuBar = 20;
+constexpr int MenuBar = 20;
 
 void ComposedPlayFrame(benchmark::State& state, bool runLengths) {
     SetServiceRunLengthKeys(runLengths);
@@ -50,7 +50,7 @@ void BM_PlainScreenCopy(benchmark::State& state) {
 
 // A real window of the picture and its bar, or a skip saying why there is none.
 SDL_Window* OpenWindow(benchmark::State& state) {
-    return OpenBenchWindow(state, 640, 480 + kMenuBar);
+    return OpenBenchWindow(state, 640, 480 + MenuBar);
 }
 
 void CloseWindow(SDL_Window* window) {
@@ -73,10 +73,10 @@ void PresentFrames(benchmark::State& state, bool throughRenderer) {
         return;
     }
     SetServicePresentThroughRenderer(false);
-    static uint32_t bar[640 * kMenuBar];
+    static uint32_t bar[640 * MenuBar];
     for (uint32_t& pixel : bar) pixel = 0xC0C0C0;
-    SetMenuBarPicture(bar, 640, kMenuBar);
-    SetClientOffset(0, kMenuBar);
+    SetMenuBarPicture(bar, 640, MenuBar);
+    SetClientOffset(0, MenuBar);
     FillBackBuffer(Rect{0, 0, 320, 240}, MakeDisplayColour(0x2040FF));
     for (auto _ : state) {
         PresentFrame();
@@ -96,7 +96,7 @@ void BM_PresentFrameThroughRenderer(benchmark::State& state) {
 // costs: the 640 x 480 frame texture stretched into a 1280 x 960 playfield
 // below a menu bar of twice the height, and presented.
 void BM_PresentScaledTwiceThroughRenderer(benchmark::State& state) {
-    SDL_Window* window = OpenBenchWindow(state, 1280, 960 + 2 * kMenuBar);
+    SDL_Window* window = OpenBenchWindow(state, 1280, 960 + 2 * MenuBar);
     if (!window) return;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     SDL_Texture* frame = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
@@ -110,7 +110,7 @@ void BM_PresentScaledTwiceThroughRenderer(benchmark::State& state) {
     }
     SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-    const SDL_Rect field{0, 2 * kMenuBar, 1280, 960};
+    const SDL_Rect field{0, 2 * MenuBar, 1280, 960};
     for (auto _ : state) {
         void* pixels = nullptr;
         int pitch = 0;

@@ -37,7 +37,7 @@
 #include "resources/builtin_resources.h"
 
 namespace {
-constexpr int kTraceAfter = 100;  // presentations of start-up left out
+constexpr int TraceAfter = 100;  // presentations of start-up left out
 
 struct Probe {
     long long mainNs = 0, logoNs = 0, devicesNs = 0, firstFrameNs = 0;
@@ -98,11 +98,11 @@ void Presented() {
     }
     if (probe.firstFrameNs == 0) probe.firstFrameNs = NowNs();
     ++probe.presentations;
-    if (probe.presentations == kTraceAfter) {
+    if (probe.presentations == TraceAfter) {
         probe.tracedFrom = AllocationsSoFar();
         TraceAllocations(true);
     }
-    if (probe.presentations > kTraceAfter) ++probe.tracedFrames;
+    if (probe.presentations > TraceAfter) ++probe.tracedFrames;
 }
 }  // namespace
 

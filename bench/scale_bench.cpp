@@ -18,7 +18,7 @@
 #include "graphics/presentation_scale.h"
 
 namespace {
-constexpr int kMenuBar = 20;
+constexpr int MenuBar = 20;
 
 // A typical play frame's change: 36 of the 300 tiles of 32 x 32, in twelve
 // runs of three spread over the screen (play changes 19 to 52 on average).
@@ -26,11 +26,11 @@ Rect ChangedRun(int i) {
     const int column = (i * 7) % 18, row = (i * 5) % 15;
     return Rect{column * 32, row * 32, column * 32 + 96, row * 32 + 32};
 }
-constexpr int kChangedRuns = 12;
+constexpr int ChangedRuns = 12;
 
 // A shown window for the picture and its bar at scale, or a skip saying why not.
 SDL_Window* OpenWindow(benchmark::State& state, int scale) {
-    return OpenBenchWindow(state, 640 * scale, (480 + kMenuBar) * scale);
+    return OpenBenchWindow(state, 640 * scale, (480 + MenuBar) * scale);
 }
 
 void BM_PresentScaledFrame(benchmark::State& state) {
@@ -42,13 +42,13 @@ void BM_PresentScaledFrame(benchmark::State& state) {
         SDL_DestroyWindow(window);
         return;
     }
-    static uint32_t bar[640 * kMenuBar];
+    static uint32_t bar[640 * MenuBar];
     for (uint32_t& pixel : bar) pixel = 0xC0C0C0;
-    SetMenuBarPicture(bar, 640, kMenuBar);
-    SetClientOffset(0, kMenuBar);
+    SetMenuBarPicture(bar, 640, MenuBar);
+    SetClientOffset(0, MenuBar);
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(window, &width, &height);
-    SetPresentationLayout(WindowLayout(width, height, kMenuBar));
+    SetPresentationLayout(WindowLayout(width, height, MenuBar));
     if (CurrentPresentationLayout().scale != scale) {
         state.SkipWithError("the window did not get the size asked for");
     } else {
@@ -60,7 +60,7 @@ void BM_PresentScaledFrame(benchmark::State& state) {
             if (whole) {
                 FillBackBuffer(ScreenRect, MakeDisplayColour(colour));
             } else {
-                for (int i = 0; i < kChangedRuns; ++i)
+                for (int i = 0; i < ChangedRuns; ++i)
                     FillBackBuffer(ChangedRun(i), MakeDisplayColour(colour));
             }
             PresentFrame();
@@ -84,7 +84,7 @@ void BM_BareScaledPresent(benchmark::State& state) {
     } else {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         std::vector<uint32_t> pixels(640 * 480, 0x00204060u);
-        const SDL_Rect field{0, kMenuBar * scale, 640 * scale, 480 * scale};
+        const SDL_Rect field{0, MenuBar * scale, 640 * scale, 480 * scale};
         for (auto _ : state) {
             SDL_UpdateTexture(texture, nullptr, pixels.data(), 640 * 4);
             SDL_RenderCopy(renderer, texture, nullptr, &field);
@@ -103,9 +103,9 @@ void BM_EnlargeChangedTiles(benchmark::State& state) {
     std::vector<uint32_t> window(static_cast<size_t>(640 * scale) * (500 * scale), 0);
     const Pixels from{frame.data(), 640, 480, 640};
     const Pixels to{window.data(), 640 * scale, 500 * scale, 640 * scale};
-    const int top = kMenuBar * scale;
+    const int top = MenuBar * scale;
     for (auto _ : state) {
-        for (int i = 0; i < kChangedRuns; ++i) {
+        for (int i = 0; i < ChangedRuns; ++i) {
             const Rect r = ChangedRun(i);
             EnlargeInto(
                 from, scale, to, 0, top,
@@ -114,7 +114,7 @@ void BM_EnlargeChangedTiles(benchmark::State& state) {
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kChangedRuns * 96 * 32);
+    state.SetItemsProcessed(state.iterations() * ChangedRuns * 96 * 32);
 }
 }  // namespace
 

@@ -6,11 +6,11 @@
 #include "game/scores.h"
 
 namespace {
-constexpr int64_t kStepFrames = 35;  // 455 ms at 13 ms a frame
-constexpr int64_t kHeldFrames = 4;
-constexpr char kCycle[] = {'1', ' ', '2', ' ', '3', ' '};
+constexpr int64_t StepFrames = 35;  // 455 ms at 13 ms a frame
+constexpr int64_t HeldFrames = 4;
+constexpr char Cycle[] = {'1', ' ', '2', ' ', '3', ' '};
 // Runs end when they are told to, so the digest is kept at whole checkpoints.
-constexpr int64_t kCheckpointFrames = 512;
+constexpr int64_t CheckpointFrames = 512;
 
 struct Play {
     ScriptedKeySource source = CyclingKeys;
@@ -44,13 +44,13 @@ void Put(const ScriptedKey& key) {
 
 int CyclingKeys(int64_t frame, ScriptedKey* out, int capacity) {
     if (capacity < 1) return 0;
-    const int64_t step = frame / kStepFrames;
-    const char key = kCycle[step % static_cast<int64_t>(sizeof kCycle)];
-    switch (frame % kStepFrames) {
+    const int64_t step = frame / StepFrames;
+    const char key = Cycle[step % static_cast<int64_t>(sizeof Cycle)];
+    switch (frame % StepFrames) {
         case 0:
             out[0] = {key, true};
             return 1;
-        case kHeldFrames:
+        case HeldFrames:
             out[0] = {key, false};
             return 1;
         default:
@@ -82,7 +82,7 @@ void PlayScriptedFrame() {
     const int count = play.source(play.frames, keys, 8);
     for (int i = 0; i < count; ++i) Put(keys[i]);
     ++play.frames;
-    if (play.frames % kCheckpointFrames == 0) {
+    if (play.frames % CheckpointFrames == 0) {
         play.checkpoint = play.frames;
         play.kept = play.digest;
     }

@@ -17,7 +17,7 @@ struct Case {
     const char* label;
     std::initializer_list<const char*> names;
 };
-const Case kCases[] = {
+const Case Cases[] = {
     {"go", {"WAVE_GO"}},
     {"tobble", {"WAVE_TOBBLE"}},
     {"ready", {"WAVE_READY"}},
@@ -33,19 +33,19 @@ const Case kCases[] = {
 }  // namespace
 
 int main() {
-    constexpr int kRate = 48000;
+    constexpr int Rate = 48000;
     const double loop = levels::BuiltinSongLoopEnd();
-    const levels::Stereo song = levels::RenderBuiltinSong(kRate, loop + 1.5);
+    const levels::Stereo song = levels::RenderBuiltinSong(Rate, loop + 1.5);
     levels::Stereo once = song;
-    once.samples.resize(2 * static_cast<size_t>(loop * kRate));
+    once.samples.resize(2 * static_cast<size_t>(loop * Rate));
     std::printf("song_lufs %.1f\n", levels::IntegratedLoudness(once));
     std::printf("song_rms_dbfs %.1f\n", levels::ToDb(levels::Rms(once)));
     std::printf("song_peak_dbfs %.1f\n", levels::ToDb(levels::Peak(once)));
     levels::WorstMix worst;
     std::string worstCase = "-";
     long clamped = 0;
-    for (const Case& c : kCases) {
-        const levels::Stereo effect = levels::RenderBuiltinEffects(kRate, c.names);
+    for (const Case& c : Cases) {
+        const levels::Stereo effect = levels::RenderBuiltinEffects(Rate, c.names);
         const levels::WorstMix mix = levels::WorstMixOverStarts(song, effect, 0.01, loop);
         std::printf("effect_%s_peak_dbfs %.1f\n", c.label, levels::ToDb(levels::Peak(effect)));
         std::printf("effect_%s_lufs %.1f\n", c.label, levels::ShortLoudness(effect));

@@ -21,8 +21,8 @@ const Rect BodyFrames[4] = {BodyPicture(0), BodyPicture(1), BodyPicture(0), Body
 namespace {
 enum HeadFrame : int32_t { EyesOpen, EyesHalfShut, EyesShut, Alarmed, Squeezed, Struck };
 
-constexpr int32_t kFramesPerSway = 13;
-constexpr int32_t kFramesPerBlinkPicture = 3;
+constexpr int32_t FramesPerSway = 13;
+constexpr int32_t FramesPerBlinkPicture = 3;
 
 int32_t PixelX(const Lane& lane) {
     return lane.x / 512;
@@ -103,13 +103,13 @@ void HandleOneLane(int i, bool pressed) {
 }
 
 void SwayAndBlink(Lane& lane) {
-    if (++lane.swingTimer >= kFramesPerSway) {
+    if (++lane.swingTimer >= FramesPerSway) {
         lane.swingTimer = 0;
         ++lane.bodyFrame;
     }
     if (lane.bodyFrame > 3) lane.bodyFrame = 0;
     if (lane.faceFrame > EyesOpen) {
-        if (++lane.blinkTimer >= kFramesPerBlinkPicture) {
+        if (++lane.blinkTimer >= FramesPerBlinkPicture) {
             lane.blinkTimer = 0;
             --lane.faceFrame;
         }

@@ -14,36 +14,36 @@ struct DigitStyle {
 int FourDigitSprites(const DigitStyle& style, int32_t x, int32_t y, int32_t value, Sprite out[4]) {
     if (value < 0) value = 0;
     if (value > LargestShownNumber) value = LargestShownNumber;
-    static constexpr int32_t kPlaces[4] = {1000, 100, 10, 1};
+    static constexpr int32_t Places[4] = {1000, 100, 10, 1};
     SpriteList list{out, 4, 0};
     for (int i = 0; i < 4; ++i) {
-        int32_t digit = value / kPlaces[i];
-        value %= kPlaces[i];
+        int32_t digit = value / Places[i];
+        value %= Places[i];
         if (digit == 0 && list.count == 0 && i < 3) continue;
         list.Add(TextSheet, x + style.pitch * i, y, style.picture(digit));
     }
     return list.count;
 }
 
-constexpr DigitStyle kSmall{13, SmallDigitPicture};
-constexpr DigitStyle kBig{26, BigDigitPicture};
+constexpr DigitStyle Small{13, SmallDigitPicture};
+constexpr DigitStyle Big{26, BigDigitPicture};
 }  // namespace
 
 int SmallNumberSprites(int32_t x, int32_t y, int32_t value, Sprite out[4]) {
-    return FourDigitSprites(kSmall, x, y, value, out);
+    return FourDigitSprites(Small, x, y, value, out);
 }
 
 int BigNumberSprites(int32_t x, int32_t y, int32_t value, Sprite out[4]) {
-    return FourDigitSprites(kBig, x, y, value, out);
+    return FourDigitSprites(Big, x, y, value, out);
 }
 
 int TinyNumberSprites(int32_t x, int32_t y, int32_t value, uint32_t flags,
                       Sprite out[MaxNumberCells], int32_t* endX) {
-    static constexpr int32_t kLargest[MaxNumberCells + 1] = {0, 9, 99, 999, 9999, 99999, 999999};
+    static constexpr int32_t Largest[MaxNumberCells + 1] = {0, 9, 99, 999, 9999, 99999, 999999};
     int cells = static_cast<int>(flags % 16);
     if (cells > MaxNumberCells) cells = MaxNumberCells;
     if (value < 0) value = 0;
-    if (value > kLargest[cells]) value = kLargest[cells];
+    if (value > Largest[cells]) value = Largest[cells];
     int32_t power = 1;
     for (int i = 1; i < cells; ++i) power *= 10;
     SpriteList list{out, MaxNumberCells, 0};

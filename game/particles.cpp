@@ -8,9 +8,9 @@
 Particle ParticlePool[ParticleCount] = {};
 
 namespace {
-constexpr int32_t kGravity = 128;  // a quarter pixel per frame per frame
-constexpr int32_t kFramesPerPicture = 33;
-constexpr int32_t kLastPicture = 3;  // the speck
+constexpr int32_t Gravity = 128;  // a quarter pixel per frame per frame
+constexpr int32_t FramesPerPicture = 33;
+constexpr int32_t LastPicture = 3;  // the speck
 }  // namespace
 
 void ClearParticles() {
@@ -36,14 +36,14 @@ void SpawnParticle(int32_t x, int32_t y, int still) {
 void UpdateParticles() {
     for (Particle& p : ParticlePool) {
         if (!p.active) continue;
-        p.vy += kGravity;
+        p.vy += Gravity;
         p.x += p.vx;
         p.y += p.vy;
-        if (++p.timer >= kFramesPerPicture) {
+        if (++p.timer >= FramesPerPicture) {
             p.timer = 0;
             ++p.frame;
         }
-        if (p.frame > kLastPicture) p.active = 0;
+        if (p.frame > LastPicture) p.active = 0;
     }
 }
 

@@ -9,8 +9,8 @@
 #endif
 
 namespace {
-constexpr unsigned char kMagic[8] = {'T', 'O', 'B', 'B', 'L', 'E', 0x1A, 'R'};
-constexpr int kButtonBits = 0x3FFF;
+constexpr unsigned char Magic[8] = {'T', 'O', 'B', 'B', 'L', 'E', 0x1A, 'R'};
+constexpr int ButtonBits = 0x3FFF;
 
 struct Writer {
     std::vector<unsigned char>* out;
@@ -89,7 +89,7 @@ bool StartHolds(const ReplayStart& s) {
             s.blinkTimers[i] > 1000 || s.dartPoints[i] < -9999 || s.dartPoints[i] > 9999)
             return false;
     return s.bestUnreadable <= 1 && s.loveMode <= 1 && s.titleJinglePlayed <= 1 &&
-           s.bestScore >= 0 && s.bestScore <= 99999 && s.previousButtons <= kButtonBits;
+           s.bestScore >= 0 && s.bestScore <= 99999 && s.previousButtons <= ButtonBits;
 }
 
 void WriteRuns(Writer& w, const ReplayRun* runs, int count, int valueBytes) {
@@ -127,7 +127,7 @@ ReplayFault ReadBody(Reader& r, Replay* out) {
     if (!StartHolds(out->start) || out->frames == 0 || out->frames > ReplayFrameLimit)
         return ReplayFault::Inconsistent;
     uint64_t total = 0;
-    if (!ReadRuns(r, out->buttons, &out->buttonRuns, ReplayButtonRunLimit, 2, 0, kButtonBits,
+    if (!ReadRuns(r, out->buttons, &out->buttonRuns, ReplayButtonRunLimit, 2, 0, ButtonBits,
                   &total))
         return r.shortOfBytes ? ReplayFault::Truncated : ReplayFault::Inconsistent;
     if (total != out->frames) return ReplayFault::Inconsistent;
@@ -188,7 +188,7 @@ std::vector<unsigned char> EncodeReplay(const Replay& replay) {
     bytes.reserve(256 + replay.frames + 8u * replay.checkpoints + 8u * replay.buttonRuns +
                   8u * replay.secondsRuns + 8u * replay.musicRuns);
     Writer w{&bytes};
-    for (unsigned char c : kMagic) w.U8(c);
+    for (unsigned char c : Magic) w.U8(c);
     w.U32(ReplayFormatVersion);
     const size_t length = strnlen(replay.version, ReplayVersionLimit);
     w.U8(static_cast<uint32_t>(length));
@@ -212,13 +212,13 @@ std::vector<unsigned char> EncodeReplay(const Replay& replay) {
 
 ReplayFault DecodeReplay(const unsigned char* bytes, size_t size, Replay* out, bool checkVersion) {
     if (size > ReplayFileLimit) return ReplayFault::TooLarge;
-    if (size < sizeof kMagic || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
+    if (size < sizeof Magic || std::memcmp(bytes, Magic, sizeof Magic) != 0)
         return ReplayFault::NotAReplay;
-    Reader r{bytes + sizeof kMagic, size - sizeof kMagic};
+    Reader r{bytes + sizeof Magic, size - sizeof Magic};
     const uint32_t format = r.U32();
     if (r.shortOfBytes) return ReplayFault::Truncated;
     if (format != ReplayFormatVersion) return ReplayFault::OtherFormat;
-    if (size < sizeof kMagic + 4 + 8) return ReplayFault::Truncated;
+    if (size < sizeof Magic + 4 + 8) return ReplayFault::Truncated;
     uint64_t stored = 0;
     for (int i = 7; i >= 0; --i) stored = stored << 8 | bytes[size - 8 + i];
     if (HashBytes(ReplayHashStart, bytes, size - 8) != stored) return ReplayFault::Corrupt;

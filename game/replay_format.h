@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-inline constexpr uint32_t ReplayFormatVersion = 1;
+inline constexpr uint32_t ReplayFormatVersion = 2;
 inline constexpr size_t ReplayFileLimit = 1u << 20;     // larger files are not replays
 inline constexpr uint32_t ReplayFrameLimit = 1u << 20;  // about 3.8 hours of play
 inline constexpr uint32_t ReplayCheckpointInterval = 256;

@@ -1,22 +1,22 @@
 #include "game/replay_hash.h"
 
 namespace {
-constexpr uint64_t kPrime = 0x100000001B3ull * 0x9E3779B97F4A7C15ull | 1u;
-constexpr uint64_t kLanePrimes[4] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full,
-                                     0x165667B19E3779F9ull, 0x85EBCA77C2B2AE63ull};
-constexpr uint64_t kPixelMask = 0x00FFFFFF00FFFFFFull;
+constexpr uint64_t Prime = 0x100000001B3ull * 0x9E3779B97F4A7C15ull | 1u;
+constexpr uint64_t LanePrimes[4] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full,
+                                    0x165667B19E3779F9ull, 0x85EBCA77C2B2AE63ull};
+constexpr uint64_t PixelMask = 0x00FFFFFF00FFFFFFull;
 
 uint64_t Rotate(uint64_t value, int by) {
     return value << by | value >> (64 - by);
 }
 
 uint64_t Pair(const uint32_t* p) {
-    return (uint64_t{p[0]} | uint64_t{p[1]} << 32) & kPixelMask;
+    return (uint64_t{p[0]} | uint64_t{p[1]} << 32) & PixelMask;
 }
 }  // namespace
 
 uint64_t HashWord(uint64_t state, uint64_t word) {
-    return Rotate((state ^ word) * kPrime, 29);
+    return Rotate((state ^ word) * Prime, 29);
 }
 
 uint64_t HashValues(uint64_t state, const int32_t* values, size_t count) {
@@ -24,15 +24,26 @@ uint64_t HashValues(uint64_t state, const int32_t* values, size_t count) {
     return state;
 }
 
-uint64_t HashPixelRow(uint64_t state, const uint32_t* row, int width) {
+uint64_t HashPixelTile(uint64_t state, const uint32_t* pixels, size_t pitch, int width, int height,
+                       Rect skip) {
     uint64_t lane[4] = {state, ~state, Rotate(state, 16), Rotate(state, 48)};
-    int x = 0;
-    // Four independent chains of multiplications keep the processor busy.
-    for (; x + 8 <= width; x += 8) {
-        for (int i = 0; i < 4; ++i)
-            lane[i] = Rotate((lane[i] ^ Pair(row + x + 2 * i)) * kLanePrimes[i], 31);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + pitch * static_cast<size_t>(y);
+        const bool skipped = y >= skip.top && y < skip.bottom && skip.left < skip.right;
+        int x = 0;
+        if (!skipped) {
+            // Four independent chains of multiplications keep the processor busy.
+            for (; x + 8 <= width; x += 8) {
+                for (int i = 0; i < 4; ++i)
+                    lane[i] = Rotate((lane[i] ^ Pair(row + x + 2 * i)) * LanePrimes[i], 31);
+            }
+        }
+        // The row's tail, or a row that meets the area left out, a pixel at a time.
+        for (; x < width; ++x) {
+            const bool out = skipped && x >= skip.left && x < skip.right;
+            lane[0] = HashWord(lane[0], out ? 0u : row[x] & 0x00FFFFFFu);
+        }
     }
-    for (; x < width; ++x) lane[0] = HashWord(lane[0], row[x] & 0x00FFFFFFu);
     for (int i = 0; i < 4; ++i) state = HashWord(state, lane[i]);
     return state;
 }

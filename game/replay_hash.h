@@ -3,19 +3,25 @@
 // way on every platform (fixed word order and width, no floating point).
 //
 // A value is mixed in as little-endian 64-bit words: each word is xored into
-// the state, multiplied by an odd constant and rotated. Rows of pixels go four
-// words at a time into four such states that are folded together at the end of
-// the row, so a whole frame costs a fraction of its copy.
+// the state, multiplied by an odd constant and rotated. A tile of pixels goes
+// row after row, four words at a time, into four such states that are folded
+// together at the end of the tile, so a whole frame costs a fraction of its
+// copy.
 #include <cstddef>
 #include <cstdint>
+
+#include "graphics/rect.h"
 
 inline constexpr uint64_t ReplayHashStart = 0xCBF29CE484222325ull;  // FNV's offset basis
 
 uint64_t HashWord(uint64_t state, uint64_t word);
 // The 32-bit values one after another, each as a word of its own.
 uint64_t HashValues(uint64_t state, const int32_t* values, size_t count);
-// Pixels of 0x00RRGGBB (the top byte is left out), a row of width values.
-uint64_t HashPixelRow(uint64_t state, const uint32_t* row, int width);
+// A tile of pixels of 0x00RRGGBB (the top byte is left out): height rows of
+// width values, pitch values from one row to the next. Pixels inside skip (in
+// the tile's own coordinates) count as 0.
+uint64_t HashPixelTile(uint64_t state, const uint32_t* pixels, size_t pitch, int width, int height,
+                       Rect skip);
 // The bytes as little-endian words, the last one padded with zeros and the
 // count mixed in after them: the file's checksum.
 uint64_t HashBytes(uint64_t state, const unsigned char* bytes, size_t count);

@@ -9,9 +9,9 @@
 #include "game/particles.h"
 #include "game/replay_hash.h"
 #include "game/replay_play.h"
+#include "game/replay_tiles.h"
 #include "game/scene.h"
 #include "game/scores.h"
-#include "graphics/frame_capture.h"
 #include "music/music.h"
 #include "platform/clock.h"
 
@@ -106,25 +106,6 @@ uint64_t HashRecords(uint64_t h) {
         if (!p.active) continue;  // a drop that has gone keeps its last values, unseen
         const int32_t v[] = {p.x, p.y, p.vx, p.vy, p.timer, p.frame};
         h = HashValues(h, v, 6);
-    }
-    return h;
-}
-
-uint64_t HashPixels(uint64_t h) {
-    const uint32_t* pixels = nullptr;
-    size_t pitch = 0;
-    int width = 0, height = 0;
-    if (!ReadBackBufferRows(&pixels, &pitch, &width, &height)) return HashWord(h, 0);
-    const Rect& u = ReplayUnhashedArea;
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = pixels + pitch * static_cast<size_t>(y);
-        if (y >= u.top && y < u.bottom && u.left < u.right) {
-            // The row on either side of the area left out.
-            h = HashPixelRow(h, row, u.left < width ? u.left : width);
-            if (u.right < width) h = HashPixelRow(h, row + u.right, width - u.right);
-        } else {
-            h = HashPixelRow(h, row, width);
-        }
     }
     return h;
 }
@@ -228,7 +209,7 @@ void SetFinishedGameHandler(void (*handler)(const Replay& replay)) {
 }
 
 uint64_t HashFrame(uint64_t state) {
-    return HashPixels(HashRecords(state));
+    return HashBackBufferTiles(HashRecords(state));
 }
 
 void InitReplayRecord() {

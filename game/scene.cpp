@@ -20,16 +20,16 @@ void InitSceneFlow() {
 }
 
 namespace {
-constexpr int32_t kFadeSteps = 24;
-constexpr int32_t kAccelStep = 85;  // 1/512 pixel per frame per frame, added each round
-constexpr const char* kBackgrounds[3] = {"BMP_BACK1", "BMP_BACK2", "BMP_BACK3"};
+constexpr int32_t FadeSteps = 24;
+constexpr int32_t AccelStep = 85;  // 1/512 pixel per frame per frame, added each round
+constexpr const char* Backgrounds[3] = {"BMP_BACK1", "BMP_BACK2", "BMP_BACK3"};
 
 struct TitlePiece {
     Rect source;
     int32_t x;
     int32_t y;
 };
-constexpr TitlePiece kTitlePieces[] = {
+constexpr TitlePiece TitlePieces[] = {
     {TitleLetteringPicture, 192, 112},
     {TitleVersionPicture, 284, 192},
     {TitleKeysPicture, 128, 292},
@@ -138,11 +138,11 @@ void AdvanceFade() {
 }
 
 int32_t Scaled(int32_t full) {
-    return sceneFlow.fadeStep * full / kFadeSteps;
+    return sceneFlow.fadeStep * full / FadeSteps;
 }
 
 void NextFadeStep() {
-    if (sceneFlow.fadeStep < kFadeSteps) ++sceneFlow.fadeStep;
+    if (sceneFlow.fadeStep < FadeSteps) ++sceneFlow.fadeStep;
 }
 }  // namespace
 
@@ -188,7 +188,7 @@ void StartGameAtRecord() {
 
 void LoadRoundBackground() {
     const int32_t index = sceneFlow.roundIndex;
-    ReloadSurfaceBitmap(kBackgrounds[index >= 0 && index < 3 ? index : 0], SurfaceBackground, 0);
+    ReloadSurfaceBitmap(Backgrounds[index >= 0 && index < 3 ? index : 0], SurfaceBackground, 0);
 }
 
 int IsRoundComplete() {
@@ -215,33 +215,33 @@ int StepFadeIn() {
     NextFadeStep();
     sceneFlow.IrisClip =
         Rect{320 - Scaled(320), 240 - Scaled(240), 320 + Scaled(320), 240 + Scaled(240)};
-    return sceneFlow.fadeStep == kFadeSteps ? 1 : 0;
+    return sceneFlow.fadeStep == FadeSteps ? 1 : 0;
 }
 
 int StepFadeOut() {
     NextFadeStep();
     sceneFlow.IrisClip = Rect{Scaled(320), Scaled(240), 640 - Scaled(320), 480 - Scaled(240)};
-    return sceneFlow.fadeStep == kFadeSteps ? 1 : 0;
+    return sceneFlow.fadeStep == FadeSteps ? 1 : 0;
 }
 
 void StartNewGame() {
-    sceneFlow.fallAccel = kAccelStep;
+    sceneFlow.fallAccel = AccelStep;
     scores.totalScore = 0;
     sceneFlow.roundIndex = 0;
     for (int32_t& score : scores.roundScores) score = 0;
     PlaySound(SoundReady);
-    ReloadSurfaceBitmap(kBackgrounds[0], SurfaceBackground, 0);
+    ReloadSurfaceBitmap(Backgrounds[0], SurfaceBackground, 0);
 }
 
 void AdvanceRound() {
     ++sceneFlow.roundIndex;
-    sceneFlow.fallAccel += kAccelStep;
+    sceneFlow.fallAccel += AccelStep;
     const int32_t index = sceneFlow.roundIndex;
-    if (index >= 0 && index < 3) ReloadSurfaceBitmap(kBackgrounds[index], SurfaceBackground, 0);
+    if (index >= 0 && index < 3) ReloadSurfaceBitmap(Backgrounds[index], SurfaceBackground, 0);
 }
 
 void DrawTitle() {
-    for (const TitlePiece& piece : kTitlePieces)
+    for (const TitlePiece& piece : TitlePieces)
         PutSurfaceClipped(ScreenRect, piece.x, piece.y, piece.source, SurfaceTitle);
 }
 

@@ -9,8 +9,8 @@
 Scores scores{};
 
 namespace {
-constexpr int32_t kRollStep = 6;
-constexpr uint32_t kStepsPerTick = 6;
+constexpr int32_t RollStep = 6;
+constexpr uint32_t StepsPerTick = 6;
 }  // namespace
 
 void InitScores() {
@@ -29,9 +29,9 @@ int RollRoundScore() {
     int32_t target = RoundTarget();
     int tick = 0;
     if (scores.shownScore < target) {
-        scores.shownScore += kRollStep;
+        scores.shownScore += RollStep;
         // The tick counter is never reset, so the rhythm runs on across rounds.
-        tick = ++scores.countTick % kStepsPerTick == 0;
+        tick = ++scores.countTick % StepsPerTick == 0;
     }
     if (scores.shownScore > target) scores.shownScore = target;
     return tick;

@@ -12,6 +12,22 @@ PendingFills pendingFills{};
 bool deferFills = true;
 bool retainFrames = true;
 FrameRecords records{};
+// The back buffer's tiles (the record's grid) written since they were last
+// taken; all of them when anything may have changed it without drawing here.
+bool touched[RecordRows][RecordColumns];
+bool allTouched = true;
+
+void Touch(Rect r) {
+    DisplaySurface* back = BackBuffer();
+    if (allTouched || !back) return;
+    const int tileWidth = RecordTileSpan(ServiceSurfaceWidth(back), RecordColumns);
+    const int tileHeight = RecordTileSpan(ServiceSurfaceHeight(back), RecordRows);
+    const int lastColumn = std::min((r.right - 1) / tileWidth, RecordColumns - 1);
+    const int lastRow = std::min((r.bottom - 1) / tileHeight, RecordRows - 1);
+    for (int row = r.top / tileHeight; row <= lastRow; ++row)
+        for (int column = r.left / tileWidth; column <= lastColumn; ++column)
+            touched[row][column] = true;
+}
 
 // Every write to the back buffer goes through these three and is noted, so
 // a presentation sends only what was written.
@@ -69,6 +85,7 @@ void FillNow(PendingFills* pending, Rect r, uint32_t colour) {
 
 // One area of a recorded frame, drawn with black fills of its own waiting.
 void DrawRecordedArea(const FrameRecord& record, Rect area) {
+    Touch(area);
     PendingFills pending{};
     for (int i = 0; i < record.count; ++i) {
         const DrawOperation& op = record.operations[i];
@@ -104,7 +121,9 @@ void KeyedCopy(int x, int y, Rect source, DisplaySurface* surface) {
     const Rect to = ScaleRect(destination), from = ScaleRect(source);
     // A copy that does not fit is refused whole either way.
     if (!FitsBackBuffer(to) || !FitsSurface(surface, from)) return;
-    if (!Record(DrawOperation{surface, to, from, 0})) CopyNow(&pendingFills, to, from, surface);
+    if (Record(DrawOperation{surface, to, from, 0})) return;
+    Touch(to);
+    CopyNow(&pendingFills, to, from, surface);
 }
 }  // namespace
 
@@ -137,7 +156,9 @@ void PutSurfaceClipped(Rect clip, int x, int y, Rect source, SurfaceId id) {
 void FillBackBuffer(Rect area, uint32_t colour) {
     const Rect r = ScaleRect(area);
     if (!FitsBackBuffer(r)) return;
-    if (!Record(DrawOperation{nullptr, r, Rect{}, colour})) FillNow(&pendingFills, r, colour);
+    if (Record(DrawOperation{nullptr, r, Rect{}, colour})) return;
+    Touch(r);  // a black fill left waiting as well: it is made in this area alone
+    FillNow(&pendingFills, r, colour);
 }
 
 void SettleBackBuffer() {
@@ -158,6 +179,7 @@ void SetDeferredFills(bool on) {
 
 void ForgetPendingFills() {
     pendingFills.count = 0;
+    allTouched = true;
     ResetFrameRecords(&records, 0, 0);
 }
 
@@ -165,6 +187,7 @@ void SurfaceAboutToChange() {
     // A recorded copy reads its picture as it is when the frame is drawn.
     SettleBackBuffer();
     ForgetRecordedFrame(&records);
+    allTouched = true;  // the back buffer among them, when it is restored
 }
 
 void FillSurface(const Rect* area, uint32_t colour, SurfaceId id) {
@@ -175,6 +198,18 @@ void FillSurface(const Rect* area, uint32_t colour, SurfaceId id) {
     ServiceColourFill(surface, ScaleRect(area ? *area : whole), colour);
     // A write drops a keyed surface's run-length encoding; encode it again now.
     PrepareServiceCopies(surface, BackBuffer());
+}
+
+bool TakeTouchedTiles(bool tiles[RecordRows][RecordColumns]) {
+    SettleBackBuffer();
+    const bool all = allTouched;
+    for (int row = 0; row < RecordRows; ++row)
+        for (int column = 0; column < RecordColumns; ++column) {
+            tiles[row][column] = all || touched[row][column];
+            touched[row][column] = false;
+        }
+    allTouched = false;
+    return all;
 }
 
 uint32_t MakeDisplayColour(uint32_t rgb) {

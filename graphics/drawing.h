@@ -4,6 +4,7 @@
 // is transparent in every keyed copy.
 #include <cstdint>
 
+#include "graphics/frame_record.h"
 #include "graphics/rect.h"
 #include "graphics/surface_slots.h"
 
@@ -24,6 +25,13 @@ void SetRetainedFrames(bool on);
 void FillSurface(const Rect* area, uint32_t colour, SurfaceId id);
 // rgb as 0x00BBGGRR; the back buffer's pixel value, black 0, or 0xFFFFFFFF without a back buffer.
 uint32_t MakeDisplayColour(uint32_t rgb);
+
+// Which tiles of the back buffer (the frame record's grid over it) may have
+// changed since the last call, once its drawing is made; true when all of
+// them are marked, as anything that writes it other than through these calls
+// marks them all (a back buffer made or restored, a picture changed). For the
+// one keeper of the back buffer's tile hashes: each call takes the marks.
+bool TakeTouchedTiles(bool tiles[RecordRows][RecordColumns]);
 
 // For the display and the surface table. The back buffer was made anew or let
 // go: no drawing is waiting on it and nothing is known of what it holds.

@@ -36,8 +36,8 @@ void Clear(FrameRecord* record) {
 void ResetFrameRecords(FrameRecords* records, int width, int height) {
     records->width = width;
     records->height = height;
-    records->tileWidth = std::max(1, (width + RecordColumns - 1) / RecordColumns);
-    records->tileHeight = std::max(1, (height + RecordRows - 1) / RecordRows);
+    records->tileWidth = RecordTileSpan(width, RecordColumns);
+    records->tileHeight = RecordTileSpan(height, RecordRows);
     records->previousShown = false;
     records->current = 0;
     for (FrameRecord& frame : records->frames) Clear(&frame);

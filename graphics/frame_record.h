@@ -25,6 +25,10 @@ struct DrawOperation {
 
 inline constexpr int RecordColumns = 20;
 inline constexpr int RecordRows = 15;
+// A tile's width (of extent, count tiles across) or height: the grid covers it.
+inline int RecordTileSpan(int extent, int count) {
+    return extent > 0 ? (extent + count - 1) / count : 1;
+}
 inline constexpr int RecordCapacity = 1024;
 // More operations than this over one tile: the tile is drawn every frame.
 inline constexpr int TileCapacity = 48;

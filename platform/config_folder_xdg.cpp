@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "platform/config_folder.h"
+#include "platform/xdg_folder.h"
 
 namespace {
 bool IsAbsolute(const char* path) {
@@ -52,21 +52,11 @@ bool IsOwnFileAtHome(const std::string& target) {
 }  // namespace
 
 std::string SettingsFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (IsAbsolute(config)) return std::string(config) + "/tobble";
-    const char* home = std::getenv("HOME");
-    if (IsAbsolute(home)) return std::string(home) + "/.config/tobble";
-    return "";
+    return XdgFolder("XDG_CONFIG_HOME", ".config", "tobble");
 }
 
 bool MakeSettingsFolder(const std::string& folder) {
-    if (folder.empty() || folder[0] != '/') return false;
-    // Each missing level in turn, 0700 as the convention asks.
-    for (size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1)) {
-        const std::string level = folder.substr(0, at);
-        if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (!MakeFolderLevels(folder)) return false;
     return IsFolder(folder);
 }
 

@@ -4,16 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "platform/data_folder.h"
+#include "platform/xdg_folder.h"
 
 namespace {
-bool IsAbsolute(const char* path) {
-    return path && path[0] == '/';
-}
-
 // A real folder of ours that only we may write to.
 bool IsPrivateFolder(const std::string& path) {
     struct stat info;
@@ -23,20 +17,11 @@ bool IsPrivateFolder(const std::string& path) {
 }  // namespace
 
 std::string ReplayFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (IsAbsolute(data)) return std::string(data) + "/tobble/replays";
-    const char* home = std::getenv("HOME");
-    if (IsAbsolute(home)) return std::string(home) + "/.local/share/tobble/replays";
-    return "";
+    return XdgFolder("XDG_DATA_HOME", ".local/share", "tobble/replays");
 }
 
 bool MakeReplayFolder(const std::string& folder) {
-    if (folder.empty() || folder[0] != '/') return false;
-    for (size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1)) {
-        const std::string level = folder.substr(0, at);
-        if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (!MakeFolderLevels(folder)) return false;
     // The game's own folder and the replays' both: no one else may put files there.
     return IsPrivateFolder(folder.substr(0, folder.rfind('/'))) && IsPrivateFolder(folder);
 }

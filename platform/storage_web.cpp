@@ -2,29 +2,120 @@
 
 #include <emscripten.h>
 
-// The folder "/tobble" is an IndexedDB-backed file system; its database is
-// named after the folder. A failure to reach the database (storage blocked or
-// private browsing) leaves the files in memory for the visit.
-EM_ASYNC_JS(void, MountPersistentFolder, (), {
+// The folder "/tobble" lives in the page's memory and is kept in IndexedDB
+// (Emscripten's IDBFS records: database "/tobble", one record a file, keyed
+// by its path, with its time, mode and bytes).
+//
+// Nothing the game does ever waits on the database: the folder is mounted
+// with IDBFS's file system but without its sync, so an fsync returns at once
+// (IDBFS would make it wait for a whole sync), and the records go to the
+// database after each write, in the background. The mount reads the records
+// itself, drops any it cannot read (IDBFS's own sync would stop inside the
+// database's callback at such a record, and every later sync with it), and
+// gives up after OpenTimeoutMs. Without storage (none in the browser, blocked
+// storage, private browsing, an open that never answers) the folder works in
+// memory for the visit.
+EM_ASYNC_JS(void, MountPersistentFolder, (int timeoutMs), {
+    var store = Module.tobbleStore = {mount : null, busy : false, again : false};
     try {
         FS.mkdir('/tobble');
-        FS.mount(IDBFS, {}, '/tobble');
     } catch (e) {
-        return;  // no folder at all: the current one keeps the best for the visit
+        return;
     }
-    await new Promise(function(done) {
+    var factory = null;
+    try {
+        factory = typeof indexedDB == 'undefined' ? null : indexedDB;
+    } catch (e) {
+        // blocked storage refuses even a look
+    }
+    if (!factory) return;
+    var type = Object.assign({}, IDBFS);
+    delete type.syncfs;
+    var mount;
+    try {
+        FS.mount(type, {}, '/tobble');
+        mount = FS.lookupPath('/tobble').node.mount;
+    } catch (e) {
+        return;
+    }
+    var found = await new Promise(function(resolve) {
+        var answered = false;
+        var answer = function(records) {
+            if (answered) return;
+            answered = true;
+            clearTimeout(timer);
+            resolve(records);
+        };
+        var timer = setTimeout(
+            function() { answer(null); }, timeoutMs);
+        IDBFS.getDB(
+            '/tobble', function(error, db) {
+                if (error || answered) return answer(null);
+                var records = [];
+                try {
+                    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+                    transaction.onerror = function(e) {
+                        e.preventDefault();
+                        answer(null);
+                    };
+                    transaction.objectStore(IDBFS.DB_STORE_NAME).openCursor().onsuccess =
+                        function(e) {
+                        var cursor = e.target.result;
+                        if (!cursor) return answer({db : db, records : records});
+                        records.push([ cursor.primaryKey, cursor.value ]);
+                        cursor.continue();
+                    };
+                } catch (e) {
+                    answer(null);
+                }
+            });
+    });
+    if (!found) return;
+    var readable = function(key, entry) {
+        if (typeof key != 'string' || key.indexOf('/tobble/') != 0 || !entry) return false;
+        var time = entry.timestamp;
+        if (!(time instanceof Date) || isNaN(time.getTime())) return false;
+        if (typeof entry.mode != 'number') return false;
+        return FS.isDir(entry.mode) ||
+               (FS.isFile(entry.mode) && ArrayBuffer.isView(entry.contents));
+    };
+    var dropped = [];
+    found.records.sort(function(a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
+    found.records.forEach(function(record) {
+        var key = record[0], entry = record[1];
+        if (!readable(key, entry)) return dropped.push(key);
         try {
-            FS.syncfs(
-                true, function() { done(); });
+            if (FS.isDir(entry.mode))
+                FS.mkdirTree(key, entry.mode);
+            else
+                FS.writeFile(key, new Uint8Array(entry.contents.buffer, entry.contents.byteOffset,
+                                                 entry.contents.byteLength));
+            FS.chmod(key, entry.mode);
+            FS.utime(key, entry.timestamp.getTime(), entry.timestamp.getTime());
         } catch (e) {
-            done();
+            dropped.push(key);
         }
     });
+    if (dropped.length) {
+        // Gone from the database before any later sync reads it: transactions
+        // on one store run in the order they were made.
+        try {
+            var transaction = found.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+            transaction.onerror = function(e) {
+                e.preventDefault();
+            };
+            var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+            dropped.forEach(function(key) { files.delete(key); });
+        } catch (e) {
+        }
+    }
+    store.mount = mount;
 });
 
 // One write to IndexedDB at a time; a write asked for while one runs follows it.
 EM_JS(void, SyncPersistentFolder, (), {
-    var store = Module.tobbleStore || (Module.tobbleStore = {busy : false, again : false});
+    var store = Module.tobbleStore;
+    if (!store || !store.mount) return;
     var run = function() {
         store.busy = true;
         var finished = function() {
@@ -35,7 +126,7 @@ EM_JS(void, SyncPersistentFolder, (), {
             }
         };
         try {
-            FS.syncfs(false, finished);
+            IDBFS.syncfs(store.mount, false, finished);
         } catch (e) {
             finished();
         }
@@ -46,9 +137,15 @@ EM_JS(void, SyncPersistentFolder, (), {
         run();
 });
 
+namespace {
+// Long enough for a slow disk's first open, short enough that a player
+// waits no longer than the start-up logo's second and a little.
+constexpr int OpenTimeoutMs = 1500;
+}  // namespace
+
 void OpenPersistentFiles() {
-    MountPersistentFolder();
-    // Where the mount failed, "/tobble" may not exist; the current folder stays.
+    MountPersistentFolder(OpenTimeoutMs);
+    // Where even the folder could not be made, the current one keeps the files.
     EM_ASM({
         try {
             FS.chdir('/tobble');

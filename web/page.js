@@ -1,28 +1,35 @@
-// The page around the game: sizing the canvas to a whole-number scale,
-// starting the sound at the first gesture, full screen, touch, the closing
-// screen, and the settings the game's build reads before it starts.
+// The page around the game: sizing the canvas, starting the sound, keeping
+// the keys with the game, touch (lanes, the pause choices, the menu bar's
+// popup), full screen, the closing screen, and the settings the game's build
+// reads before it starts.
 'use strict';
 (function () {
+  const stage = document.getElementById('stage');
   const canvas = document.getElementById('canvas');
   const soundHint = document.getElementById('sound-hint');
   const bar = document.getElementById('bar');
   const pauseButton = document.getElementById('pause');
   const pauseMenu = document.getElementById('pause-menu');
+  const touchMenu = document.getElementById('touch-menu');
   const params = new URLSearchParams(location.search);
 
   // The canvas is the playfield with our menu bar above it.
   const MENU_BAR = 20;
   const WIDTH = 640;
   const HEIGHT = 480 + MENU_BAR;
+  // A whole number of device pixels per game pixel where it fills this much
+  // of the room's limiting side; otherwise the exact fit.
+  const WHOLE_SCALE_FILL = 0.85;
   // A key is held at least this long, so the game's frame sees it down.
   const HOLD_MS = 40;
+
+  // A touch screen, known before the first touch so the page can say "tap".
+  const touchDevice = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+  if (touchDevice) document.body.classList.add('touch');
 
   window.Module = {
     canvas: canvas,
     preRun: [function () {
-      // Keys go to the game only while the canvas has the focus, so the
-      // page's own buttons and the browser's shortcuts keep working.
-      ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
       // ?love stands in for the marker file beside the program.
       if (params.has('love')) Module.FS.writeFile('/LOVE', '');
     }],
@@ -31,67 +38,122 @@
     onExit: showClosed,
   };
 
-  // The largest whole number of device pixels per game pixel that fits,
-  // at least one.
-  function fit() {
+  // The game pixel's size in CSS pixels for a room of roomX x roomY.
+  function scaleFor(roomX, roomY) {
     const ratio = window.devicePixelRatio || 1;
-    const full = document.fullscreenElement != null;
-    const roomX = window.innerWidth;
-    const roomY = window.innerHeight - (full ? 0 : 2 * bar.offsetHeight);
-    const scale = Math.max(1, Math.floor(Math.min(roomX * ratio / WIDTH, roomY * ratio / HEIGHT)));
-    canvas.style.width = (WIDTH * scale / ratio) + 'px';
-    canvas.style.height = (HEIGHT * scale / ratio) + 'px';
+    const exact = Math.min(roomX / WIDTH, roomY / HEIGHT);
+    const whole = Math.floor(exact * ratio);
+    return whole >= 1 && whole >= WHOLE_SCALE_FILL * exact * ratio ? whole / ratio : exact;
+  }
+
+  // The page's bar goes below the canvas or beside it, whichever leaves the
+  // larger game.
+  function fit() {
+    // The layout viewport, which a zoom leaves as it is (the window's inner
+    // size would follow anything wider than the screen on a phone).
+    const roomX = document.documentElement.clientWidth;
+    const roomY = document.documentElement.clientHeight;
+    const portrait = roomY > roomX;
+    document.body.classList.toggle('portrait', portrait);
+    const arrangements = [false, true].map(function (beside) {
+      stage.classList.toggle('beside', beside);
+      const scale = beside ? scaleFor(roomX - bar.offsetWidth, roomY)
+                           : scaleFor(roomX, roomY - bar.offsetHeight);
+      return {beside, scale};
+    });
+    const best = arrangements[1].scale > arrangements[0].scale ? arrangements[1] : arrangements[0];
+    stage.classList.toggle('beside', best.beside);
+    canvas.style.width = (WIDTH * best.scale) + 'px';
+    canvas.style.height = (HEIGHT * best.scale) + 'px';
+    placeOverGame(pauseMenu, 0);
+    placeOverGame(touchMenu, 0, true);
+  }
+
+  // An overlay's box: the playfield (below the menu bar), or only its
+  // top-left corner for a popup that sizes itself.
+  function placeOverGame(element, left, corner) {
+    const box = canvas.getBoundingClientRect();
+    const room = stage.getBoundingClientRect();
+    const unit = box.width / WIDTH;
+    element.style.left = (box.left - room.left + left * unit) + 'px';
+    element.style.top = (box.top - room.top + MENU_BAR * unit) + 'px';
+    if (corner) {
+      element.style.maxHeight = (box.height - MENU_BAR * unit) + 'px';
+      return;
+    }
+    element.style.width = box.width + 'px';
+    element.style.height = (box.height - MENU_BAR * unit) + 'px';
+    element.style.fontSize = Math.max(16, 20 * unit) + 'px';
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   fit();
 
-  // Browsers start audio only after a gesture; SDL made its audio context
-  // before one, so it is resumed at the first key, click or tap.
-  let soundStarted = false;
-  function startSound() {
-    if (soundStarted) return;
+  // Browsers start audio only after a gesture: a key, a click or the end of
+  // a tap (the start of one is not enough). SDL made its audio context
+  // before any, so every such gesture resumes it until it runs, and the hint
+  // stays until the sound really plays.
+  soundHint.textContent = touchDevice ? 'tap for sound' : 'click or press a key for sound';
+  function audioContext() {
     const sdl = Module.SDL2;
-    const context = sdl && sdl.audioContext;
-    if (context && context.state === 'suspended') context.resume();
-    // Without a context yet, SDL makes one after this gesture, which may start.
-    soundStarted = true;
-    // Out of sight but still in its place, so nothing moves under the pointer.
-    soundHint.style.visibility = 'hidden';
+    return sdl && sdl.audioContext;
   }
+  function showSoundState() {
+    const context = audioContext();
+    // Out of sight but still in its place, so nothing moves under the pointer.
+    if (context && context.state === 'running') soundHint.style.visibility = 'hidden';
+  }
+  function startSound() {
+    const context = audioContext();
+    if (!context || context.state === 'running') return;
+    if (!context.tobbleWatched) {
+      context.tobbleWatched = true;
+      context.addEventListener('statechange', showSoundState);
+    }
+    const resumed = context.resume();
+    if (resumed) resumed.then(showSoundState, function () {});
+  }
+  for (const type of ['keydown', 'click', 'mouseup', 'touchend']) {
+    document.addEventListener(type, startSound, {capture: true, passive: true});
+  }
+
+  // The page's buttons never keep the focus, so Space and Enter stay the
+  // game's and never press a button as well.
   function focusGame() {
     if (document.activeElement !== canvas) canvas.focus({preventScroll: true});
   }
-  for (const type of ['keydown', 'mousedown', 'touchstart']) {
-    document.addEventListener(type, startSound, {capture: true, passive: true});
-  }
-  canvas.addEventListener('mousedown', focusGame);
+  document.addEventListener('mousedown', function (event) {
+    if (event.target.closest('button')) event.preventDefault();
+    else focusGame();
+  });
+  window.addEventListener('load', focusGame);
 
-  // The browser's own keys (reload, full screen, its tools, anything with
-  // Ctrl or Cmd) never reach the game, which would keep them from the browser.
+  // Keys reach the game wherever the page has the focus (SDL hears them on
+  // the window). The browser's own keys (reload, full screen, its tools,
+  // anything with Ctrl or Cmd) never reach the game, which would keep them
+  // from the browser: this listener comes before SDL's on the window.
   function browserKey(event) {
     return event.key === 'F5' || event.key === 'F11' || event.key === 'F12' || event.ctrlKey ||
            event.metaKey;
   }
   for (const type of ['keydown', 'keyup', 'keypress']) {
     window.addEventListener(type, function (event) {
-      if (browserKey(event)) event.stopPropagation();
+      if (browserKey(event)) event.stopImmediatePropagation();
     }, {capture: true});
   }
-  window.addEventListener('load', focusGame);
 
   document.getElementById('fullscreen').addEventListener('click', function () {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else {
-      document.getElementById('stage').requestFullscreen().catch(function () {});
+      stage.requestFullscreen().catch(function () {});
     }
-    focusGame();
   });
 
   // Keys made by the page for touch: the DOM code is what the game reads.
   const KEYS = {
     Digit1: '1', Digit2: '2', Digit3: '3', Space: ' ', Escape: 'Escape', F1: 'F1', F2: 'F2',
+    ArrowDown: 'ArrowDown', ArrowRight: 'ArrowRight', Enter: 'Enter',
   };
   function sendKey(type, code) {
     canvas.dispatchEvent(new KeyboardEvent(type, {code: code, key: KEYS[code], bubbles: true}));
@@ -101,20 +163,103 @@
     setTimeout(function () { sendKey('keyup', code); }, HOLD_MS);
   }
 
+  // A click of the mouse on the canvas at (x, y) in canvas pixels.
+  function clickAt(x, y) {
+    const box = canvas.getBoundingClientRect();
+    const at = {
+      clientX: box.left + x * box.width / WIDTH, clientY: box.top + y * box.height / HEIGHT,
+      button: 0, bubbles: true,
+    };
+    canvas.dispatchEvent(new MouseEvent('mousemove', at));
+    canvas.dispatchEvent(new MouseEvent('mousedown', at));
+    canvas.dispatchEvent(new MouseEvent('mouseup', at));
+  }
+
+  // The menu bar for fingers. A tap on a title opens the game's own menu
+  // (the game stands still while it is open, as with the mouse) and over it
+  // a popup of the same items, large enough for a finger; the pick is made
+  // in the game's menu with its keys. The titles and items are the game's
+  // (app/menu_bar.cpp, app/menu_items_web.cpp): "Menu" from x 2, "Options"
+  // from x 39 to 94 on the bar.
+  const TITLES = [
+    {left: 2, right: 39, items: [['Reset'], ['About'], null, ['Close']]},
+    {left: 39, right: 94, items: [['Music', 'music'], ['Sound effects', 'sound-effects']]},
+  ];
+  // A sound switch as the settings file says it (on unless it says off).
+  function switchIsOn(key) {
+    try {
+      const text = new TextDecoder().decode(Module.FS.readFile('/tobble/settings.ini'));
+      const line = new RegExp('^\\s*' + key + '\\s*=\\s*(\\S+)', 'gim');
+      let value = 'on', found;
+      while ((found = line.exec(text)) !== null) value = found[1].toLowerCase();
+      return !['off', 'no', 'false', '0'].includes(value);
+    } catch (e) {
+      return true;
+    }
+  }
+  let menuOpen = null;  // the title whose popup shows
+  function openTouchMenu(title) {
+    menuOpen = title;
+    clickAt((title.left + title.right) / 2, MENU_BAR / 2);
+    touchMenu.replaceChildren();
+    let step = 0;
+    for (const item of title.items) {
+      if (!item) {
+        touchMenu.append(document.createElement('hr'));
+        continue;
+      }
+      const choice = document.createElement('button');
+      choice.type = 'button';
+      choice.textContent = item[0];
+      choice.dataset.steps = String(++step);
+      if (item[1] && switchIsOn(item[1])) choice.classList.add('on');
+      touchMenu.append(choice);
+    }
+    placeOverGame(touchMenu, title.left, true);
+    touchMenu.hidden = false;
+  }
+  function closeTouchMenu(steps) {
+    touchMenu.hidden = true;
+    menuOpen = null;
+    if (!steps) {
+      // A click on the bar beside the titles closes the game's menu and
+      // reaches nothing else (Escape would be seen by the game as well).
+      clickAt(WIDTH - 20, MENU_BAR / 2);
+      return;
+    }
+    for (let i = 0; i < steps; ++i) pressKey('ArrowDown');
+    pressKey('Enter');
+  }
+  touchMenu.addEventListener('click', function (event) {
+    const choice = event.target.closest('button');
+    if (choice) closeTouchMenu(Number(choice.dataset.steps));
+  });
+
   // Touch: a tap on the playfield throws into the lane under it, a tap
-  // anywhere else on the page is the space bar; the menu bar is the game's.
+  // anywhere else on the page is the space bar, a tap on the menu bar opens
+  // its popup. Two fingers are the browser's (zoom).
   let ended = false;  // the game has closed: nothing is sent to it any more
   function onTouch(event) {
     if (ended) return;
     document.body.classList.add('touch');
-    const touch = event.changedTouches[0];
+    if (event.touches.length > 1) return;
     if (event.target.closest('button, a')) return;
+    const touch = event.changedTouches[0];
+    event.preventDefault();
+    if (menuOpen) {
+      if (!event.target.closest('#touch-menu')) closeTouchMenu(0);
+      return;
+    }
+    if (!pauseMenu.hidden) return;
     const box = canvas.getBoundingClientRect();
     const x = (touch.clientX - box.left) * WIDTH / box.width;
     const y = (touch.clientY - box.top) * HEIGHT / box.height;
     const inside = x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT;
-    if (inside && y < MENU_BAR) return;
-    event.preventDefault();
+    if (inside && y < MENU_BAR) {
+      const title = TITLES.find((t) => x >= t.left && x < t.right);
+      if (title) openTouchMenu(title);
+      return;
+    }
     pressKey(inside ? 'Digit' + (1 + Math.floor(x * 3 / WIDTH)) : 'Space');
   }
   document.addEventListener('touchstart', onTouch, {passive: false});
@@ -122,7 +267,9 @@
   // The pause button stands in for Escape; the pause screen's choices
   // are F1, F2 and Escape again.
   pauseButton.addEventListener('click', function () {
+    if (menuOpen) closeTouchMenu(0);
     pressKey('Escape');
+    placeOverGame(pauseMenu, 0);
     pauseMenu.hidden = false;
   });
   pauseMenu.addEventListener('click', function (event) {
@@ -134,7 +281,7 @@
 
   function showClosed() {
     ended = true;
-    document.getElementById('stage').hidden = true;
+    stage.hidden = true;
     document.getElementById('closed').hidden = false;
     document.getElementById('play-again').href = location.href;
     if (document.fullscreenElement) document.exitFullscreen();

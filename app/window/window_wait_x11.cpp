@@ -34,7 +34,7 @@ int Bell() {
 // The kernel ends a timed wait up to its timer slack (50 us for a thread that
 // sets none) after the time asked. The poll asks that much earlier and the
 // rest is spun out, so the wait ends close after the deadline, never before.
-constexpr uint64_t kSlackNs = 50000;
+constexpr uint64_t SlackNs = 50000;
 }  // namespace
 
 bool AttachDisplayWait(WindowHandle window) {
@@ -71,8 +71,8 @@ DisplayWaitEnd WaitOnDisplay(uint64_t deadline) {
     for (;;) {
         const uint64_t ns = NanosUntilCounter(deadline);
         if (ns == 0) return DisplayWaitEnd::Deadline;
-        if (ns <= kSlackNs) continue;
-        const uint64_t asked = ns - kSlackNs;
+        if (ns <= SlackNs) continue;
+        const uint64_t asked = ns - SlackNs;
         const timespec timeout{static_cast<time_t>(asked / 1000000000),
                                static_cast<long>(asked % 1000000000)};
         pollfd watched[2] = {{connection.fd, POLLIN, 0}, {Bell(), POLLIN, 0}};

@@ -20,12 +20,12 @@ int main() {
         return 1;
     }
     for (int frame = 0; frame < 200; ++frame) ComposePlayFrame(frame);
-    constexpr int kFrames = 3000;
+    constexpr int Frames = 3000;
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < kFrames; ++frame) ComposePlayFrame(frame);
+    for (int frame = 0; frame < Frames; ++frame) ComposePlayFrame(frame);
     const std::chrono::duration<double, std::micro> spent =
         std::chrono::steady_clock::now() - start;
     std::printf("frame-bench " TOBBLE_BENCH_VARIANT " composed-play-frame-us %.2f\n",
-                spent.count() / kFrames);
+                spent.count() / Frames);
     return 0;
 }

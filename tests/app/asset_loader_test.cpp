@@ -42,9 +42,9 @@ std::vector<unsigned char> TinyBitmap() {
     return b;
 }
 
-const char* const kBitmapNames[] = {"BMP_ESCAPE", "BMP_CHARACTOR", "BMP_TITLE",  "BMP_BACK1",
-                                    "BMP_CHAINE", "BMP_TOBBLE",    "BMP_AME",    "BMP_DART",
-                                    "BMP_TEXT",   "BMP_ROGO",      "BMP_BLOOD1", "BMP_BLOOD2"};
+const char* const BitmapNames[] = {"BMP_ESCAPE", "BMP_CHARACTOR", "BMP_TITLE",  "BMP_BACK1",
+                                   "BMP_CHAINE", "BMP_TOBBLE",    "BMP_AME",    "BMP_DART",
+                                   "BMP_TEXT",   "BMP_ROGO",      "BMP_BLOOD1", "BMP_BLOOD2"};
 
 class AssetLoaderTest : public ::testing::Test {
   protected:
@@ -67,7 +67,7 @@ class AssetLoaderTest : public ::testing::Test {
     // The built-in bitmaps, less the one named.
     void Resources(const char* missing) {
         entries.clear();
-        for (const char* name : kBitmapNames)
+        for (const char* name : BitmapNames)
             if (!missing || std::strcmp(name, missing) != 0)
                 entries.push_back({ResourceBitmap, name, bitmap.data(), bitmap.size()});
         SetResourceTable(ResourceTable{entries.data(), entries.size()});

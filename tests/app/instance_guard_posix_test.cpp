@@ -51,24 +51,24 @@ void SendRaw(const std::string& path, const std::string& bytes) {
 class SavedEnvironment {
   public:
     SavedEnvironment() {
-        for (const char* name : kNames) {
+        for (const char* name : Names) {
             const char* value = std::getenv(name);
             saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
         }
     }
     ~SavedEnvironment() {
-        for (size_t i = 0; i < std::size(kNames); ++i) {
+        for (size_t i = 0; i < std::size(Names); ++i) {
             if (saved_[i])
-                setenv(kNames[i], saved_[i]->c_str(), 1);
+                setenv(Names[i], saved_[i]->c_str(), 1);
             else
-                unsetenv(kNames[i]);
+                unsetenv(Names[i]);
         }
     }
 
   private:
-    static constexpr const char* kNames[] = {"XDG_RUNTIME_DIR", "XDG_STATE_HOME",
-                                             "XDG_CACHE_HOME",  "HOME",
-                                             "DISPLAY",         "WAYLAND_DISPLAY"};
+    static constexpr const char* Names[] = {"XDG_RUNTIME_DIR", "XDG_STATE_HOME",
+                                            "XDG_CACHE_HOME",  "HOME",
+                                            "DISPLAY",         "WAYLAND_DISPLAY"};
     std::vector<std::optional<std::string>> saved_;
 };
 

@@ -11,19 +11,19 @@
 #include "app/instance_guard.h"
 
 namespace {
-constexpr const char* kName = "tobble-guard-test";
-const wchar_t* const kMutex = L"tobble-guard-test";
-const wchar_t* const kMapping = L"map_tobble-guard-test";
+constexpr const char* Name = "tobble-guard-test";
+const wchar_t* const Mutex = L"tobble-guard-test";
+const wchar_t* const Mapping = L"map_tobble-guard-test";
 
 bool MutexExists() {
-    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, kMutex);
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, Mutex);
     if (mutex) CloseHandle(mutex);
     return mutex != nullptr;
 }
 
 // The 4 bytes a later start reads, or nothing when there is no mapping.
 bool ReadMapping(uint32_t* value) {
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, kMapping);
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, Mapping);
     if (!mapping) return false;
     void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof *value);
     if (view) {
@@ -45,34 +45,34 @@ class InstanceGuardTest : public testing::Test {
 };
 
 TEST_F(InstanceGuardTest, SecondStartFindsTheMutexAndTheNamesGoWithTheFirst) {
-    ASSERT_EQ(CheckFirstInstance(&first, kName), 1);
+    ASSERT_EQ(CheckFirstInstance(&first, Name), 1);
     EXPECT_FALSE(first.anotherRuns);
     EXPECT_TRUE(MutexExists());
 
-    EXPECT_EQ(CheckFirstInstance(&second, kName), 0);
+    EXPECT_EQ(CheckFirstInstance(&second, Name), 0);
     EXPECT_TRUE(second.anotherRuns);
     EXPECT_EQ(second.mutex, nullptr) << "a second start holds nothing";
     EXPECT_TRUE(MutexExists()) << "the second start must not take the name away";
 
     ReleaseGuard(&first);
     EXPECT_FALSE(MutexExists());
-    EXPECT_EQ(CheckFirstInstance(&second, kName), 1);
+    EXPECT_EQ(CheckFirstInstance(&second, Name), 1);
 }
 
 TEST_F(InstanceGuardTest, TheMappingHoldsTheWindowFromPublishingToRelease) {
-    ASSERT_EQ(CheckFirstInstance(&first, kName), 1);
+    ASSERT_EQ(CheckFirstInstance(&first, Name), 1);
     uint32_t value = 1;
     EXPECT_FALSE(ReadMapping(&value)) << "published before the window exists";
     // A start now finds the mutex but no window, and leaves the first alone.
-    EXPECT_EQ(CheckFirstInstance(&second, kName), 0);
+    EXPECT_EQ(CheckFirstInstance(&second, Name), 0);
     EXPECT_TRUE(second.anotherRuns);
 
     // Without a system window (SDL's dummy driver) the handle published is 0,
     // which a later start never tries to bring forward.
-    ASSERT_EQ(PublishWindow(&first, kName, nullptr), 1);
+    ASSERT_EQ(PublishWindow(&first, Name, nullptr), 1);
     ASSERT_TRUE(ReadMapping(&value));
     EXPECT_EQ(value, 0u);
-    EXPECT_EQ(CheckFirstInstance(&second, kName), 0);
+    EXPECT_EQ(CheckFirstInstance(&second, Name), 0);
 
     ReleaseGuard(&first);
     EXPECT_FALSE(ReadMapping(&value)) << "the mapping outlived the guard";
@@ -82,7 +82,7 @@ TEST_F(InstanceGuardTest, TheMappingHoldsTheWindowFromPublishingToRelease) {
 }
 
 TEST_F(InstanceGuardTest, PublishingNeedsTheMutex) {
-    EXPECT_EQ(PublishWindow(&first, kName, nullptr), 0);
+    EXPECT_EQ(PublishWindow(&first, Name, nullptr), 0);
     uint32_t value = 0;
     EXPECT_FALSE(ReadMapping(&value));
 }

@@ -232,7 +232,7 @@ int32_t ScoreOf(const std::string& line) {
     return std::atoi(line.c_str() + 6);  // "score S frames ..."
 }
 
-constexpr Session kSessions[] = {
+constexpr Session Sessions[] = {
     {0x2545F491u, 2, -1, false, 900},   // a first best and a second game
     {0x9E3779B9u, 1, -1, true, 900},    // the LOVE marker: tears
     {0x1B873593u, 2, 1400, false, 40},  // a guest can come; darts thrown early
@@ -244,7 +244,7 @@ TEST(ReplayGameTest, EveryFinishedGamePlaysBackToItsScoreAndHash) {
         std::getenv("TOBBLE_WRITE_REPLAYS") ? std::getenv("TOBBLE_WRITE_REPLAYS") : "";
     bool guest = false, early = false;
     int index = 0;
-    for (const Session& s : kSessions) {
+    for (const Session& s : Sessions) {
         const TempFolder temp;
         const Outcome outcome = PlaySession(temp, s);
         ASSERT_EQ(outcome.replays.size(), static_cast<size_t>(s.games));

@@ -8,21 +8,21 @@ namespace {
 using GameRandomTest = GameplayTest;
 
 // The first values of the classic generator from state 1.
-constexpr int32_t kClassic[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+constexpr int32_t Classic[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
 
 TEST_F(GameRandomTest, FollowsTheClassicSequenceFromOne) {
-    for (int32_t expected : kClassic) EXPECT_EQ(GameRandom(0, 32767), expected);
+    for (int32_t expected : Classic) EXPECT_EQ(GameRandom(0, 32767), expected);
     InitGameRandom();
-    EXPECT_EQ(GameRandom(0, 32767), kClassic[0]);
+    EXPECT_EQ(GameRandom(0, 32767), Classic[0]);
 }
 
 TEST_F(GameRandomTest, DiscardsAsManyValuesAsTheClockSeconds) {
     fakeSeconds = 3;
-    EXPECT_EQ(GameRandom(0, 32767), kClassic[3]);
+    EXPECT_EQ(GameRandom(0, 32767), Classic[3]);
     fakeSeconds = 1;
-    EXPECT_EQ(GameRandom(0, 32767), kClassic[5]);
+    EXPECT_EQ(GameRandom(0, 32767), Classic[5]);
     fakeSeconds = 0;
-    EXPECT_EQ(GameRandom(0, 32767), kClassic[6]);
+    EXPECT_EQ(GameRandom(0, 32767), Classic[6]);
 }
 
 TEST_F(GameRandomTest, TakesTheValueModuloTheSpanAboveLow) {
@@ -34,7 +34,7 @@ TEST_F(GameRandomTest, TakesTheValueModuloTheSpanAboveLow) {
 TEST_F(GameRandomTest, AReversedRangeGivesItsLowEndAndStillTakesAValue) {
     EXPECT_EQ(GameRandom(10, 3), 10);
     EXPECT_EQ(GameRandom(0, -1), 0);
-    EXPECT_EQ(GameRandom(0, 32767), kClassic[2]) << "each call took one value";
+    EXPECT_EQ(GameRandom(0, 32767), Classic[2]) << "each call took one value";
 }
 
 TEST_F(GameRandomTest, StaysInRangeAndReachesBothEnds) {

@@ -97,7 +97,9 @@ TEST(ReplayFormatTest, DamagedAndForeignFilesAreRefusedWithTheirReason) {
         {"empty", [](std::vector<unsigned char>* b) { b->clear(); }, ReplayFault::NotAReplay},
         {"a bitmap", [](std::vector<unsigned char>* b) { (*b)[0] = 'B', (*b)[1] = 'M'; },
          ReplayFault::NotAReplay},
-        {"format 2", [](std::vector<unsigned char>* b) { (*b)[8] = 2; }, ReplayFault::OtherFormat},
+        {"format 1 (hashed row by row)", [](std::vector<unsigned char>* b) { (*b)[8] = 1; },
+         ReplayFault::OtherFormat},
+        {"format 3", [](std::vector<unsigned char>* b) { (*b)[8] = 3; }, ReplayFault::OtherFormat},
         {"a flipped bit", [](std::vector<unsigned char>* b) { (*b)[40] ^= 4; },
          ReplayFault::Corrupt},
         {"a flipped checksum", [](std::vector<unsigned char>* b) { b->back() ^= 1; },
@@ -164,11 +166,11 @@ TEST(ReplayHashTest, WordsAndRowsMixEveryBitAndTheOrder) {
     const int32_t ab[] = {1, 2}, ba[] = {2, 1};
     EXPECT_NE(HashValues(ReplayHashStart, ab, 2), HashValues(ReplayHashStart, ba, 2));
     uint32_t row[640] = {};
-    const uint64_t black = HashPixelRow(ReplayHashStart, row, 640);
+    const uint64_t black = HashPixelTile(ReplayHashStart, row, 640, 640, 1, Rect{});
     row[639] = 1;
-    EXPECT_NE(HashPixelRow(ReplayHashStart, row, 640), black);
+    EXPECT_NE(HashPixelTile(ReplayHashStart, row, 640, 640, 1, Rect{}), black);
     row[639] = 0xFF000000u;  // the top byte is not part of a pixel
-    EXPECT_EQ(HashPixelRow(ReplayHashStart, row, 640), black);
+    EXPECT_EQ(HashPixelTile(ReplayHashStart, row, 640, 640, 1, Rect{}), black);
     // Fixed values: the same on every platform and build, for ever.
     const unsigned char bytes[] = {'t', 'o', 'b', 'b', 'l', 'e', '!', '?', 'x'};
     EXPECT_EQ(FinishHash(HashBytes(ReplayHashStart, bytes, sizeof bytes)), 0x48fc38b3e58e8583ull);

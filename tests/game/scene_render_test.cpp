@@ -14,10 +14,10 @@
 #include "graphics/surface_table.h"
 
 namespace {
-constexpr uint32_t kBackground = 0x203040;
-constexpr uint32_t kChain = 0x808080;
-constexpr uint32_t kSeal = 0xE0E0F0;
-constexpr uint32_t kDrop = 0x0000C0;  // 0x00BBGGRR: red
+constexpr uint32_t Background = 0x203040;
+constexpr uint32_t Chain = 0x808080;
+constexpr uint32_t Seal = 0xE0E0F0;
+constexpr uint32_t Drop = 0x0000C0;  // 0x00BBGGRR: red
 
 void MakePicture(SurfaceId id, int width, int height, uint32_t rgb) {
     ASSERT_EQ(CreateBlankSurface(width, height, id), 1);
@@ -29,15 +29,15 @@ class SceneRenderTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(InitDisplay(nullptr, ""), 1);
         ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);
-        MakePicture(SurfaceBackground, 640, 480, kBackground);
-        MakePicture(SurfaceChain, 48, 120, kChain);
+        MakePicture(SurfaceBackground, 640, 480, Background);
+        MakePicture(SurfaceChain, 48, 120, Chain);
         // A hole in the chain picture: black is see-through.
         const Rect hole{20, 80, 28, 90};
         FillSurface(&hole, MakeDisplayColour(0), SurfaceChain);
-        MakePicture(SurfaceSeal, 584, 280, kSeal);
+        MakePicture(SurfaceSeal, 584, 280, Seal);
         MakePicture(SurfaceDart, 56, 72, 0x00FFFF);
         MakePicture(TextSheet, 240, 88, 0xFFFFFF);
-        MakePicture(SurfaceRedDrops, 64, 16, kDrop);
+        MakePicture(SurfaceRedDrops, 64, 16, Drop);
 
         InitSceneFlow();
         InitLanes();
@@ -68,14 +68,14 @@ TEST_F(SceneRenderTest, IrisCutsTheSceneAndDropsFlyOutsideIt) {
         int x, y;
         uint32_t rgb;
     } probes[] = {
-        {"background inside the iris", 200, 300, kBackground},
+        {"background inside the iris", 200, 300, Background},
         {"background outside the iris stays black", 100, 300, 0},
-        {"the middle chain inside the iris", 320, 130, kChain},
+        {"the middle chain inside the iris", 320, 130, Chain},
         {"the middle chain above the iris is cut", 320, 100, 0},
-        {"the hole in the chain shows the background", 320, 150, kBackground},
+        {"the hole in the chain shows the background", 320, 150, Background},
         {"the left lane lies wholly outside the iris", 120, 150, 0},
-        {"the middle seal's head inside the iris", 320, 200, kSeal},
-        {"a drop outside the iris is drawn", 50, 49, kDrop},
+        {"the middle seal's head inside the iris", 320, 200, Seal},
+        {"a drop outside the iris is drawn", 50, 49, Drop},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(BackBufferPixel(p.x, p.y), MakeDisplayColour(p.rgb)) << p.what;

@@ -11,7 +11,7 @@
 #include "graphics/surface_table.h"
 
 namespace {
-constexpr SurfaceId kSprite = 5;
+constexpr SurfaceId SpriteSlot = 5;
 
 // Every pixel of the 16 x 16 sprite has its own value: column and row + 1.
 uint32_t SpriteValue(int column, int row) {
@@ -28,11 +28,11 @@ class DrawingTest : public ::testing::Test {
         ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, magnification), 1);
     }
     void MakeSprite() {
-        ASSERT_EQ(CreateBlankSurface(16, 16, kSprite), 1);
+        ASSERT_EQ(CreateBlankSurface(16, 16, SpriteSlot), 1);
         for (int row = 0; row < 16; ++row)
             for (int column = 0; column < 16; ++column) {
                 Rect cell{column, row, column + 1, row + 1};
-                FillSurface(&cell, SpriteValue(column, row), kSprite);
+                FillSurface(&cell, SpriteValue(column, row), SpriteSlot);
             }
     }
 };
@@ -53,7 +53,7 @@ struct ClipCase {
     int sourceLeft, sourceTop;  // which source pixel lands at drawn's top-left
 };
 
-const ClipCase kClipCases[] = {
+const ClipCase ClipCases[] = {
     {"right edge trims", ScreenRect, 630, 100, {0, 0, 16, 16}, {630, 100, 640, 116}, 0, 0},
     {"left edge trims", ScreenRect, -5, 100, {0, 0, 16, 16}, {0, 100, 11, 116}, 5, 0},
     {"touching the right edge is whole",
@@ -87,7 +87,7 @@ class ClipTest : public DrawingTest, public ::testing::WithParamInterface<ClipCa
 TEST_P(ClipTest, DrawsExactlyTheTrimmedPart) {
     const ClipCase& c = GetParam();
     MakeSprite();
-    PutSurfaceClipped(c.clip, c.x, c.y, c.source, kSprite);
+    PutSurfaceClipped(c.clip, c.x, c.y, c.source, SpriteSlot);
     const Rect& d = c.drawn;
     const int area = (d.right - d.left) * (d.bottom - d.top);
     EXPECT_EQ(CountLitPixels(), area);
@@ -98,7 +98,7 @@ TEST_P(ClipTest, DrawsExactlyTheTrimmedPart) {
                 << "at " << x << ", " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ClipTest, ::testing::ValuesIn(kClipCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, ClipTest, ::testing::ValuesIn(ClipCases), [](const auto& info) {
     std::string name = info.param.what;
     for (char& ch : name)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -107,15 +107,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClipTest, ::testing::ValuesIn(kClipCases), [](co
 
 TEST_F(DrawingTest, PutSurfaceDrawsWholePicturesAndRefusesOnesReachingOutside) {
     MakeSprite();
-    PutSurface(8, 8, Rect{0, 0, 16, 16}, kSprite);
+    PutSurface(8, 8, Rect{0, 0, 16, 16}, SpriteSlot);
     EXPECT_EQ(CountLitPixels(), 256);
     EXPECT_EQ(BackBufferPixel(8, 8), SpriteValue(0, 0));
     EXPECT_EQ(BackBufferPixel(23, 23), SpriteValue(15, 15));
     // No trimming: a picture not wholly on the back buffer is refused whole.
-    for (int x : {-1, 625, 640}) PutSurface(x, 100, Rect{0, 0, 16, 16}, kSprite);
-    PutSurface(100, 470, Rect{0, 0, 16, 16}, kSprite);
+    for (int x : {-1, 625, 640}) PutSurface(x, 100, Rect{0, 0, 16, 16}, SpriteSlot);
+    PutSurface(100, 470, Rect{0, 0, 16, 16}, SpriteSlot);
     // Nor a source reaching outside its own picture.
-    PutSurface(300, 300, Rect{8, 8, 24, 24}, kSprite);
+    PutSurface(300, 300, Rect{8, 8, 24, 24}, SpriteSlot);
     EXPECT_EQ(CountLitPixels(), 256);
 }
 
@@ -123,11 +123,11 @@ TEST_F(DrawingTest, KeyedCopiesLeaveOutEveryBlackPixel) {
     MakeSprite();
     // Black inside the picture: an outline column and a hole in the middle.
     Rect column{3, 0, 4, 16}, hole{6, 6, 10, 10};
-    FillSurface(&column, MakeDisplayColour(0), kSprite);
-    FillSurface(&hole, 0, kSprite);
+    FillSurface(&column, MakeDisplayColour(0), SpriteSlot);
+    FillSurface(&hole, 0, SpriteSlot);
     const uint32_t ground = MakeDisplayColour(0x00FF00);
     FillBackBuffer(Rect{0, 0, 64, 64}, ground);
-    PutSurface(10, 10, Rect{0, 0, 16, 16}, kSprite);
+    PutSurface(10, 10, Rect{0, 0, 16, 16}, SpriteSlot);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const bool black = x == 3 || (x >= 6 && x < 10 && y >= 6 && y < 10);
@@ -207,10 +207,10 @@ TEST_F(DrawingTest, MakeDisplayColourMapsBgrToTheBackBuffersFormat) {
 TEST_F(DrawingTest, NothingIsDrawnWithoutADisplay) {
     MakeSprite();
     ReleaseDisplay(nullptr);
-    PutSurface(0, 0, Rect{0, 0, 16, 16}, kSprite);
+    PutSurface(0, 0, Rect{0, 0, 16, 16}, SpriteSlot);
     FillBackBuffer(ScreenRect, 0xFFFFFF);
     EXPECT_EQ(BackBufferPixel(0, 0), 0u);
-    EXPECT_EQ(SurfaceTable[kSprite].surface, nullptr);
+    EXPECT_EQ(SurfaceTable[SpriteSlot].surface, nullptr);
 }
 }  // namespace
 
@@ -233,36 +233,36 @@ std::vector<uint64_t> RandomFrames(int magnification, Way way) {
     EXPECT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, magnification), 1);
     SetDeferredFills(way.deferred);
     SetRetainedFrames(way.retained);
-    constexpr SurfaceId kKeyed = 1, kOpaque = 2, kBackground = 3;
-    EXPECT_EQ(CreateBlankSurface(16, 16, kKeyed), 1);
+    constexpr SurfaceId Keyed = 1, kOpaque = 2, Background = 3;
+    EXPECT_EQ(CreateBlankSurface(16, 16, Keyed), 1);
     EXPECT_EQ(CreateBlankSurface(64, 48, kOpaque), 1);
-    EXPECT_EQ(CreateBlankSurface(640, 480, kBackground), 1);
+    EXPECT_EQ(CreateBlankSurface(640, 480, Background), 1);
     auto paintKeyed = [](int shift) {
         for (int row = 0; row < 16; ++row)
             for (int column = 0; column < 16; ++column) {
                 Rect cell{column, row, column + 1, row + 1};
                 const bool hole = (row + column + shift) % 3 == 0;
-                FillSurface(&cell, hole ? 0 : SpriteValue(column, row), kKeyed);
+                FillSurface(&cell, hole ? 0 : SpriteValue(column, row), Keyed);
             }
     };
     paintKeyed(0);
     FillSurface(nullptr, MakeDisplayColour(0x3060C0), kOpaque);
-    FillSurface(nullptr, MakeDisplayColour(0x804020), kBackground);
+    FillSurface(nullptr, MakeDisplayColour(0x804020), Background);
     const Rect stripe{0, 100, 640, 120};
-    FillSurface(&stripe, MakeDisplayColour(0x20FF20), kBackground);
+    FillSurface(&stripe, MakeDisplayColour(0x20FF20), Background);
     uint32_t seed = 777;
     auto next = [&seed](int n) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
     };
-    constexpr int kOperations = 60;
-    uint32_t operationSeeds[kOperations];
+    constexpr int Operations = 60;
+    uint32_t operationSeeds[Operations];
     for (uint32_t& s : operationSeeds) s = static_cast<uint32_t>(next(1 << 30));
     int inset = 0;
     for (int frame = 0; frame < 60; ++frame) {
-        const int changes = next(6) == 0 ? kOperations : next(4);
+        const int changes = next(6) == 0 ? Operations : next(4);
         for (int i = 0; i < changes; ++i)
-            operationSeeds[next(kOperations)] = static_cast<uint32_t>(next(1 << 30));
+            operationSeeds[next(Operations)] = static_cast<uint32_t>(next(1 << 30));
         if (next(4) == 0) inset = next(4) == 0 ? 0 : next(240);
         const bool repaint = next(8) == 0;
         if (repaint && next(2)) paintKeyed(frame);
@@ -270,9 +270,9 @@ std::vector<uint64_t> RandomFrames(int magnification, Way way) {
         if (inset < 200) {
             // The background through an iris, as a frame draws it first.
             const Rect iris{inset, inset * 3 / 4, 640 - inset, 480 - inset * 3 / 4};
-            PutSurfaceClipped(iris, 0, 0, ScreenRect, kBackground);
+            PutSurfaceClipped(iris, 0, 0, ScreenRect, Background);
         }
-        for (int op = 0; op < kOperations; ++op) {
+        for (int op = 0; op < Operations; ++op) {
             uint32_t local = operationSeeds[op];
             auto pick = [&local](int n) {
                 local = local * 1103515245u + 12345u;
@@ -291,16 +291,16 @@ std::vector<uint64_t> RandomFrames(int magnification, Way way) {
                     PutSurfaceClipped(area, x - 8, y - 8, Rect{0, 0, 64, 48}, kOpaque);
                     break;
                 case 3:
-                    PutSurface(x, y, Rect{pick(8), pick(8), 8 + pick(9), 8 + pick(9)}, kKeyed);
+                    PutSurface(x, y, Rect{pick(8), pick(8), 8 + pick(9), 8 + pick(9)}, Keyed);
                     break;
                 case 4:
                     if (pick(10) == 0) BackBufferPixel(pick(640), pick(480));  // a look between
                     break;
                 default:
-                    PutSurfaceClipped(ScreenRect, x, y, Rect{0, 0, 16, 16}, kKeyed);
+                    PutSurfaceClipped(ScreenRect, x, y, Rect{0, 0, 16, 16}, Keyed);
                     break;
             }
-            if (repaint && op == kOperations / 2) paintKeyed(frame + 1);  // in mid-frame
+            if (repaint && op == Operations / 2) paintKeyed(frame + 1);  // in mid-frame
         }
         uint64_t hash = 1469598103934665603ull;
         for (int py = 0; py < 480 * magnification; ++py)

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kBar = 20;
+constexpr int Bar = 20;
 
 bool Same(const Rect& a, const Rect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -23,51 +23,51 @@ TEST(PresentationScaleTest, LayoutsPutThePictureAtTheLargestWholeScaleThatFits) 
         Rect bar;
     };
     const Case cases[] = {
-        {"today's window", WindowLayout(640, 500, kBar), 1, {0, 20, 640, 500}, {0, 0, 640, 20}},
+        {"today's window", WindowLayout(640, 500, Bar), 1, {0, 20, 640, 500}, {0, 0, 640, 20}},
         {"the same by the client offset",
-         ClientOffsetLayout(0, kBar),
+         ClientOffsetLayout(0, Bar),
          1,
          {0, 20, 640, 500},
          {0, 0, 640, 20}},
-        {"a 2x window", WindowLayout(1280, 1000, kBar), 2, {0, 40, 1280, 1000}, {0, 0, 1280, 40}},
-        {"a 3x window", WindowLayout(1920, 1500, kBar), 3, {0, 60, 1920, 1500}, {0, 0, 1920, 60}},
+        {"a 2x window", WindowLayout(1280, 1000, Bar), 2, {0, 40, 1280, 1000}, {0, 0, 1280, 40}},
+        {"a 3x window", WindowLayout(1920, 1500, Bar), 3, {0, 60, 1920, 1500}, {0, 0, 1920, 60}},
         {"a window a pixel short of 2x",
-         WindowLayout(1280, 999, kBar),
+         WindowLayout(1280, 999, Bar),
          1,
          {320, 269, 960, 749},
          {320, 249, 960, 269}},
         {"maximised on 1080p: 2x, centred",
-         WindowLayout(1920, 1061, kBar),
+         WindowLayout(1920, 1061, Bar),
          2,
          {320, 70, 1600, 1030},
          {320, 30, 1600, 70}},
         {"smaller than 1x: from the corner",
-         WindowLayout(600, 400, kBar),
+         WindowLayout(600, 400, Bar),
          1,
          {0, 20, 640, 500},
          {0, 0, 640, 20}},
         {"full screen 1080p, bar hidden",
-         FullScreenLayout(1920, 1080, kBar, false),
+         FullScreenLayout(1920, 1080, Bar, false),
          2,
          {320, 60, 1600, 1020},
          {0, 0, 0, 0}},
         {"full screen 1080p, bar right above",
-         FullScreenLayout(1920, 1080, kBar, true),
+         FullScreenLayout(1920, 1080, Bar, true),
          2,
          {320, 60, 1600, 1020},
          {320, 20, 1600, 60}},
         {"full screen 1440p: no room, the bar over the top",
-         FullScreenLayout(2560, 1440, kBar, true),
+         FullScreenLayout(2560, 1440, Bar, true),
          3,
          {320, 0, 2240, 1440},
          {320, 0, 2240, 60}},
         {"full screen 4K: 4x",
-         FullScreenLayout(3840, 2160, kBar, true),
+         FullScreenLayout(3840, 2160, Bar, true),
          4,
          {640, 120, 3200, 2040},
          {640, 40, 3200, 120}},
         {"full screen 8K goes past the window's sizes",
-         FullScreenLayout(7680, 4320, kBar, false),
+         FullScreenLayout(7680, 4320, Bar, false),
          9,
          {960, 0, 6720, 4320},
          {0, 0, 0, 0}},
@@ -89,10 +89,10 @@ TEST(PresentationScaleTest, FittingCountsWholeScalesOnly) {
 }
 
 TEST(PresentationScaleTest, PointsMapToTheirPlayfieldPixelRoundingDown) {
-    const PresentationLayout window2x = WindowLayout(1280, 1000, kBar);
-    const PresentationLayout maximised = WindowLayout(1920, 1061, kBar);
-    const PresentationLayout over = FullScreenLayout(2560, 1440, kBar, true);
-    const PresentationLayout hidden = FullScreenLayout(2560, 1440, kBar, false);
+    const PresentationLayout window2x = WindowLayout(1280, 1000, Bar);
+    const PresentationLayout maximised = WindowLayout(1920, 1061, Bar);
+    const PresentationLayout over = FullScreenLayout(2560, 1440, Bar, true);
+    const PresentationLayout hidden = FullScreenLayout(2560, 1440, Bar, false);
     struct Case {
         const char* what;
         const PresentationLayout& layout;
@@ -122,16 +122,16 @@ TEST(PresentationScaleTest, PointsMapToTheirPlayfieldPixelRoundingDown) {
 }
 
 TEST(PresentationScaleTest, OnlyABarOverThePlayfieldCoversRows) {
-    EXPECT_EQ(RowsUnderBar(WindowLayout(640, 500, kBar)), 0);
-    EXPECT_EQ(RowsUnderBar(WindowLayout(1920, 1061, kBar)), 0);
-    EXPECT_EQ(RowsUnderBar(FullScreenLayout(1920, 1080, kBar, true)), 0);
-    EXPECT_EQ(RowsUnderBar(FullScreenLayout(2560, 1440, kBar, true)), 20);
-    EXPECT_EQ(RowsUnderBar(FullScreenLayout(2560, 1440, kBar, false)), 0);
+    EXPECT_EQ(RowsUnderBar(WindowLayout(640, 500, Bar)), 0);
+    EXPECT_EQ(RowsUnderBar(WindowLayout(1920, 1061, Bar)), 0);
+    EXPECT_EQ(RowsUnderBar(FullScreenLayout(1920, 1080, Bar, true)), 0);
+    EXPECT_EQ(RowsUnderBar(FullScreenLayout(2560, 1440, Bar, true)), 20);
+    EXPECT_EQ(RowsUnderBar(FullScreenLayout(2560, 1440, Bar, false)), 0);
     // 1920 x 1200 at 2x: 120 rows above the playfield, the bar takes 40.
-    EXPECT_EQ(RowsUnderBar(FullScreenLayout(1920, 1200, kBar, true)), 0);
+    EXPECT_EQ(RowsUnderBar(FullScreenLayout(1920, 1200, Bar, true)), 0);
     // 1366 x 768 at 1x: 144 rows free.
-    EXPECT_EQ(RowsUnderBar(FullScreenLayout(1366, 768, kBar, true)), 0);
+    EXPECT_EQ(RowsUnderBar(FullScreenLayout(1366, 768, Bar, true)), 0);
     // 1280 x 490 at 1x: 5 rows free, the bar's other 15 cover the playfield.
-    EXPECT_EQ(RowsUnderBar(FullScreenLayout(1280, 490, kBar, true)), 15);
+    EXPECT_EQ(RowsUnderBar(FullScreenLayout(1280, 490, Bar, true)), 15);
 }
 }  // namespace

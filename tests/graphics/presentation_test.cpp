@@ -13,7 +13,7 @@
 #include "graphics/sdl_presenter.h"
 
 namespace {
-constexpr int kBar = 20;  // the menu bar's rows above the playfield
+constexpr int Bar = 20;  // the menu bar's rows above the playfield
 SDL_Window* current = nullptr;
 
 class PresentationTest : public ::testing::TestWithParam<bool> {
@@ -29,13 +29,13 @@ class PresentationTest : public ::testing::TestWithParam<bool> {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     void Open(int magnification) {
-        window = SDL_CreateWindow("test", 0, 0, 640 * magnification, 480 * magnification + kBar,
+        window = SDL_CreateWindow("test", 0, 0, 640 * magnification, 480 * magnification + Bar,
                                   SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         current = window;
         ASSERT_EQ(InitDisplay(window, ""), 1);
         ASSERT_EQ(CreateDisplaySurfaces(window, 640, 480, magnification), 1);
-        SetClientOffset(0, kBar);
+        SetClientOffset(0, Bar);
     }
     void Close() {
         ReleaseDisplay(window);
@@ -57,27 +57,27 @@ class PresentationTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(PresentationTest, TheFirstFrameIsBlackAndFramesLandBelowTheMenuBar) {
-    std::vector<uint32_t> bar(640 * kBar, 0xC0C0C0);
-    SetMenuBarPicture(bar.data(), 640, kBar);
+    std::vector<uint32_t> bar(640 * Bar, 0xC0C0C0);
+    SetMenuBarPicture(bar.data(), 640, Bar);
     ASSERT_EQ(PresentFrame(), 1);
     EXPECT_EQ(WindowPixel(0, 0), 0xC0C0C0u);
-    EXPECT_EQ(WindowPixel(639, kBar - 1), 0xC0C0C0u);
-    EXPECT_EQ(WindowPixel(0, kBar), 0u);
-    EXPECT_EQ(WindowPixel(639, kBar + 479), 0u);
+    EXPECT_EQ(WindowPixel(639, Bar - 1), 0xC0C0C0u);
+    EXPECT_EQ(WindowPixel(0, Bar), 0u);
+    EXPECT_EQ(WindowPixel(639, Bar + 479), 0u);
 
     FillBackBuffer(Rect{0, 0, 1, 1}, MakeDisplayColour(0x0000FF));
     FillBackBuffer(Rect{639, 479, 640, 480}, MakeDisplayColour(0xFF0000));
     ASSERT_EQ(PresentFrame(), 1);
-    EXPECT_EQ(WindowPixel(0, kBar), 0xFF0000u);
-    EXPECT_EQ(WindowPixel(639, kBar + 479), 0x0000FFu);
-    EXPECT_EQ(WindowPixel(1, kBar), 0u);
+    EXPECT_EQ(WindowPixel(0, Bar), 0xFF0000u);
+    EXPECT_EQ(WindowPixel(639, Bar + 479), 0x0000FFu);
+    EXPECT_EQ(WindowPixel(1, Bar), 0u);
 
     // A changed bar shows at the next presentation; the frame stays as it was.
-    std::vector<uint32_t> hot(640 * kBar, 0x3050A0);
-    SetMenuBarPicture(hot.data(), 640, kBar);
+    std::vector<uint32_t> hot(640 * Bar, 0x3050A0);
+    SetMenuBarPicture(hot.data(), 640, Bar);
     ASSERT_EQ(PresentFrame(), 1);
     EXPECT_EQ(WindowPixel(320, 10), 0x3050A0u);
-    EXPECT_EQ(WindowPixel(0, kBar), 0xFF0000u);
+    EXPECT_EQ(WindowPixel(0, Bar), 0xFF0000u);
 }
 
 // What the window showed at the last presentation.
@@ -108,22 +108,22 @@ TEST_P(PresentationTest, AnOverlayLeavesOutItsMarkedPixelsAndIsCutAtTheEdges) {
     const uint32_t expected[] = {0x00FF00, 0x101010, 0x0000FF, 0x101010,
                                  0x000000, 0x123456, 0x101010, 0x654321};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(ShownPixel(100 + i % 4, kBar + 50 + i / 4), expected[i]) << i;
-    EXPECT_EQ(ShownPixel(104, kBar + 50), 0x101010u);
+        EXPECT_EQ(ShownPixel(100 + i % 4, Bar + 50 + i / 4), expected[i]) << i;
+    EXPECT_EQ(ShownPixel(104, Bar + 50), 0x101010u);
 
     ASSERT_EQ(PresentOverlay(picture, 637, -1, 4, 2), 1);
-    EXPECT_EQ(ShownPixel(637, kBar), 0u);  // black from the second row
-    EXPECT_EQ(ShownPixel(638, kBar), 0x123456u);
-    EXPECT_EQ(ShownPixel(100, kBar + 50), 0x101010u);  // the earlier overlay is gone
+    EXPECT_EQ(ShownPixel(637, Bar), 0u);  // black from the second row
+    EXPECT_EQ(ShownPixel(638, Bar), 0x123456u);
+    EXPECT_EQ(ShownPixel(100, Bar + 50), 0x101010u);  // the earlier overlay is gone
 
     // The next plain presentation shows the frame alone, and the frame
     // composed under the overlay was never touched by it.
     ASSERT_EQ(PresentFrame(), 1);
-    EXPECT_EQ(ShownPixel(638, kBar), 0x101010u);
+    EXPECT_EQ(ShownPixel(638, Bar), 0x101010u);
     FillBackBuffer(Rect{0, 0, 1, 1}, 0x202020);
     ASSERT_EQ(PresentFrame(), 1);
-    EXPECT_EQ(ShownPixel(638, kBar), 0x101010u);
-    EXPECT_EQ(ShownPixel(0, kBar), 0x202020u);
+    EXPECT_EQ(ShownPixel(638, Bar), 0x101010u);
+    EXPECT_EQ(ShownPixel(0, Bar), 0x202020u);
     SetServiceShownObserver(nullptr);
 }
 
@@ -135,29 +135,29 @@ TEST_P(PresentationTest, AtTwiceTheSizeEveryPlayfieldPixelIsTwoByTwo) {
     ASSERT_EQ(PresentFrame(), 1);
     for (int dy = 0; dy < 2; ++dy)
         for (int dx = 0; dx < 2; ++dx) {
-            EXPECT_EQ(WindowPixel(20 + dx, kBar + 20 + dy), 0x00FF00u);
-            EXPECT_EQ(WindowPixel(1278 + dx, kBar + 958 + dy), 0xFF00FFu);
+            EXPECT_EQ(WindowPixel(20 + dx, Bar + 20 + dy), 0x00FF00u);
+            EXPECT_EQ(WindowPixel(1278 + dx, Bar + 958 + dy), 0xFF00FFu);
         }
-    EXPECT_EQ(WindowPixel(22, kBar + 20), 0u);
+    EXPECT_EQ(WindowPixel(22, Bar + 20), 0u);
 }
 
 // The window's surface is made anew when the window changes size: the frame
 // and the bar go with it, and nothing of the old one is written again.
 TEST_P(PresentationTest, TheFrameFollowsTheWindowToANewSize) {
-    std::vector<uint32_t> bar(640 * kBar, 0xC0C0C0);
-    SetMenuBarPicture(bar.data(), 640, kBar);
+    std::vector<uint32_t> bar(640 * Bar, 0xC0C0C0);
+    SetMenuBarPicture(bar.data(), 640, Bar);
     FillBackBuffer(Rect{5, 5, 6, 6}, MakeDisplayColour(0x0000FF));
     ASSERT_EQ(PresentFrame(), 1);
     SDL_SetWindowSize(window, 700, 560);
     SDL_PumpEvents();
     FillBackBuffer(Rect{6, 5, 7, 6}, MakeDisplayColour(0x00FF00));
     ASSERT_EQ(PresentFrame(), 1);
-    EXPECT_EQ(WindowPixel(5, kBar + 5), 0xFF0000u) << "composed before the change";
-    EXPECT_EQ(WindowPixel(6, kBar + 5), 0x00FF00u) << "composed after it";
+    EXPECT_EQ(WindowPixel(5, Bar + 5), 0xFF0000u) << "composed before the change";
+    EXPECT_EQ(WindowPixel(6, Bar + 5), 0x00FF00u) << "composed after it";
     EXPECT_EQ(WindowPixel(100, 10), 0xC0C0C0u);
     FillBackBuffer(Rect{7, 5, 8, 6}, 0x123456);
     ASSERT_EQ(PresentFrame(), 1);
-    EXPECT_EQ(WindowPixel(7, kBar + 5), 0x123456u);
+    EXPECT_EQ(WindowPixel(7, Bar + 5), 0x123456u);
 }
 
 TEST_P(PresentationTest, AMovedClientOffsetCarriesTheFrameAlong) {
@@ -177,12 +177,12 @@ TEST_P(PresentationTest, AMovedClientOffsetCarriesTheFrameAlong) {
 // window's own surface hands over to the renderer for it.)
 TEST_P(PresentationTest, AnEnlargedPictureIsPixelForPixelOnBlack) {
     SDL_SetWindowSize(window, 1920, 1080);
-    const PresentationLayout layout = FullScreenLayout(1920, 1080, kBar, true);
+    const PresentationLayout layout = FullScreenLayout(1920, 1080, Bar, true);
     ASSERT_EQ(layout.scale, 2);
     SetPresentationLayout(layout);
-    std::vector<uint32_t> bar(640 * kBar, 0xC0C0C0);
+    std::vector<uint32_t> bar(640 * Bar, 0xC0C0C0);
     bar[0] = 0x00FF00;
-    SetMenuBarPicture(bar.data(), 640, kBar);
+    SetMenuBarPicture(bar.data(), 640, Bar);
     FillBackBuffer(ScreenRect, MakeDisplayColour(0x404040));
     FillBackBuffer(Rect{0, 0, 1, 1}, MakeDisplayColour(0x0000FF));
     FillBackBuffer(Rect{639, 479, 640, 480}, MakeDisplayColour(0xFF0000));
@@ -212,7 +212,7 @@ TEST_P(PresentationTest, AnEnlargedPictureIsPixelForPixelOnBlack) {
     EXPECT_EQ(WindowPixel(320 + 22, 60 + 10), 0x404040u);
 
     // The bar hidden: black where it was.
-    SetPresentationLayout(FullScreenLayout(1920, 1080, kBar, false));
+    SetPresentationLayout(FullScreenLayout(1920, 1080, Bar, false));
     ASSERT_EQ(PresentFrame(), 1);
     EXPECT_EQ(WindowPixel(322, 20), 0u);
     EXPECT_EQ(WindowPixel(322, 60), 0x404040u);
@@ -237,16 +237,16 @@ TEST_P(PresentationTest, ARepaintShowsTheComposedFrameAndIsNoGameFrame) {
     if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
         SDL_SetRenderDrawColor(renderer, 255, 0, 255, 255);
         SDL_RenderClear(renderer);
-        EXPECT_EQ(WindowPixel(10, kBar + 10), 0xFF00FFu);
+        EXPECT_EQ(WindowPixel(10, Bar + 10), 0xFF00FFu);
     }
     // The next frame's clear has begun: a repaint shows it as composed so far.
     FillBackBuffer(Rect{12, 10, 13, 11}, 0);
     shown.clear();
     ASSERT_EQ(RepaintFrame(), 1);
     ASSERT_FALSE(shown.empty()) << "the repaint reached the window";
-    EXPECT_EQ(ShownPixel(10, kBar + 10), 0x00FF00u);
-    EXPECT_EQ(ShownPixel(11, kBar + 10), 0u);
-    EXPECT_EQ(ShownPixel(12, kBar + 10), 0u);
+    EXPECT_EQ(ShownPixel(10, Bar + 10), 0x00FF00u);
+    EXPECT_EQ(ShownPixel(11, Bar + 10), 0u);
+    EXPECT_EQ(ShownPixel(12, Bar + 10), 0u);
     EXPECT_EQ(presentations, 1) << "a repaint is not a frame";
     SetServiceShownObserver(nullptr);
     SetPresentObserver(nullptr);
@@ -316,25 +316,25 @@ TEST_P(RendererPresentationTest, FramesStillShowWhenTheTextureLockFailsOrMoves) 
         FillBackBuffer(ScreenRect, 0);
         FillBackBuffer(Rect{5, 5, 6, 6}, red);
         ASSERT_EQ(PresentFrame(), 1);
-        EXPECT_EQ(WindowPixel(5, kBar + 5), 0xFF0000u) << c.what;
+        EXPECT_EQ(WindowPixel(5, Bar + 5), 0xFF0000u) << c.what;
         EXPECT_EQ(PresenterComposesInTexture(), c.keepsComposingInTexture) << c.what;
 
         // The menu over the frame just presented: the frame is still under it.
         ASSERT_EQ(PresentOverlay(&mark, 300, 300, 1, 1), 1);
-        EXPECT_EQ(WindowPixel(300, kBar + 300), 0xFFFFFFu) << c.what;
-        EXPECT_EQ(WindowPixel(5, kBar + 5), 0xFF0000u) << c.what << ": the frame under the menu";
-        EXPECT_EQ(WindowPixel(6, kBar + 6), 0u) << c.what << ": the frame under the menu";
+        EXPECT_EQ(WindowPixel(300, Bar + 300), 0xFFFFFFu) << c.what;
+        EXPECT_EQ(WindowPixel(5, Bar + 5), 0xFF0000u) << c.what << ": the frame under the menu";
+        EXPECT_EQ(WindowPixel(6, Bar + 6), 0u) << c.what << ": the frame under the menu";
 
         // The frames after it.
         for (int frame = 0; frame < 3; ++frame) {
             FillBackBuffer(ScreenRect, 0);
             FillBackBuffer(Rect{6 + frame, 6, 7 + frame, 7}, green);
             ASSERT_EQ(PresentFrame(), 1);
-            EXPECT_EQ(WindowPixel(6 + frame, kBar + 6), 0x00FF00u) << c.what << " frame " << frame;
-            EXPECT_EQ(WindowPixel(5, kBar + 5), 0u) << c.what << " frame " << frame;
+            EXPECT_EQ(WindowPixel(6 + frame, Bar + 6), 0x00FF00u) << c.what << " frame " << frame;
+            EXPECT_EQ(WindowPixel(5, Bar + 5), 0u) << c.what << " frame " << frame;
         }
         ASSERT_EQ(RepaintFrame(), 1);
-        EXPECT_EQ(WindowPixel(8, kBar + 6), 0x00FF00u) << c.what << ": repainted";
+        EXPECT_EQ(WindowPixel(8, Bar + 6), 0x00FF00u) << c.what << ": repainted";
         SetFrameTextureHooks(nullptr);
     }
 }

@@ -19,14 +19,14 @@
 namespace {
 namespace fs = std::filesystem;
 
-const TestPicture kSmall = PatternPicture(8, 4, 16);
-const TestPicture kLarge = PatternPicture(16, 8, 16);
-const std::vector<unsigned char> kSmallBmp = MakeBmp(kSmall, 4);
-const std::vector<unsigned char> kLargeBmp = MakeBmp(kLarge, 8);
-const ResourceEntry kEntries[] = {
-    {"BITMAP", "BMP_SMALL", kSmallBmp.data(), kSmallBmp.size()},
-    {"BITMAP", "BMP_LARGE", kLargeBmp.data(), kLargeBmp.size()},
-    {"WAVE", "BMP_WAVE", kSmallBmp.data(), kSmallBmp.size()},
+const TestPicture Small = PatternPicture(8, 4, 16);
+const TestPicture Large = PatternPicture(16, 8, 16);
+const std::vector<unsigned char> SmallBmp = MakeBmp(Small, 4);
+const std::vector<unsigned char> LargeBmp = MakeBmp(Large, 8);
+const ResourceEntry Entries[] = {
+    {"BITMAP", "BMP_SMALL", SmallBmp.data(), SmallBmp.size()},
+    {"BITMAP", "BMP_LARGE", LargeBmp.data(), LargeBmp.size()},
+    {"WAVE", "BMP_WAVE", SmallBmp.data(), SmallBmp.size()},
 };
 
 bool SlotIsZero(SurfaceId id) {
@@ -38,7 +38,7 @@ class SurfaceTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
         saved = GetResourceTable();
-        SetResourceTable(ResourceTable{kEntries, std::size(kEntries)});
+        SetResourceTable(ResourceTable{Entries, std::size(Entries)});
         ASSERT_EQ(InitDisplay(nullptr, folder.string().c_str()), 1);
         ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);
     }
@@ -69,7 +69,7 @@ TEST_F(SurfaceTableTest, LoadsAResourceIntoAFreeSlot) {
     EXPECT_EQ(r.fromFile, 0);
     EXPECT_EQ(r.width, 8);
     EXPECT_EQ(r.height, 4);
-    ExpectSlotShows(3, kSmall);
+    ExpectSlotShows(3, Small);
 }
 
 TEST_F(SurfaceTableTest, ALoadIntoAUsedSlotFailsAndKeepsTheSlot) {
@@ -82,7 +82,7 @@ TEST_F(SurfaceTableTest, ALoadIntoAUsedSlotFailsAndKeepsTheSlot) {
     EXPECT_EQ(SurfaceTable[1].name, name);
     EXPECT_STREQ(SurfaceTable[1].name, "BMP_SMALL");
     EXPECT_EQ(SurfaceTable[1].width, 8);
-    ExpectSlotShows(1, kSmall);
+    ExpectSlotShows(1, Small);
 }
 
 TEST_F(SurfaceTableTest, RefusesBadIdsAndMissingBitmaps) {
@@ -111,10 +111,10 @@ TEST_F(SurfaceTableTest, AReloadOfAnotherSizeKeepsTheRecordsSize) {
     EXPECT_EQ(SurfaceTable[4].width, 16);
     EXPECT_EQ(SurfaceTable[4].height, 8);
     // The small picture over the top-left corner; the rest of the large one stays.
-    TestPicture expected = kLarge;
-    for (int y = 0; y < kSmall.height; ++y)
-        for (int x = 0; x < kSmall.width; ++x)
-            expected.pixels[y * 16 + x] = kSmall.pixels[y * kSmall.width + x];
+    TestPicture expected = Large;
+    for (int y = 0; y < Small.height; ++y)
+        for (int x = 0; x < Small.width; ++x)
+            expected.pixels[y * 16 + x] = Small.pixels[y * Small.width + x];
     ExpectSlotShows(4, expected);
 
     // A larger picture over a smaller surface is cut to the surface.
@@ -123,7 +123,7 @@ TEST_F(SurfaceTableTest, AReloadOfAnotherSizeKeepsTheRecordsSize) {
     EXPECT_EQ(SurfaceTable[5].width, 8);
     TestPicture corner{8, 4, {}};
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) corner.pixels.push_back(kLarge.pixels[y * 16 + x]);
+        for (int x = 0; x < 8; ++x) corner.pixels.push_back(Large.pixels[y * 16 + x]);
     ExpectSlotShows(5, corner);
 }
 
@@ -133,7 +133,7 @@ TEST_F(SurfaceTableTest, AFailedReloadLeavesTheSlotAsItWas) {
     EXPECT_EQ(ReloadSurfaceBitmap("BMP_NONE", 4, 1), 0);
     EXPECT_EQ(SurfaceTable[4].name, name);
     EXPECT_EQ(SurfaceTable[4].fromFile, 0);
-    ExpectSlotShows(4, kSmall);
+    ExpectSlotShows(4, Small);
 }
 
 TEST_F(SurfaceTableTest, ReleasingIsHarmlessOnFreeSlotsAndBadIds) {
@@ -163,22 +163,22 @@ TEST_F(SurfaceTableTest, ReleasingTheDisplayEmptiesTheTableAndNoSlotFillsWithout
 }
 
 TEST_F(SurfaceTableTest, LooseFilesComeFromTheFolderOrAnAbsolutePath) {
-    WriteFile((folder / "charactor.bmp").string(), kLargeBmp);
+    WriteFile((folder / "charactor.bmp").string(), LargeBmp);
     ASSERT_EQ(LoadSurfaceBitmap("charactor.bmp", 1, 1), 1);
     EXPECT_STREQ(SurfaceTable[1].name, "charactor.bmp");  // as given, not the joined path
     EXPECT_EQ(SurfaceTable[1].fromFile, 1);
     EXPECT_EQ(SurfaceTable[1].width, 16);
-    ExpectSlotShows(1, kLarge);
+    ExpectSlotShows(1, Large);
     // Then the built-in sheet cannot take the slot.
     EXPECT_EQ(LoadSurfaceBitmap("BMP_SMALL", 1, 0), 0);
 
     const fs::path elsewhere = folder / "other";
     fs::create_directories(elsewhere);
     const std::string absolute = (elsewhere / "sheet.bmp").string();
-    WriteFile(absolute, kSmallBmp);
+    WriteFile(absolute, SmallBmp);
     ASSERT_EQ(LoadSurfaceBitmap(absolute.c_str(), 2, 1), 1);
     EXPECT_EQ(SurfaceTable[2].name, absolute);
-    ExpectSlotShows(2, kSmall);
+    ExpectSlotShows(2, Small);
     // A relative name is looked for in the folder only.
     EXPECT_EQ(LoadSurfaceBitmap("sheet.bmp", 3, 1), 0);
     ASSERT_EQ(LoadSurfaceBitmap("other/sheet.bmp", 3, 1), 1);
@@ -206,7 +206,7 @@ TEST_F(SurfaceTableTest, ALooseFileLargerThanTheScreenIsRefused) {
         ++id;
     }
     // A file longer than the largest picture, though its headers promise a small one.
-    std::vector<unsigned char> padded = kSmallBmp;
+    std::vector<unsigned char> padded = SmallBmp;
     padded.resize(MaxLooseBitmapBytes + 1);
     WriteFile((folder / "charactor.bmp").string(), padded);
     EXPECT_EQ(LoadSurfaceBitmap("charactor.bmp", id, 1), 0);
@@ -300,7 +300,7 @@ TEST_F(SurfaceTableTest, ACapturedFrameReadsBackAsTheSamePicture) {
     EXPECT_EQ(BackBufferPixel(0, 0), 0x403020u);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x) {
-            const uint32_t c = kLarge.pixels[y * 16 + x];
+            const uint32_t c = Large.pixels[y * 16 + x];
             ASSERT_EQ(BackBufferPixel(600 + x, 400 + y), c ? c : 0x403020u) << x << ", " << y;
         }
     ReleaseDisplay(nullptr);

@@ -27,7 +27,7 @@
 
 namespace {
 namespace fs = std::filesystem;
-constexpr const char* kRole = "TOBBLE_PLATFORM_CHILD";
+constexpr const char* Role = "TOBBLE_PLATFORM_CHILD";
 
 // Written whole before it appears under its name, so the test never reads half.
 void Report(const std::string& text) {
@@ -53,7 +53,7 @@ void Report(const std::string& text) {
     std::exit(0);
 }
 const bool isChild = [] {
-    if (const char* role = std::getenv(kRole)) RunChild(role);
+    if (const char* role = std::getenv(Role)) RunChild(role);
     return false;
 }();
 
@@ -74,14 +74,14 @@ fs::path FromUtf8(const std::string& text) {
 
 // Runs program with the role set, in the current folder, and waits for it.
 bool RunCopy(const fs::path& program, const char* role) {
-    SetEnv(kRole, role);
+    SetEnv(Role, role);
     std::wstring commandLine = L"\"" + program.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
     const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
                                         FALSE, 0, nullptr, nullptr, &startup, &child);
-    UnsetEnv(kRole);
+    UnsetEnv(Role);
     if (!started) return false;
     WaitForSingleObject(child.hProcess, 30000);
     CloseHandle(child.hThread);
@@ -199,9 +199,9 @@ TEST_F(VolumeLaunchTest, NothingToLaunchDoesNothing) {
 TEST_F(VolumeLaunchTest, TheMixerStartsByItsFullPathWithNothingElseOnItsCommandLine) {
     for (const char* name : {"Sndvol32.exe", "SndVol.exe"}) {
         fs::copy_file(ThisProgram(), folder / name);
-        SetEnv(kRole, "launched");
+        SetEnv(Role, "launched");
         const int launched = LaunchVolumeControl();
-        UnsetEnv(kRole);
+        UnsetEnv(Role);
         EXPECT_EQ(launched, 1) << name;
         // With both there, the mixer of today's systems is the one started.
         const std::string report = ReadReport();
@@ -224,17 +224,17 @@ namespace {
 TEST(WindowsReplaceTest, TheNextReplacementRemovesTemporariesOfProcessesThatAreGone) {
     TempFolder temp;
     const fs::path program = ThisProgram();
-    SetEnv(kRole, "wait");
+    SetEnv(Role, "wait");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION live{}, gone{};
     std::wstring commandLine = L"\"" + program.wstring() + L"\"";
     ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                                nullptr, nullptr, &startup, &live));
-    SetEnv(kRole, "exit");
+    SetEnv(Role, "exit");
     ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                                nullptr, nullptr, &startup, &gone));
-    UnsetEnv(kRole);
+    UnsetEnv(Role);
     WaitForSingleObject(gone.hProcess, 30000);
     CloseHandle(gone.hThread);
     CloseHandle(gone.hProcess);  // its number belongs to no process now

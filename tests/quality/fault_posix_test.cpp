@@ -69,7 +69,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-constexpr int kChildUnsupported = 77;
+constexpr int ChildUnsupported = 77;
 
 // A fresh current folder, program folder and runtime folder for each test.
 class FaultTest : public ::testing::Test {
@@ -294,14 +294,14 @@ int SaveKeepsTheOldBest() {
 }
 
 int ReadOnlyFolder(const char* where) {
-    if (!PrivateTmpfs(where, "size=64k")) return kChildUnsupported;
+    if (!PrivateTmpfs(where, "size=64k")) return ChildUnsupported;
     if (mount(nullptr, where, nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-        return kChildUnsupported;
+        return ChildUnsupported;
     return SaveKeepsTheOldBest();
 }
 
 int FullDisk(const char* where) {
-    if (!PrivateTmpfs(where, "size=16k")) return kChildUnsupported;
+    if (!PrivateTmpfs(where, "size=16k")) return ChildUnsupported;
     // Fill every block that is left.
     int fd = open("filler", O_CREAT | O_WRONLY, 0644);
     static char block[4096];
@@ -317,13 +317,13 @@ int FullDisk(const char* where) {
 int FileSizeLimit(const char*) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{4, 4};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return kChildUnsupported;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return ChildUnsupported;
     return SaveKeepsTheOldBest();
 }
 
 TEST_F(FaultTest, BestScoreSurvivesAFolderThatCannotBeWritten) {
     const int status = InChild(ReadOnlyFolder, folder.c_str());
-    if (status != kChildUnsupported) {
+    if (status != ChildUnsupported) {
         EXPECT_EQ(status, 0) << "read-only tmpfs";
         return;
     }
@@ -349,7 +349,7 @@ TEST_F(FaultTest, BestScoreSurvivesAFullDisk) {
     EXPECT_EQ(Read(BestScoreFileName), BestFile(500));
 
     const int status = InChild(FullDisk, folder.c_str());
-    if (status == kChildUnsupported)
+    if (status == ChildUnsupported)
         std::printf("no mount namespace: the full tmpfs is left out\n");
     else
         EXPECT_EQ(status, 0) << "full tmpfs";
@@ -359,13 +359,13 @@ TEST_F(FaultTest, BestScoreSurvivesAFullDisk) {
 // configuration folder, holding a file that switches the music off; the
 // settings read, a change is refused, the file stays as it was.
 int ReadOnlySettingsFolder(const char* where) {
-    if (!PrivateTmpfs(where, "size=64k")) return kChildUnsupported;
+    if (!PrivateTmpfs(where, "size=64k")) return ChildUnsupported;
     if (mkdir("tobble", 0700) != 0) return 1;
     const char text[] = "music = off\n";
     int fd = open("tobble/settings.ini", O_CREAT | O_WRONLY, 0600);
     if (fd < 0 || write(fd, text, sizeof text - 1) != sizeof text - 1 || close(fd) != 0) return 1;
     if (mount(nullptr, where, nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-        return kChildUnsupported;
+        return ChildUnsupported;
     setenv("XDG_CONFIG_HOME", where, 1);
     LoadSettings();
     if (SavedSettings().music) return 1;
@@ -379,7 +379,7 @@ int ReadOnlySettingsFolder(const char* where) {
 
 TEST_F(FaultTest, SettingsInAFolderThatCannotBeWrittenAreReadAndLeftAlone) {
     const int status = InChild(ReadOnlySettingsFolder, folder.c_str());
-    if (status == kChildUnsupported)
+    if (status == ChildUnsupported)
         std::printf("no mount namespace: the settings test's own folder cases stand in\n");
     else
         EXPECT_EQ(status, 0) << "read-only tmpfs";
@@ -537,7 +537,7 @@ int Plant(int kind, const std::string& home) {
 }
 
 int GuardRunsPastWhatAnotherUserPlanted(const char* kind) {
-    if (!PrivateTemporaryFolder()) return kChildUnsupported;
+    if (!PrivateTemporaryFolder()) return ChildUnsupported;
     const std::string home = "/tmp/home";
     if (mkdir(home.c_str(), 0700) != 0) return 10;
     setenv("HOME", home.c_str(), 1);
@@ -561,7 +561,7 @@ TEST_F(FaultTest, AnotherUserCannotKeepTheGameFromStarting) {
     const char* what[] = {"a folder open to all", "a file", "a link"};
     for (int i = 0; i < 3; ++i) {
         const int status = InChild(GuardRunsPastWhatAnotherUserPlanted, kinds[i], 10);
-        if (status == kChildUnsupported)
+        if (status == ChildUnsupported)
             GTEST_SKIP() << "no mount namespace for a /tmp of the test's own; planting in "
                             "the machine's /tmp could stop other programs";
         EXPECT_EQ(status, 0) << what[i] << " planted where the guard once fell back";
@@ -823,10 +823,10 @@ TEST_F(LoadUnderFailedAllocation, EveryAllocationOfTheLoadMayFail) {
 int LoadsWithLittleMemory(const char* where) {
     std::ifstream statm("/proc/self/statm");
     unsigned long pages = 0;
-    if (!(statm >> pages)) return kChildUnsupported;
+    if (!(statm >> pages)) return ChildUnsupported;
     const rlim_t cap = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (40u << 20);
     rlimit limit{cap, cap};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) return kChildUnsupported;
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return ChildUnsupported;
     if (InitDisplay(nullptr, where) != 1 || CreateDisplaySurfaces(nullptr, 640, 480, 1) != 1)
         return 1;
     if (LoadGameAssets() != 1) return 2;
@@ -853,7 +853,7 @@ TEST_F(FaultTest, AHugeLooseSheetWithLittleMemoryFallsBackToTheBuiltInOne) {
     Write(path, header);
     ASSERT_EQ(truncate(path.c_str(), size), 0);
     const int status = InChild(LoadsWithLittleMemory, folder.c_str());
-    if (status == kChildUnsupported) GTEST_SKIP() << "no address space limit here";
+    if (status == ChildUnsupported) GTEST_SKIP() << "no address space limit here";
     EXPECT_EQ(status, 0) << "-" << SIGABRT << " is an allocation failure that escaped";
 }
 // ---- Standard output and signals ------------------------------------------

@@ -19,8 +19,8 @@
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-constexpr const char* kRole = "TOBBLE_FAULT_CHILD";
-constexpr const char* kGuardName = "tobble-fault-test";
+constexpr const char* Role = "TOBBLE_FAULT_CHILD";
+constexpr const char* GuardName = "tobble-fault-test";
 
 // The children's parts: save for ever, or hold the guard until killed.
 [[noreturn]] void RunChild(const std::string& role) {
@@ -30,20 +30,20 @@ constexpr const char* kGuardName = "tobble-fault-test";
     if (role == "guard") {
         InstanceGuard guard;
         const bool held =
-            CheckFirstInstance(&guard, kGuardName) && PublishWindow(&guard, kGuardName, nullptr);
+            CheckFirstInstance(&guard, GuardName) && PublishWindow(&guard, GuardName, nullptr);
         TempFolder::WriteAll(held ? "held" : "refused", {});
         for (;;) Sleep(1000);
     }
     std::exit(3);
 }
 const bool isChild = [] {
-    if (const char* role = std::getenv(kRole)) RunChild(role);
+    if (const char* role = std::getenv(Role)) RunChild(role);
     return false;
 }();
 
 // Starts this program again in the current folder with the role set.
 PROCESS_INFORMATION StartChild(const char* role) {
-    SetEnv(kRole, role);
+    SetEnv(Role, role);
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring commandLine = L"\"" + std::wstring(self) + L"\"";
@@ -58,7 +58,7 @@ PROCESS_INFORMATION StartChild(const char* role) {
         started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                  nullptr, &startup, &child);
     }
-    UnsetEnv(kRole);
+    UnsetEnv(Role);
     EXPECT_TRUE(started) << "cannot start a child: " << GetLastError();
     return child;
 }
@@ -109,15 +109,15 @@ TEST_F(WindowsFaultTest, InstanceThatWasKilledDoesNotBlockTheNextStart) {
     ASSERT_TRUE(std::filesystem::exists("held")) << "the child never held the guard";
 
     InstanceGuard blocked;
-    EXPECT_EQ(CheckFirstInstance(&blocked, kGuardName), 0) << "the first instance still runs";
+    EXPECT_EQ(CheckFirstInstance(&blocked, GuardName), 0) << "the first instance still runs";
     EXPECT_TRUE(blocked.anotherRuns);
     ReleaseGuard(&blocked);
     Kill(&child);
 
     // The system closes a killed process's handles, and the names go with them.
     InstanceGuard next;
-    EXPECT_EQ(CheckFirstInstance(&next, kGuardName), 1);
-    EXPECT_EQ(PublishWindow(&next, kGuardName, nullptr), 1);
+    EXPECT_EQ(CheckFirstInstance(&next, GuardName), 1);
+    EXPECT_EQ(PublishWindow(&next, GuardName, nullptr), 1);
     ReleaseGuard(&next);
 }
 }  // namespace

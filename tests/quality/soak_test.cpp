@@ -43,7 +43,7 @@
 #include "testing/temp_folder.h"
 
 namespace {
-constexpr long kDefaultFrames = 100000;
+constexpr long DefaultFrames = 100000;
 
 // xorshift32: the player's dice, the same every run.
 struct Dice {
@@ -319,7 +319,7 @@ void Wait(uint32_t ms) {
 long FramesToPlay() {
     const char* asked = std::getenv("TOBBLE_SOAK_FRAMES");
     long n = asked ? std::atol(asked) : 0;
-    return n > 0 ? n : kDefaultFrames;
+    return n > 0 ? n : DefaultFrames;
 }
 
 TEST(SoakTest, TwoHoursOfPlayKeepEveryRecordInRangeAndAllocateNothing) {

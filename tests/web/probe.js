@@ -19,6 +19,20 @@
     return boxes.some((b) => x >= b[0] && x < b[2] && y >= b[1] && y < b[3]);
   }
 
+  // Pictures the game has handed to the canvas, counted as SDL presents them.
+  probe.presented = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    ++probe.presented;
+    return put.apply(this, args);
+  };
+
+  // The count when the page was last hidden and shown again.
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) probe.presentedAtHiding = probe.presented;
+    else probe.presentedAtShowing = probe.presented;
+  });
+
   probe.setReference = function (name, width, height, base64) {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     probe.refs[name] = {width, height, rgb: bytes};
@@ -76,15 +90,18 @@
   probe.region = function (box) {
     return Array.from(grab(box[0], box[1], box[2] - box[0], box[3] - box[1]));
   };
-  // Waits until any of the regions changes from what it was; its index, or -1.
-  probe.waitForRegionChange = async function (boxes, timeoutMs) {
+  // Waits until any of the regions changes from what it was; its index, or
+  // -1. With warmOnly, only pixels red enough to be the points' gold in
+  // either picture count, so a night sea sparkling behind them does not.
+  probe.waitForRegionChange = async function (boxes, timeoutMs, warmOnly = false) {
     const before = boxes.map(probe.region);
     const end = performance.now() + timeoutMs;
+    const counts = (was, now, k) => !warmOnly || (k % 4 === 0 && (was[k] > 180 || now[k] > 180));
     while (performance.now() < end) {
       await nextRefresh();
       for (let i = 0; i < boxes.length; ++i) {
         const now = probe.region(boxes[i]);
-        if (now.some((v, k) => v !== before[i][k])) return i;
+        if (now.some((v, k) => v !== before[i][k] && counts(before[i], now, k))) return i;
       }
     }
     return -1;
@@ -191,8 +208,80 @@
     });
   };
 
-  // Writes a best-score file into the page's storage, as an earlier visit would have.
-  probe.storeBest = function (score, multiplier) {
+  // A file's record as the page's storage holds it: {text, dated} (dated:
+  // its time is a date, as the storage writes it), or null.
+  probe.storedFile = function (name) {
+    return new Promise((resolve) => {
+      const open = indexedDB.open('/tobble');
+      open.onerror = () => resolve(null);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) {
+          db.close();
+          return resolve(null);
+        }
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/tobble/' + name);
+        get.onerror = () => {
+          db.close();
+          resolve(null);
+        };
+        get.onsuccess = () => {
+          db.close();
+          const entry = get.result;
+          if (!entry || !entry.contents) return resolve(null);
+          resolve({text: new TextDecoder().decode(entry.contents),
+                   dated: entry.timestamp instanceof Date});
+        };
+      };
+    });
+  };
+
+  // The names of the files the page's storage holds in a folder, sorted.
+  probe.storedNames = function (folder) {
+    return new Promise((resolve) => {
+      const open = indexedDB.open('/tobble');
+      open.onerror = () => resolve([]);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) {
+          db.close();
+          return resolve([]);
+        }
+        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onerror = () => {
+          db.close();
+          resolve([]);
+        };
+        keys.onsuccess = () => {
+          db.close();
+          const prefix = '/tobble/' + folder + '/';
+          resolve(keys.result.filter((k) => String(k).startsWith(prefix))
+            .map((k) => String(k).slice(prefix.length)).sort());
+        };
+      };
+    });
+  };
+
+  // Removes a file's record from the page's storage.
+  probe.forgetFile = function (name) {
+    return new Promise((resolve) => {
+      const open = indexedDB.open('/tobble');
+      open.onerror = () => resolve(false);
+      open.onsuccess = () => {
+        const db = open.result;
+        const transaction = db.transaction('FILE_DATA', 'readwrite');
+        transaction.objectStore('FILE_DATA').delete('/tobble/' + name);
+        transaction.oncomplete = () => {
+          db.close();
+          resolve(true);
+        };
+      };
+    });
+  };
+
+  // Writes a best-score file into the page's storage, as an earlier visit
+  // would have; its time is a date unless the test gives another.
+  probe.storeBest = function (score, multiplier, timestamp = new Date()) {
     const bytes = new Uint8Array(12);
     const view = new DataView(bytes.buffer);
     view.setUint32(0, Math.imul(score, multiplier) >>> 0, true);
@@ -204,7 +293,7 @@
       open.onsuccess = () => {
         const db = open.result;
         const put = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA')
-          .put({timestamp: new Date(), mode: 0o100666, contents: bytes}, '/tobble/Best.dat');
+          .put({timestamp, mode: 0o100666, contents: bytes}, '/tobble/Best.dat');
         put.onsuccess = () => {
           db.close();
           resolve(true);

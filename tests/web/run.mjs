@@ -11,6 +11,7 @@
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -30,6 +31,8 @@ const BEST_DIGITS = [308, 24, 360, 48];
 const POINTS = [0, 1, 2].map((i) => [120 + 200 * i, 400, 120 + 200 * i + 52, 424]);
 const LANE_COLUMNS = [[0, 213], [213, 426], [426, 640]];
 const FRAMES_PER_SECOND = 1000 / 13;
+// Screenshots of the page as a player sees it, to look at after a run.
+const shotFolder = process.env.TOBBLE_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tobble-web-shots-'));
 
 let server, chrome, references;
 const errors = [];
@@ -51,22 +54,35 @@ after(async () => {
   }
 });
 
+// An evaluation in the page that is no gesture of the player's (puppeteer's
+// own count as one, and a gesture lets the page start its sound).
+async function quietly(page, expression) {
+  const cdp = await page.createCDPSession();
+  try {
+    const answer = await cdp.send('Runtime.evaluate',
+                                  {expression, userGesture: false, returnByValue: true, awaitPromise: true});
+    if (answer.exceptionDetails) throw new Error(answer.exceptionDetails.text);
+    return answer.result.value;
+  } finally {
+    await cdp.detach();
+  }
+}
+
 // The probe's reference pictures; sent again after every load.
 async function prepare(page) {
   for (const name of ['logo', 'title', 'pause']) {
     const ref = references[name];
-    await page.evaluate((n, w, h, data) => window.__probe.setReference(n, w, h, data), name,
-      ref.width, ref.height, Buffer.from(ref.rgb).toString('base64'));
+    const data = Buffer.from(ref.rgb).toString('base64');
+    await quietly(page, `window.__probe.setReference(${JSON.stringify(name)}, ${ref.width}, ` +
+                        `${ref.height}, ${JSON.stringify(data)})`);
   }
-  await page.evaluate((digits, dart) => {
-    window.__probe.setData('digits', digits);
-    window.__probe.setData('dartPixels', dart);
-  }, counterDigits(references.characters), opaquePixels(references.dart));
+  await quietly(page, `window.__probe.setData('digits', ${JSON.stringify(counterDigits(references.characters))});` +
+                      `window.__probe.setData('dartPixels', ${JSON.stringify(opaquePixels(references.dart))})`);
 }
 
-async function openPage({touch = false, query = ''} = {}) {
+async function openPage({touch = false, query = '', viewport = null} = {}) {
   const page = await chrome.browser.newPage();
-  await page.setViewport({width: 1280, height: 1024, hasTouch: touch});
+  await page.setViewport(viewport || {width: 1280, height: 1024, hasTouch: touch});
   page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
@@ -131,25 +147,33 @@ test('the page is served as a host would: icon, caption, the WebAssembly type', 
 
 // Space starts a game; a dart goes into each seal the moment its points start
 // counting down (it has dropped); then space until `ended` says the round is over.
-async function playRound(page, ended) {
-  await press(page, 'Space');
-  await sleep(1200);  // the iris closes on the title and opens on round 1
+async function playRound(page, ended, act = (key) => press(page, key), start = true) {
+  if (start) {
+    await act('Space');
+    await sleep(1200);  // the iris closes on the title and opens on round 1
+  }
+  await throwAsTheyDrop(page, act);
+  // Space ends the round once the score has rolled up.
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    await act('Space');
+    await sleep(1000);
+    const result = await ended();
+    if (result) return result;
+  }
+  return null;
+}
+
+// A dart into each seal the moment its points start counting down: each
+// lane saved, none struck.
+async function throwAsTheyDrop(page, act) {
   const waiting = [0, 1, 2];
   while (waiting.length > 0) {
     const boxes = waiting.map((lane) => POINTS[lane]);
     const changed = await page.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), boxes);
     assert.ok(changed >= 0, `no seal dropped in lanes ${waiting}`);
     const lane = waiting.splice(changed, 1)[0];
-    await press(page, `Digit${lane + 1}`);
+    await act(`Digit${lane + 1}`);
   }
-  // Space ends the round once the score has rolled up.
-  for (let attempt = 0; attempt < 10; ++attempt) {
-    await press(page, 'Space');
-    await sleep(1000);
-    const result = await ended();
-    if (result) return result;
-  }
-  return null;
 }
 
 // Escape, then F2 on the pause screen: back to the title.
@@ -221,18 +245,8 @@ test('the game keeps its keys from the browser, and leaves the browser its own',
   assert.equal(await prevented({code: 'KeyW', key: 'w', metaKey: true}), false, 'Cmd+W closes');
 });
 
-test('the playfield takes the largest whole scale that fits; full screen', async () => {
+test('the button toggles full screen', async () => {
   await page.bringToFront();  // a page in the background gets no refreshes
-  const width = (expected, why) =>
-    page.waitForFunction((w) => document.getElementById('canvas').getBoundingClientRect().width === w,
-                         {timeout: 3000}, expected).catch(() => assert.fail(why));
-  await width(640, '1280 x 1024 leaves no room for twice 640 x 500');
-  await page.setViewport({width: 1400, height: 1100});
-  await width(1280, 'twice 640 x 500 fits 1400 x 1100');
-  await page.setViewport({width: 600, height: 400});
-  await width(640, 'smaller than the window, but never below 1x');
-  await page.setViewport({width: 1280, height: 1024});
-  await width(640, 'back to 1x');
   const fullScreen = (on, why) =>
     page.waitForFunction((f) => (document.fullscreenElement !== null) === f, {timeout: 3000}, on)
       .catch(() => assert.fail(why));
@@ -303,21 +317,31 @@ test('after a stall the clock restarts: the lost time is not run as a burst', as
   assert.ok(highest <= FRAMES_PER_SECOND + 3, `a burst of frames: ${trace}`);
 });
 
-test('where the browser refuses its storage, the best lasts for the visit', async () => {
-  const blocked = await chrome.browser.newPage();
-  try {
-    await blocked.evaluateOnNewDocument(() => {
-      Object.defineProperty(window, 'indexedDB', {
-        get() {
-          throw new DOMException('storage is blocked', 'SecurityError');
-        },
-      });
-    });
-    await playWithoutStorage(blocked);
-  } finally {
-    await blocked.close();
-  }
-});
+// Storage the page cannot use: refused as blocked storage refuses it, not
+// there at all, and an open that never answers. Each time the game plays
+// with the best kept for the visit.
+const NO_STORAGE = {
+  refused: () => Object.defineProperty(window, 'indexedDB', {
+    get() {
+      throw new DOMException('storage is blocked', 'SecurityError');
+    },
+  }),
+  absent: () => Object.defineProperty(window, 'indexedDB', {value: undefined}),
+  silent: () => Object.defineProperty(window, 'indexedDB', {
+    value: {open: () => ({}), deleteDatabase: () => ({})},
+  }),
+};
+for (const [how, withhold] of Object.entries(NO_STORAGE)) {
+  test(`where the browser's storage is ${how}, the best lasts for the visit`, async () => {
+    const blocked = await chrome.browser.newPage();
+    try {
+      await blocked.evaluateOnNewDocument(withhold);
+      await playWithoutStorage(blocked);
+    } finally {
+      await blocked.close();
+    }
+  });
+}
 
 async function playWithoutStorage(blocked) {
   blocked.on('pageerror', (error) => errors.push(`page error (no storage): ${error.message}`));
@@ -348,6 +372,40 @@ async function playWithoutStorage(blocked) {
   assert.deepEqual(after, zeroBestDigits, 'a best kept without storage outlived the visit');
 }
 
+// A record an earlier version or another program left with a time that is
+// not a date: the storage's own sync would stop inside the database at the
+// next save, and the game with it. It is dropped when the page loads; the
+// round's best is saved as ever and pausing still works.
+for (const [what, timestamp] of [['a number', 1700000000000], ['a string', '2024-01-01']]) {
+  test(`a stored best whose time is ${what} is dropped, and the next save goes through`,
+       async () => {
+    const damaged = await openPage();
+    try {
+      await saveOverDamagedRecord(damaged, timestamp);
+    } finally {
+      await damaged.close();
+    }
+  });
+}
+
+async function saveOverDamagedRecord(damaged, timestamp) {
+  assert.ok(await waitForTitle(damaged, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  await damaged.evaluate((t) => window.__probe.storeBest(1, 7, t), timestamp);
+  await reload(damaged);
+  assert.ok(await waitForTitle(damaged, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
+  const shown = await damaged.evaluate((box) => window.__probe.region(box), BEST_DIGITS);
+  assert.deepEqual(shown, zeroBestDigits, 'the unreadable record was not dropped');
+  await damaged.click('#canvas', {offset: {x: 320, y: 300}});
+  const saved = async () => {
+    const file = await damaged.evaluate(() => window.__probe.storedFile('Best.dat'));
+    const best = await damaged.evaluate(() => window.__probe.storedBest());
+    return file && file.dated && best > 1 ? best : null;
+  };
+  const best = await playRound(damaged, saved);
+  assert.ok(best > 1, 'the round\'s best was never saved: the save froze');
+  await backToTitle(damaged);
+}
+
 test('a tap in a lane throws a dart there; the pause button and its choices', async () => {
   const touch = await openPage({touch: true});
   try {
@@ -376,12 +434,401 @@ async function tapAndPause(touch) {
                  'a dart in another lane');
   }
   // The pause button is Escape; "title" on the pause screen is F2.
-  assert.equal(await touch.$eval('#pause', (b) => getComputedStyle(b).display), 'block');
+  assert.notEqual(await touch.$eval('#pause', (b) => getComputedStyle(b).display), 'none');
   await touch.tap('#pause');
   const paused = await touch.evaluate(() => window.__probe.waitForPicture('pause', [], 3000));
   assert.ok(paused > 0, 'the pause button did not open the pause screen');
   await touch.tap('#pause-menu [data-key=F2]');
   assert.ok(await waitForTitle(touch, [COUNTER, BEST_DIGITS]) > 0, '"title" did not go to the title');
+}
+
+// The page at a desktop's and a phone's sizes (3 device pixels per CSS pixel,
+// touch): the largest canvas that fits, with whole device pixels per game
+// pixel where that fills 85 % of the limiting side; nothing of the page's
+// over it; on the phone, the menu bar's popup and the pause choices for
+// fingers, inside the game's area.
+const SIZES = [
+  {name: 'desktop 1920 x 969', width: 1920, height: 969, ratio: 1, touch: false},
+  {name: 'desktop 1366 x 657', width: 1366, height: 657, ratio: 1, touch: false},
+  {name: 'phone portrait 390 x 844', width: 390, height: 844, ratio: 3, touch: true},
+  {name: 'phone landscape 844 x 390', width: 844, height: 390, ratio: 3, touch: true},
+];
+
+async function openSized(size, query = '') {
+  return openPage({query, viewport: {width: size.width, height: size.height,
+                                     deviceScaleFactor: size.ratio, hasTouch: size.touch,
+                                     isMobile: size.touch}});
+}
+
+const rectOf = (p, selector) => p.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+const overlaps = (a, b) =>
+  a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+const within = (inner, outer) => inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5 &&
+  inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
+
+for (const size of SIZES) {
+  test(`at ${size.name} the game fills the page sharply and nothing covers it`, async () => {
+    const sized = await openSized(size);
+    try {
+      await checkFit(sized, size);
+    } finally {
+      await sized.close();
+    }
+  });
+}
+
+async function checkFit(sized, size) {
+  assert.ok(await waitForTitle(sized, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  const box = await rectOf(sized, '#canvas');
+  const fill = Math.max(box.width / size.width, box.height / size.height);
+  assert.ok(fill >= 0.85, `the canvas fills ${(100 * fill).toFixed(1)} % of the limiting side`);
+  assert.ok(Math.abs(box.width / box.height - 640 / 500) < 0.01, `out of shape: ${box.width} x ${box.height}`);
+  assert.ok(within(box, {left: 0, top: 0, right: size.width, bottom: size.height}), 'off the page');
+  // Whole device pixels per game pixel, or the exact fit of the room.
+  const devicePerGame = box.width * size.ratio / 640;
+  const whole = Math.abs(devicePerGame - Math.round(devicePerGame)) < 0.01;
+  assert.ok(whole || fill > 0.99, `neither whole (${devicePerGame}) nor the exact fit`);
+  assert.equal(await sized.$eval('#canvas', (c) => getComputedStyle(c).imageRendering), 'pixelated');
+  const viewport = await sized.$eval('meta[name=viewport]', (m) => m.content);
+  assert.ok(!/user-scalable\s*=\s*no|maximum-scale/.test(viewport), `no zoom: ${viewport}`);
+  // Every visible thing the page adds lies beside the canvas.
+  const added = await sized.$$eval('#bar > :not(.buttons), #bar button', (all) => all
+    .filter((e) => getComputedStyle(e).display !== 'none' && e.getClientRects().length)
+    .map((e) => ({what: e.id || e.textContent, ...e.getBoundingClientRect().toJSON()})));
+  for (const thing of added) {
+    assert.ok(!overlaps(thing, box), `"${thing.what}" covers the game`);
+    assert.ok(within(thing, {left: 0, top: 0, right: size.width, bottom: size.height}),
+              `"${thing.what}" is off the page`);
+  }
+  for (const a of added.filter((t) => t.what === 'pause' || t.what === 'fullscreen')) {
+    for (const b of added.filter((t) => t !== a && t.what !== 'pause' && t.what !== 'fullscreen')) {
+      assert.ok(!overlaps(a, b), `"${b.what}" covers "${a.what}"`);
+    }
+  }
+  const texts = added.map((t) => t.what);
+  const portrait = size.touch && size.height > size.width;
+  assert.equal(texts.includes('turn-hint'), portrait, 'the hint to turn the phone');
+  assert.equal(texts.includes('tap a lane to throw'), size.touch, 'the touch instructions');
+  assert.equal(texts.includes('tap beside the lanes to start'), size.touch);
+  if (!size.touch) return;
+  const unit = box.width / 640;
+  // The menu bar: a tap on "Menu" opens a popup for fingers, inside the game.
+  await sized.touchscreen.tap(box.x + 20 * unit, box.y + 10 * unit);
+  await sized.waitForSelector('#touch-menu:not([hidden])', {timeout: 2000});
+  const items = await sized.$$eval('#touch-menu button', (all) => all.map((b) => b.getBoundingClientRect().toJSON()));
+  assert.deepEqual(await sized.$$eval('#touch-menu button', (all) => all.map((b) => b.textContent)),
+                   ['Reset', 'About', 'Close']);
+  for (const item of items) {
+    assert.ok(item.height >= 40, `a menu item ${item.height} CSS pixels high`);
+    assert.ok(within(item, box), 'a menu item outside the game');
+  }
+  await sized.touchscreen.tap(box.x + 600 * unit, box.y + 300 * unit);  // away: it closes
+  await sized.waitForSelector('#touch-menu[hidden]', {timeout: 2000});
+  assert.ok(await waitForTitle(sized, [COUNTER, BEST_DIGITS]) > 0, 'the menu stays');
+  // The pause choices, inside the game's area, over the keyboard's legend.
+  await sized.tap('#pause');
+  assert.ok(await sized.evaluate(() => window.__probe.waitForPicture('pause', [], 3000)) > 0);
+  const choices = await sized.$$eval('#pause-menu button', (all) => all.map((b) => b.getBoundingClientRect().toJSON()));
+  const field = {left: box.left, right: box.right, top: box.top + 20 * unit, bottom: box.bottom};
+  assert.ok(within(await rectOf(sized, '#pause-menu'), field), 'the pause choices leave the game');
+  for (const choice of choices) {
+    assert.ok(within(choice, field), 'a pause choice outside the game');
+    assert.ok(choice.height >= 40, `a pause choice ${choice.height} CSS pixels high`);
+  }
+  await sized.screenshot({path: path.join(shotFolder, `${size.name.replace(/\W+/g, '-')}-pause.png`)});
+  await sized.tap('#pause-menu [data-key=F1]');
+}
+
+// The state of the page's sound, looked at without a gesture of the test's own.
+async function soundState(p) {
+  const cdp = await p.createCDPSession();
+  const look = async (expression) =>
+    (await cdp.send('Runtime.evaluate', {expression, userGesture: false, returnByValue: true}))
+      .result.value;
+  return {
+    state: () => look('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : ""'),
+    hint: () => look('[getComputedStyle(document.getElementById("sound-hint")).visibility, ' +
+                     'document.getElementById("sound-hint").textContent]'),
+    cdp,
+  };
+}
+
+test('a whole game played with taps on a phone, with sound from the first tap-up', async () => {
+  const phone = await openSized(SIZES[2]);
+  try {
+    await playWithTaps(phone);
+  } finally {
+    await phone.close();
+  }
+});
+
+async function playWithTaps(phone) {
+  // No best from the tests before, so that the round's own is seen stored.
+  await quietly(phone, "window.__probe.forgetFile('Best.dat')");
+  await phone.reload();
+  await prepare(phone);
+  const sound = await soundState(phone);
+  const title = `window.__probe.waitForPicture('title', ${JSON.stringify([COUNTER, BEST_DIGITS])}, 8000)`;
+  assert.ok(await quietly(phone, title) > 0, 'no title');
+  assert.equal(await sound.state(), 'suspended');
+  assert.deepEqual(await sound.hint(), ['visible', 'tap for sound']);
+  const box = await quietly(phone, 'document.getElementById("canvas").getBoundingClientRect().toJSON()');
+  const unit = box.width / 640;
+  const beside = [box.x + box.width / 2, box.bottom + (SIZES[2].height - box.bottom) * 0.8];
+  const lane = (i) => [box.x + (106 + 213 * i) * unit, box.y + 300 * unit];
+  // The first tap beside the lanes starts the game; the sound waits for its end.
+  const point = {x: beside[0], y: beside[1]};
+  await sound.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+  await sleep(100);
+  assert.equal(await sound.state(), 'suspended', 'sound before the tap ended');
+  await sound.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  let state = '';
+  for (let i = 0; i < 30 && state !== 'running'; ++i) {
+    await sleep(100);
+    state = await sound.state();
+  }
+  assert.equal(state, 'running', 'no sound after the first tap');
+  assert.equal((await sound.hint())[0], 'hidden', 'the hint stays with the sound running');
+  // Three rounds with taps: a lane as its seal drops, beside the lanes to
+  // end a round and to leave its results.
+  const tap = (key) => phone.touchscreen.tap(...(key === 'Space' ? beside : lane(Number(key.slice(5)) - 1)));
+  await sleep(1200);  // the iris closes on the title and opens on round 1
+  // The game is recorded from its start; the record is kept in the page's
+  // storage once the final results are open. After them the game does not go
+  // back to the title: the next tap beside the lanes starts a new game.
+  const replays = () => phone.evaluate(() => window.__probe.storedNames('replays'));
+  const keptBefore = await replays();
+  const gameKept = async () => (await replays()).some((name) => !keptBefore.includes(name));
+  // The results show no lanes and so no darts; play always shows the three thrown.
+  const resultsShown = async () => {
+    for (const [x0, x1] of LANE_COLUMNS) {
+      if (await phone.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1)) return false;
+    }
+    return true;
+  };
+  for (let round = 1; round <= 3; ++round) {
+    if (round > 1) {
+      await tap('Space');  // leaves the results
+      await sleep(1200);   // the iris closes on them and opens on the next round
+    }
+    await throwAsTheyDrop(phone, tap);
+    const final = round === 3;
+    assert.ok(await endWithTaps(tap, final ? gameKept : resultsShown),
+              final ? 'the game was not kept after the third round' : `no results after round ${round}`);
+    if (!final) {
+      await sleep(700);  // the iris opens on the results before a tap counts
+      assert.equal(await gameKept(), false, `the game ended after round ${round}`);
+    }
+  }
+  const best = await phone.evaluate(() => window.__probe.storedBest());
+  // A round scores at most 600: the best is the game's total of three.
+  assert.ok(best > 600, `the best stored after a game played with taps is ${best}`);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-final-results.png')});
+}
+
+// Taps beside the lanes until `ended` says the round is over, looking for up
+// to 1.5 s after each, so that no tap lands on what follows.
+async function endWithTaps(tap, ended) {
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    await tap('Space');
+    for (let look = 0; look < 15; ++look) {
+      await sleep(100);
+      if (await ended()) return true;
+    }
+  }
+  return false;
+}
+
+test('a click beside the canvas during a round leaves the keys with the game', async () => {
+  const desk = await openSized(SIZES[1]);
+  try {
+    assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+    await desk.click('#canvas', {offset: {x: 320, y: 300}});
+    await press(desk, 'Space');
+    await sleep(1200);
+    const box = await rectOf(desk, '#canvas');
+    await desk.mouse.click(box.x / 2, box.y + box.height / 2);  // the page beside the canvas
+    const changed = await desk.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), POINTS);
+    assert.ok(changed >= 0, 'no seal dropped');
+    await press(desk, `Digit${changed + 1}`);
+    await sleep(300);
+    const dart = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[changed]);
+    assert.ok(dart, 'the key threw nothing after the click beside the canvas');
+  } finally {
+    await desk.close();
+  }
+});
+
+test('the game stands still while the page has lost the focus, and goes on after', async () => {
+  const desk = await openSized(SIZES[1]);
+  try {
+    assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+    const presentedIn = (ms) => desk.evaluate(async (t) => {
+      const before = window.__probe.presented;
+      await new Promise((resolve) => setTimeout(resolve, t));
+      return window.__probe.presented - before;
+    }, ms);
+    assert.ok(await presentedIn(500) > 20, 'the title is not running');
+    // Another tab in front: hidden, and the game stood still there.
+    const other = await chrome.browser.newPage();
+    await other.bringToFront();
+    await sleep(800);
+    assert.equal(await desk.evaluate(() => document.visibilityState), 'hidden');
+    await desk.bringToFront();
+    await other.close();
+    await sleep(100);
+    const hidden = await desk.evaluate(
+      () => window.__probe.presentedAtShowing - window.__probe.presentedAtHiding);
+    assert.ok(hidden <= 1, `the game presented ${hidden} pictures in a hidden tab`);
+    assert.ok(await presentedIn(500) > 20, 'the game did not go on after the tab came back');
+    // The window loses the focus while the page still shows (a click outside
+    // the browser): the game stands still as an inactive window does.
+    await desk.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await sleep(200);
+    assert.ok(await presentedIn(600) <= 1, 'the game ran on without the focus');
+    await desk.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+    await sleep(100);
+    assert.ok(await presentedIn(500) > 20, 'the game did not go on with the focus back');
+  } finally {
+    await desk.close();
+  }
+});
+
+test('Music off in the options survives a reload', async () => {
+  const desk = await openSized(SIZES[1]);
+  try {
+    await switchMusicOff(desk);
+  } finally {
+    await desk.close();
+  }
+});
+
+async function switchMusicOff(desk) {
+  assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  const box = await rectOf(desk, '#canvas');
+  const unit = box.width / 640;
+  const at = (x, y) => [box.x + x * unit, box.y + y * unit];
+  // "Options" from x 39 on the bar; its popup hangs below, Music first.
+  const ticks = async () => {
+    await desk.mouse.click(...at(66, 10));
+    await sleep(300);
+    const lit = await desk.evaluate(() => {
+      const data = document.getElementById('canvas').getContext('2d').getImageData(42, 28, 8, 28).data;
+      const dark = (row) => {
+        let n = 0;
+        for (let i = row * 32; i < (row + 8) * 32; i += 4) n += data[i] < 128 ? 1 : 0;
+        return n;
+      };
+      return [dark(0) > 0, dark(20) > 0];  // Music's row, Sound effects' row
+    });
+    return lit;
+  };
+  assert.deepEqual(await ticks(), [true, true], 'Music and Sound effects start on');
+  await desk.mouse.click(...at(69, 32));  // Music
+  await sleep(300);
+  const stored = await desk.evaluate(() => window.__probe.storedFile('settings.ini'));
+  assert.ok(stored && /^music = off$/m.test(stored.text), `stored: ${stored && stored.text}`);
+  await reload(desk);
+  assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
+  assert.deepEqual(await ticks(), [false, true], 'Music is on again after the reload');
+  await desk.mouse.click(...at(69, 32));  // on again, for the tests that follow
+  await sleep(300);
+  const back = await desk.evaluate(() => window.__probe.storedFile('settings.ini'));
+  assert.ok(/^music = on$/m.test(back.text), `stored: ${back.text}`);
+}
+
+test('a lane rebound on the Controls screen and the music volume survive a reload', async () => {
+  const desk = await openSized(SIZES[1]);
+  try {
+    await rebindAndTurnDown(desk);
+  } finally {
+    // The tests that follow play with the game's own keys.
+    await desk.evaluate(() => window.__probe.forgetFile('settings.ini'));
+    await desk.close();
+  }
+});
+
+async function rebindAndTurnDown(desk) {
+  assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  const box = await rectOf(desk, '#canvas');
+  const unit = box.width / 640;
+  const at = (x, y) => [box.x + x * unit, box.y + y * unit];  // canvas pixels, the bar's 20 included
+  const choose = async (row) => {  // an Options item: Music volume at 72, Controls... at 141
+    await desk.mouse.click(...at(66, 10));
+    await sleep(300);
+    await desk.mouse.click(...at(69, row));
+    await sleep(400);
+  };
+  const pixel = (x, y) => desk.evaluate((px, py) => Array.from(
+    document.getElementById('canvas').getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
+  const settings = async () => ((await desk.evaluate(() => window.__probe.storedFile('settings.ini'))) || {}).text || '';
+  // Keys sent to the page as the browser hands them on, so the page's own
+  // filter sees them: the browser's keys never reach the game.
+  const send = (code, key, extra = {}) => desk.evaluate((c, k, e) => {
+    const canvas = document.getElementById('canvas');
+    canvas.dispatchEvent(new KeyboardEvent('keydown', {code: c, key: k, bubbles: true, cancelable: true, ...e}));
+    canvas.dispatchEvent(new KeyboardEvent('keyup', {code: c, key: k, bubbles: true, ...e}));
+  }, code, key, extra);
+
+  // The Controls screen (448 x 292 in the middle of the playfield): lane 1's
+  // first key, then keys the browser keeps, then J.
+  await choose(141);
+  assert.deepEqual(await pixel(96, 114), [64, 64, 64], 'no Controls screen');
+  await desk.mouse.click(...at(250, 180));
+  await sleep(300);
+  for (const [code, key, extra] of [['F5', 'F5'], ['F12', 'F12'], ['F11', 'F11'],
+                                     ['KeyK', 'k', {ctrlKey: true}], ['KeyL', 'l', {metaKey: true}]]) {
+    await send(code, key, extra);
+    await sleep(80);
+  }
+  assert.doesNotMatch(await settings(), /^key-/m, 'a key of the browser\'s was bound');
+  await send('KeyJ', 'j');
+  await sleep(400);
+  assert.match(await settings(), /^key-lane-1 = J, Keypad 1$/m, 'J is not lane 1\'s');
+  await desk.screenshot({path: path.join(shotFolder, 'controls-screen.png')});
+  await press(desk, 'Escape');
+  await sleep(300);
+  assert.notDeepEqual(await pixel(96, 114), [64, 64, 64], 'Escape left the Controls screen open');
+
+  // Music volume 5: a click on the fifth step of the music bar, then OK. The
+  // box (220 x 142) shows a level's steps lit, the rest in the groove.
+  const musicSteps = async () => {
+    await choose(72);
+    const steps = [];
+    for (let step = 0; step < 10; ++step) steps.push((await pixel(290 + 10 * step, 239))[0] === 192 ? 0 : 1);
+    return steps.reduce((a, b) => a + b, 0);
+  };
+  assert.equal(await musicSteps(), 10, 'the music does not start at full volume');
+  await desk.mouse.click(...at(335, 238));
+  await sleep(300);
+  await desk.mouse.click(...at(320, 309));  // OK
+  await sleep(400);
+  assert.match(await settings(), /^music-volume = 5$/m);
+
+  // In a round, J throws into lane 1 and 1 no longer does.
+  const throwsInLaneOne = async () => {
+    await desk.click('#canvas', {offset: {x: 320, y: 300}});
+    await press(desk, 'Space');
+    await sleep(1300);
+    await press(desk, 'Digit1');
+    await sleep(300);
+    const byDigit = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+    assert.equal(byDigit, null, '1 threw a dart with lane 1 bound to J');
+    await press(desk, 'KeyJ');
+    await sleep(300);
+    const byJ = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+    assert.ok(byJ, 'J threw no dart into lane 1');
+  };
+  await throwsInLaneOne();
+  await reload(desk);
+  assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
+  const kept = await settings();
+  assert.match(kept, /^key-lane-1 = J, Keypad 1$/m);
+  assert.match(kept, /^music-volume = 5$/m);
+  assert.equal(await musicSteps(), 5, 'the music volume after the reload');
+  await press(desk, 'Escape');
+  await sleep(300);
+  await throwsInLaneOne();
 }
 
 test('Close in the menu ends the game with a way to play again', async () => {
@@ -396,27 +843,29 @@ test('Close in the menu ends the game with a way to play again', async () => {
 async function closeFromTheMenu(closing) {
   assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'no title');
   const box = await closing.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+  const unit = box.width / 640;
+  const at = (x, y) => [box.x + x * unit, box.y + y * unit];
   // About, drawn in the canvas over a still game; Enter closes it.
-  await closing.mouse.click(box.x + 15, box.y + 10);  // "Menu"
+  await closing.mouse.click(...at(15, 10));  // "Menu"
   await sleep(200);
-  await closing.mouse.click(box.x + 30, box.y + 20 + 2 + 20 + 10);  // the second item
+  await closing.mouse.click(...at(30, 20 + 2 + 20 + 10));  // the second item
   await sleep(300);
   const about = await closing.evaluate((b) => window.__probe.differences('title', b),
                                        [COUNTER, BEST_DIGITS]);
   assert.ok(about.count > 1000, 'no About box');
   await press(closing, 'Enter');
   assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'the About box stays');
-  await closing.mouse.click(box.x + 15, box.y + 10);
+  await closing.mouse.click(...at(15, 10));
   await sleep(200);
   // Reset, About, the separator, Close: no Volume, the browser has its own.
-  await closing.mouse.click(box.x + 30, box.y + 20 + 2 + 2 * 20 + 9 + 10);
+  await closing.mouse.click(...at(30, 20 + 2 + 2 * 20 + 9 + 10));
   await closing.waitForSelector('#closed:not([hidden])', {timeout: 5000});
   assert.equal(await closing.$eval('#closed p', (p) => p.textContent), 'thanks for playing');
   const again = await closing.$eval('#play-again', (a) => a.href);
   assert.equal(again, server.url + '?love');
   // Keys and clicks after the end reach nothing (no errors follow, see below).
   await press(closing, 'Space');
-  await closing.mouse.click(box.x + 320, box.y + 300);
+  await closing.mouse.click(...at(320, 300));
   await sleep(200);
 }
 

@@ -30,6 +30,11 @@ OTHER_PIDS=()  # other programs a test starts on the desktop
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the game said, if it said anything: the reason a window never came.
+    if [ -s "$WORK/game.err" ]; then
+        echo "the game's standard error:" >&2
+        tail -n 20 "$WORK/game.err" >&2
+    fi
     exit 1
 }
 

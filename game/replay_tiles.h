@@ -1,0 +1,13 @@
+#pragma once
+// The pixels' part of every frame's replay hash: the back buffer as a grid of
+// tiles (the frame record's), each with a hash of its own, folded row after
+// row, left to right. A tile's hash is made again only when the drawing says
+// its pixels may have changed, so a frame that redraws a few tiles hashes a
+// few tiles; the value is the same as hashing them all afresh.
+#include <cstdint>
+
+// The tiles' hashes folded into state; a word of 0 without a back buffer.
+uint64_t HashBackBufferTiles(uint64_t state);
+// The same value with every tile hashed now and nothing kept or taken: what
+// the kept hashes must always come to.
+uint64_t HashBackBufferTilesAfresh(uint64_t state);
