@@ -271,11 +271,12 @@ struct Overlay {
 
 // Sends the window's surface: whole, or only the areas of the frame that
 // differ from the one shown, each areas[i] (back buffer pixels) placed by
-// place. An overlay on the frame is sent whole and forgotten afterwards.
+// place, scale window pixels to a side. An overlay on the frame is sent whole
+// and forgotten afterwards.
 // False when SDL has let the surface go (the window changed, even to the same
 // size): nothing was sent and the surface must be taken again.
 template <typename Place>
-bool Send(const DisplaySurface* backBuffer, ShownFrame* shown, bool whole, bool covered,
+bool Send(const DisplaySurface* backBuffer, ShownFrame* shown, int scale, bool whole, bool covered,
           Place place) {
     SDL_Surface* view = backBuffer->pixels;
     SDL_Surface* surface = presenter.windowSurface;
@@ -294,7 +295,8 @@ bool Send(const DisplaySurface* backBuffer, ShownFrame* shown, bool whole, bool 
         ShownWhole(surface->w, surface->h);
         return true;
     }
-    const int count = TakeChangedAreas(shown, frame, pitch, presenter.areas, ShownAreaCapacity);
+    const int count =
+        TakeChangedAreas(shown, frame, pitch, scale, presenter.areas, ShownAreaCapacity);
     int sent = 0;
     for (int i = 0; i < count; ++i) {
         Rect at = place(&presenter.areas[i]);
@@ -332,7 +334,7 @@ InWindow PresentInWindow(const DisplaySurface* backBuffer, const PresentationLay
     whole = whole || presenter.wholeNext || !SameLayout(layout, presenter.shownLayout);
     presenter.wholeNext = false;
     presenter.shownLayout = layout;
-    const bool sent = Send(backBuffer, shown, whole, !IsEmpty(covered), [](const Rect* area) {
+    const bool sent = Send(backBuffer, shown, 1, whole, !IsEmpty(covered), [](const Rect* area) {
         if (!area) return Rect{};
         return Rect{presenter.originX + area->left, presenter.originY + area->top,
                     presenter.originX + area->right, presenter.originY + area->bottom};
@@ -411,7 +413,7 @@ bool PresentEnlarged(const DisplaySurface* backBuffer, const PresentationLayout&
                      presenter.menuWidth};
     const bool barShown = !presenter.menuPixels.empty() && !IsEmpty(layout.bar);
     const int s = layout.scale;
-    const bool sent = Send(backBuffer, shown, whole, !IsEmpty(covered), [&](const Rect* area) {
+    const bool sent = Send(backBuffer, shown, s, whole, !IsEmpty(covered), [&](const Rect* area) {
         Rect at{0, 0, out.width, out.height};
         if (area)
             at = Rect{layout.field.left + area->left * s, layout.field.top + area->top * s,

@@ -39,24 +39,52 @@ Rect TakeTile(ShownFrame* shown, const uint32_t* frame, int pitch, Rect tile) {
     return box;
 }
 
-// Adds an area to the list, merged into one already there when the two
-// touch and together waste little, or into the nearest when the list is full.
+// The window pixels that merging a and b would send beyond the two (their
+// overlap counts against it), back buffer pixels counted scale x scale.
+int64_t Waste(const Rect& a, const Rect& b) {
+    return Area(Union(a, b)) - Area(a) - Area(b);
+}
+
+// Adds an area to the list: merged into the one already there that it wastes
+// least with, when that is at most slack; otherwise kept apart, and when the
+// list is then over capacity the two that waste least together are merged.
 int AddArea(Rect* areas, int count, int capacity, Rect area, int64_t slack) {
     int best = -1;
-    int64_t bestGrowth = 0;
+    int64_t bestWaste = 0;
     for (int i = 0; i < count; ++i) {
-        const int64_t growth = Area(Union(areas[i], area)) - Area(areas[i]) - Area(area);
-        if (best < 0 || growth < bestGrowth) {
+        const int64_t waste = Waste(areas[i], area);
+        if (best < 0 || waste < bestWaste) {
             best = i;
-            bestGrowth = growth;
+            bestWaste = waste;
         }
     }
-    if (best >= 0 && (bestGrowth <= slack || count == capacity)) {
+    if (best >= 0 && bestWaste <= slack) {
         areas[best] = Union(areas[best], area);
         return count;
     }
-    areas[count] = area;
-    return count + 1;
+    if (count < capacity) {
+        areas[count] = area;
+        return count + 1;
+    }
+    // Full: of the areas and the new one, the pair that wastes least merges.
+    int first = -1, second = capacity;
+    int64_t least = bestWaste;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j) {
+            const int64_t waste = Waste(areas[i], areas[j]);
+            if (waste < least) {
+                first = i;
+                second = j;
+                least = waste;
+            }
+        }
+    if (first < 0) {
+        areas[best] = Union(areas[best], area);
+        return count;
+    }
+    areas[first] = Union(areas[first], areas[second]);
+    areas[second] = area;
+    return count;
 }
 }  // namespace
 
@@ -93,35 +121,22 @@ void TakeWholeFrame(ShownFrame* shown, const uint32_t* frame, int pitch) {
     shown->known = true;
 }
 
-int TakeChangedAreas(ShownFrame* shown, const uint32_t* frame, int pitch, Rect* areas,
+int TakeChangedAreas(ShownFrame* shown, const uint32_t* frame, int pitch, int scale, Rect* areas,
                      int capacity) {
     int count = 0;
-    const int64_t slack = static_cast<int64_t>(shown->tileWidth) * shown->tileHeight;
+    const int64_t windowPixels = static_cast<int64_t>(scale) * scale;
+    const int64_t slack = ShownWindowWaste / std::max<int64_t>(windowPixels, 1);
     for (int row = 0; row < ShownRows; ++row) {
         const int top = row * shown->tileHeight;
         if (top >= shown->height) break;
         const int bottom = std::min(top + shown->tileHeight, shown->height);
-        // A run of neighbouring tiles that differ becomes one box.
-        Rect run{};
-        bool inRun = false;
-        for (int column = 0; column <= ShownColumns; ++column) {
-            Rect box{};
-            bool differs = false;
-            if (column < ShownColumns && shown->written[row][column]) {
-                const int left = column * shown->tileWidth;
-                const int right = std::min(left + shown->tileWidth, shown->width);
-                if (left < right) {
-                    box = TakeTile(shown, frame, pitch, Rect{left, top, right, bottom});
-                    differs = !IsEmpty(box);
-                }
-            }
-            if (differs) {
-                run = inRun ? Union(run, box) : box;
-                inRun = true;
-            } else if (inRun) {
-                if (capacity > 0) count = AddArea(areas, count, capacity, run, slack);
-                inRun = false;
-            }
+        for (int column = 0; column < ShownColumns; ++column) {
+            if (!shown->written[row][column]) continue;
+            const int left = column * shown->tileWidth;
+            const int right = std::min(left + shown->tileWidth, shown->width);
+            if (left >= right) continue;
+            const Rect box = TakeTile(shown, frame, pitch, Rect{left, top, right, bottom});
+            if (!IsEmpty(box) && capacity > 0) count = AddArea(areas, count, capacity, box, slack);
         }
     }
     ClearWritten(shown);

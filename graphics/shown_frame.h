@@ -3,7 +3,7 @@
 // only what differs. Every write to the back buffer notes the tiles of a
 // 20 x 15 grid it touches; presenting compares those tiles alone with the
 // copy of the frame shown last and hands back a few rectangles that hold every
-// pixel that differs (about a third of the tiles written come out as they
+// pixel that differs and little else (about a third of the tiles written come out as they
 // were). The copy is made at load; nothing is allocated while presenting.
 //
 // Plain bookkeeping on 0x00RRGGBB pixels; the presenter sends the rectangles.
@@ -16,6 +16,10 @@ inline constexpr int ShownColumns = 20;
 inline constexpr int ShownRows = 15;
 // At most this many rectangles a presentation; more are merged.
 inline constexpr int ShownAreaCapacity = 24;
+// Two areas are merged when the merged one sends at most this many window
+// pixels that neither holds: enlarging and sending cost grows with the scale
+// squared, a rectangle more costs the window system a request.
+inline constexpr int ShownWindowWaste = 1024;
 
 struct ShownFrame {
     int width, height;          // the back buffer's
@@ -36,6 +40,8 @@ void ForgetShown(ShownFrame* shown);
 void TakeWholeFrame(ShownFrame* shown, const uint32_t* frame, int pitch);
 // The areas of the frame that differ from the one shown, in back buffer
 // pixels, at most capacity of them, taken as shown; 0 when nothing differs.
-// Only while shown->known.
-int TakeChangedAreas(ShownFrame* shown, const uint32_t* frame, int pitch, Rect* areas,
+// Each tile written gives the box of its pixels that differ; boxes merge when
+// that wastes little in the window, where each back buffer pixel is scale x
+// scale. Only while shown->known.
+int TakeChangedAreas(ShownFrame* shown, const uint32_t* frame, int pitch, int scale, Rect* areas,
                      int capacity);
