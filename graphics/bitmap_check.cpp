@@ -1,10 +1,10 @@
 #include "graphics/bitmap_check.h"
 
 namespace {
-constexpr size_t kFileHeader = 14;
-constexpr uint32_t kCoreHeader = 12;
-constexpr uint32_t kInfoHeader = 40;
-constexpr uint32_t kMasksInHeader = 52;  // V2 and later headers carry their bit fields
+constexpr size_t FileHeaderBytes = 14;
+constexpr uint32_t CoreHeaderBytes = 12;
+constexpr uint32_t InfoHeaderBytes = 40;
+constexpr uint32_t MasksInHeaderBytes = 52;  // V2 and later headers carry their bit fields
 
 uint32_t Read16(const unsigned char* p) {
     return p[0] | (p[1] << 8);
@@ -51,8 +51,8 @@ bool FindMasks(const unsigned char* data, size_t size, uint32_t headerSize, uint
         return true;
     }
     // An info header is followed by the three fields; later headers hold them.
-    const size_t at = kFileHeader + kInfoHeader;
-    if (headerSize < kMasksInHeader && size < at + 12) return false;
+    const size_t at = FileHeaderBytes + InfoHeaderBytes;
+    if (headerSize < MasksInHeaderBytes && size < at + 12) return false;
     for (int i = 0; i < 3; ++i) masks[i] = Read32(data + at + 4 * i);
     for (int i = 0; i < 3; ++i) {
         if (!IsField(masks[i], bits)) return false;
@@ -63,18 +63,19 @@ bool FindMasks(const unsigned char* data, size_t size, uint32_t headerSize, uint
 }  // namespace
 
 bool BitmapLooksSound(const unsigned char* data, size_t size, BitmapShape* shape) {
-    if (!data || size < kFileHeader + kCoreHeader || size > MaxBitmapBytes) return false;
+    if (!data || size < FileHeaderBytes + CoreHeaderBytes || size > MaxBitmapBytes) return false;
     if (data[0] != 'B' || data[1] != 'M') return false;
     BitmapShape found{};
     found.pixelOffset = Read32(data + 10);
     const uint32_t headerSize = Read32(data + 14);
-    if (headerSize != kCoreHeader && (headerSize < kInfoHeader || headerSize > 124)) return false;
-    if (size < kFileHeader + headerSize) return false;
+    if (headerSize != CoreHeaderBytes && (headerSize < InfoHeaderBytes || headerSize > 124))
+        return false;
+    if (size < FileHeaderBytes + headerSize) return false;
 
-    const unsigned char* info = data + kFileHeader;
+    const unsigned char* info = data + FileHeaderBytes;
     int64_t width, height;
     uint32_t bits, coding = BitmapPlain, coloursUsed = 0;
-    if (headerSize == kCoreHeader) {
+    if (headerSize == CoreHeaderBytes) {
         width = Read16(info + 4);
         height = Read16(info + 6);
         bits = Read16(info + 10);
@@ -91,14 +92,14 @@ bool BitmapLooksSound(const unsigned char* data, size_t size, BitmapShape* shape
     if (!KnownDepth(bits) || !KnownCoding(coding, bits)) return false;
     const bool runLength = coding == BitmapRunLength8 || coding == BitmapRunLength4;
     if (runLength && found.topDown) return false;  // run-length pixels are bottom-up only
-    if (found.pixelOffset < kFileHeader + headerSize || found.pixelOffset >= size) return false;
+    if (found.pixelOffset < FileHeaderBytes + headerSize || found.pixelOffset >= size) return false;
 
     if (bits <= 8) {
         const uint32_t most = 1u << bits;
         if (coloursUsed > most) return false;
         found.paletteColours = coloursUsed ? coloursUsed : most;
-        found.paletteEntry = headerSize == kCoreHeader ? 3 : 4;
-        found.paletteOffset = static_cast<uint32_t>(kFileHeader + headerSize);
+        found.paletteEntry = headerSize == CoreHeaderBytes ? 3 : 4;
+        found.paletteOffset = static_cast<uint32_t>(FileHeaderBytes + headerSize);
         if (found.paletteOffset + uint64_t{found.paletteColours} * found.paletteEntry > size)
             return false;
     } else if (bits != 24 && !FindMasks(data, size, headerSize, coding, bits, found.masks)) {

@@ -181,7 +181,7 @@ bool KeepInWindow(const DisplaySurface* backBuffer, const PresentationLayout& la
     if (resized) {
         surface = SDL_GetWindowSurface(presenter.window);
         presenter.windowSurface = surface;
-        if (!surface || surface->format->format != kFormat) return false;
+        if (!surface || surface->format->format != SurfaceFormat) return false;
     }
     if (x < 0 || y < 0 || x > surface->w - presenter.width || y > surface->h - presenter.height)
         return false;
@@ -323,7 +323,7 @@ InWindow PresentInWindow(const DisplaySurface* backBuffer, const PresentationLay
                          ShownFrame* shown, bool whole, const Overlay& overlay,
                          bool again = false) {
     if (!KeepInWindow(backBuffer, layout)) {
-        if (!presenter.windowSurface || presenter.windowSurface->format->format != kFormat ||
+        if (!presenter.windowSurface || presenter.windowSurface->format->format != SurfaceFormat ||
             RendererAskedFor() || !MoveOutOfWindow(presenter.kept.data(), presenter.width * 4))
             return InWindow::CannotServe;
         return InWindow::MovedOut;
@@ -349,9 +349,9 @@ InWindow PresentInWindow(const DisplaySurface* backBuffer, const PresentationLay
     SDL_Surface* surface = SDL_GetWindowSurface(presenter.window);
     presenter.windowSurface = surface;
     const int x = presenter.originX, y = presenter.originY;
-    if (again || !surface || surface->format->format != kFormat ||
+    if (again || !surface || surface->format->format != SurfaceFormat ||
         x > surface->w - presenter.width || y > surface->h - presenter.height) {
-        if (!surface || surface->format->format != kFormat || RendererAskedFor() ||
+        if (!surface || surface->format->format != SurfaceFormat || RendererAskedFor() ||
             !MoveOutOfWindow(presenter.kept.data(), pitch))
             return InWindow::CannotServe;
         return InWindow::MovedOut;
@@ -370,11 +370,12 @@ bool CurrentWindowSurface() {
     int w = 0, h = 0;
     SDL_GetWindowSize(presenter.window, &w, &h);
     SDL_Surface* surface = presenter.windowSurface;
-    if (surface && surface->w == w && surface->h == h) return surface->format->format == kFormat;
+    if (surface && surface->w == w && surface->h == h)
+        return surface->format->format == SurfaceFormat;
     surface = SDL_GetWindowSurface(presenter.window);
     presenter.windowSurface = surface;
     presenter.wholeNext = true;
-    return surface && surface->format->format == kFormat;
+    return surface && surface->format->format == SurfaceFormat;
 }
 
 // Black wherever the playfield does not land.
@@ -595,7 +596,7 @@ int OpenPresenter(WindowHandle window) {
     // A window that already has a renderer belongs to it.
     if (!throughRenderer && !SDL_GetRenderer(presenter.window)) {
         SDL_Surface* surface = SDL_GetWindowSurface(presenter.window);
-        if (surface && surface->format->format == kFormat) {
+        if (surface && surface->format->format == SurfaceFormat) {
             presenter.windowSurface = surface;
             return 1;
         }
@@ -630,8 +631,8 @@ int CreatePresenterTextures(int width, int height) {
     if (presenter.frame) SDL_DestroyTexture(presenter.frame);
     if (presenter.overlay) SDL_DestroyTexture(presenter.overlay);
     presenter.frameBuffer = nullptr;
-    presenter.frame =
-        SDL_CreateTexture(presenter.renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    presenter.frame = SDL_CreateTexture(presenter.renderer, SurfaceFormat,
+                                        SDL_TEXTUREACCESS_STREAMING, width, height);
     presenter.overlay = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!presenter.frame || !presenter.overlay) return 0;
@@ -649,7 +650,7 @@ DisplaySurface* CreatePresenterBackBuffer() {
         if (presenter.width <= 0) return nullptr;
         SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
             PixelAt(presenter.windowSurface, presenter.originX, presenter.originY), presenter.width,
-            presenter.height, 32, presenter.windowSurface->pitch, kFormat);
+            presenter.height, 32, presenter.windowSurface->pitch, SurfaceFormat);
         presenter.frameBuffer = WrapSurface(view);
         return presenter.frameBuffer;
     }
@@ -658,7 +659,7 @@ DisplaySurface* CreatePresenterBackBuffer() {
     int pitch = 0;
     if (KeepsTextureMemory(presenter.renderer) && LockFrame(&pixels, &pitch) == 0) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            pixels, presenter.width, presenter.height, 32, pitch, kFormat);
+            pixels, presenter.width, presenter.height, 32, pitch, SurfaceFormat);
         if (surface) {
             presenter.frameBuffer = WrapSurface(surface);
             return presenter.frameBuffer;
@@ -715,8 +716,8 @@ void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
     }
     if (!pixels || width <= 0 || height <= 0) return;
     if (!presenter.menuBar) {
-        presenter.menuBar =
-            SDL_CreateTexture(presenter.renderer, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        presenter.menuBar = SDL_CreateTexture(presenter.renderer, SurfaceFormat,
+                                              SDL_TEXTUREACCESS_STATIC, width, height);
         if (!presenter.menuBar) return;
         SDL_SetTextureScaleMode(presenter.menuBar, SDL_ScaleModeNearest);
         presenter.menuWidth = width;

@@ -24,7 +24,7 @@ struct DisplaySurface {
     std::vector<uint16_t> runEdges;  // first x and x past the end of each run
 };
 
-inline constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGB888;
+inline constexpr Uint32 SurfaceFormat = SDL_PIXELFORMAT_RGB888;
 
 inline SDL_Rect ToSdl(Rect r) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};

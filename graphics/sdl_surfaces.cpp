@@ -43,14 +43,14 @@ DisplaySurface* WrapSurface(SDL_Surface* pixels) {
 
 SDL_Surface* NewSurface(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SurfaceFormat);
 }
 
 namespace {
 // Pixels start on a page boundary, so a copy between two surfaces never has
 // its loads wait on stores 4 KB away (the processor's address aliasing),
 // whatever their rows' offsets.
-constexpr size_t kPage = 4096;
+constexpr size_t PageBytes = 4096;
 
 // Finds the runs of a keyed surface anew from its pixels. Without memory for
 // them its copies go on testing every pixel.
@@ -105,16 +105,17 @@ void CopyRuns(const DisplaySurface* source, SDL_Surface* to, Rect destination, R
 }
 
 SDL_Surface* PixelsOn(void* memory, int width, int height) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, width * 4, kFormat);
+    return SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, width * 4, SurfaceFormat);
 }
 }  // namespace
 
 DisplaySurface* CreateServiceSurface(int width, int height, bool keyed) {
     if (width <= 0 || height <= 0 || width > INT_MAX / 4 / height) return nullptr;
     const size_t bytes = static_cast<size_t>(width) * 4 * static_cast<size_t>(height);
-    void* memory = std::calloc(bytes + kPage, 1);
+    void* memory = std::calloc(bytes + PageBytes, 1);
     if (!memory) return nullptr;
-    const uintptr_t at = (reinterpret_cast<uintptr_t>(memory) + kPage - 1) & ~uintptr_t{kPage - 1};
+    const uintptr_t at =
+        (reinterpret_cast<uintptr_t>(memory) + PageBytes - 1) & ~uintptr_t{PageBytes - 1};
     SDL_Surface* pixels = PixelsOn(reinterpret_cast<void*>(at), width, height);
     const bool runs = keyed && runLengthKeys && width <= 65535;
     DisplaySurface* surface =

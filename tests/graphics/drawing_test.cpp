@@ -233,9 +233,9 @@ std::vector<uint64_t> RandomFrames(int magnification, Way way) {
     EXPECT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, magnification), 1);
     SetDeferredFills(way.deferred);
     SetRetainedFrames(way.retained);
-    constexpr SurfaceId Keyed = 1, kOpaque = 2, Background = 3;
+    constexpr SurfaceId Keyed = 1, Opaque = 2, Background = 3;
     EXPECT_EQ(CreateBlankSurface(16, 16, Keyed), 1);
-    EXPECT_EQ(CreateBlankSurface(64, 48, kOpaque), 1);
+    EXPECT_EQ(CreateBlankSurface(64, 48, Opaque), 1);
     EXPECT_EQ(CreateBlankSurface(640, 480, Background), 1);
     auto paintKeyed = [](int shift) {
         for (int row = 0; row < 16; ++row)
@@ -246,7 +246,7 @@ std::vector<uint64_t> RandomFrames(int magnification, Way way) {
             }
     };
     paintKeyed(0);
-    FillSurface(nullptr, MakeDisplayColour(0x3060C0), kOpaque);
+    FillSurface(nullptr, MakeDisplayColour(0x3060C0), Opaque);
     FillSurface(nullptr, MakeDisplayColour(0x804020), Background);
     const Rect stripe{0, 100, 640, 120};
     FillSurface(&stripe, MakeDisplayColour(0x20FF20), Background);
@@ -285,10 +285,10 @@ std::vector<uint64_t> RandomFrames(int magnification, Way way) {
                     FillBackBuffer(area, pick(2) ? 0 : MakeDisplayColour(0x112233 * (op + 1)));
                     break;
                 case 1:
-                    PutSurface(x, y, Rect{0, 0, 64, 48}, kOpaque);
+                    PutSurface(x, y, Rect{0, 0, 64, 48}, Opaque);
                     break;
                 case 2:
-                    PutSurfaceClipped(area, x - 8, y - 8, Rect{0, 0, 64, 48}, kOpaque);
+                    PutSurfaceClipped(area, x - 8, y - 8, Rect{0, 0, 64, 48}, Opaque);
                     break;
                 case 3:
                     PutSurface(x, y, Rect{pick(8), pick(8), 8 + pick(9), 8 + pick(9)}, Keyed);
