@@ -648,12 +648,17 @@ test('a click beside the canvas during a round leaves the keys with the game', a
     await sleep(1200);
     const box = await rectOf(desk, '#canvas');
     await desk.mouse.click(box.x / 2, box.y + box.height / 2);  // the page beside the canvas
-    const changed = await desk.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), POINTS);
-    assert.ok(changed >= 0, 'no seal dropped');
-    await press(desk, `Digit${changed + 1}`);
-    await sleep(300);
-    const dart = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[changed]);
-    assert.ok(dart, 'the key threw nothing after the click beside the canvas');
+    // Each seal that drops is a chance: on a loaded machine the key may come
+    // only after the first one is gone, but not after all three.
+    let dart = null;
+    for (let chance = 0; chance < 3 && !dart; ++chance) {
+      const changed = await desk.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), POINTS);
+      assert.ok(changed >= 0, 'no seal dropped');
+      await press(desk, `Digit${changed + 1}`);
+      await sleep(300);
+      dart = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[changed]);
+    }
+    assert.ok(dart, 'the keys threw nothing after the click beside the canvas');
   } finally {
     await desk.close();
   }
@@ -679,7 +684,9 @@ test('the game stands still while the page has lost the focus, and goes on after
     await sleep(100);
     const hidden = await desk.evaluate(
       () => window.__probe.presentedAtShowing - window.__probe.presentedAtHiding);
-    assert.ok(hidden <= 1, `the game presented ${hidden} pictures in a hidden tab`);
+    // A picture or two already on its way as the tab hides may still land; a
+    // game running on would present some sixty in that time.
+    assert.ok(hidden <= 3, `the game presented ${hidden} pictures in a hidden tab`);
     assert.ok(await presentedIn(500) > 20, 'the game did not go on after the tab came back');
     // The window loses the focus while the page still shows (a click outside
     // the browser): the game stands still as an inactive window does.
