@@ -655,8 +655,11 @@ test('a click beside the canvas during a round leaves the keys with the game', a
       const changed = await desk.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), POINTS);
       assert.ok(changed >= 0, 'no seal dropped');
       await press(desk, `Digit${changed + 1}`);
-      await sleep(300);
-      dart = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[changed]);
+      // Looked for over a second and a half: a loaded machine draws late.
+      for (let look = 0; look < 10 && !dart; ++look) {
+        await sleep(150);
+        dart = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[changed]);
+      }
     }
     assert.ok(dart, 'the keys threw nothing after the click beside the canvas');
   } finally {
