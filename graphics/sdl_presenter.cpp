@@ -7,65 +7,14 @@
 #include <vector>
 
 #include "graphics/enlarge.h"
+#include "graphics/sdl_presenter_parts.h"
 #include "graphics/sdl_surface_record.h"
 #include "graphics/sdl_surfaces.h"
 
-// The presentation of the back buffer in the window, through SDL.
-//
-// SDL's software renderer with the window framebuffer unaccelerated: under an
-// X server without a GPU, upload, copy and present of the 640 x 480 frame
-// take about 0.5 ms this way and about 1.9 ms through the default OpenGL
-// renderer (which also costs some 100 MB), and a frame this small gains
-// nothing from a GPU on a real desktop either. Both are defaults only:
-// SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
-// win. No vsync: the frame pacing sets the rate.
-//
-// The renderer is not needed at all where the window's surface has the
-// frame's format. Unscaled, the back buffer is the part of the window's own
-// surface below the menu bar, so a frame is composed where the window system
-// reads it and presenting is that system's copy alone. Enlarged (2x to 4x, a
-// maximised window, full screen), the back buffer has memory of its own and
-// each presentation enlarges into the window's surface only what differs from
-// the frame shown. Either way only those areas are sent to the window system
-// (SDL_UpdateWindowSurfaceRects), a few rectangles a frame in play and none
-// on the title; the whole window goes after anything that moves or covers the
-// picture (a new layout or surface, the menu bar, an overlay, a repaint).
-//
-// So the presenter is on one of two paths. The window-surface path draws in
-// the window's own surface and sends what changed; the renderer path uploads
-// the back buffer into a streaming texture (or composes in the texture's
-// locked memory) and copies it, enlarged, to the window, whole every time. A
-// presenter starts on the first where it can and moves to the second for good
-// when the window's surface cannot serve, or SDL_RENDER_DRIVER asks for
-// another renderer; every entry point below asks which path it is on.
-
-namespace {
+namespace presenter_parts {
 bool throughRenderer = false;
 ShownObserver shownObserver = nullptr;
 
-struct Presenter {
-    SDL_Renderer* renderer;
-    SDL_Texture* frame;
-    SDL_Texture* overlay;
-    SDL_Texture* menuBar;
-    DisplaySurface* frameBuffer;  // the back buffer when it lives in the window or the texture
-    int width, height;
-    int menuWidth, menuHeight;
-    // Without a renderer the window's own surface is drawn in: the back buffer
-    // is a part of it (unscaled) or has memory of its own enlarged into it.
-    SDL_Window* window;
-    SDL_Surface* windowSurface;
-    int originX, originY;              // where the back buffer lies in it
-    Rect barAt;                        // where the menu bar is drawn in it
-    bool laidOut;                      // the surface around the back buffer is drawn
-    bool wholeNext;                    // the next presentation sends the whole window
-    PresentationLayout shownLayout;    // the layout of the last presentation
-    std::vector<uint32_t> menuPixels;  // the menu bar, drawn again into a new surface
-    std::vector<uint32_t> kept;        // pixels put aside while an overlay or a move covers them
-    Rect areas[ShownAreaCapacity];     // what a presentation sends, in back buffer pixels
-    Rect sentAreas[ShownAreaCapacity];
-    SDL_Rect sent[ShownAreaCapacity];
-};
 Presenter presenter{};
 const FrameTextureHooks* frameHooks = nullptr;
 
@@ -88,7 +37,8 @@ Pixels PixelsOf(SDL_Surface* surface, int width, int height) {
     return Pixels{static_cast<uint32_t*>(surface->pixels), std::min(width, surface->w),
                   std::min(height, surface->h), surface->pitch / 4};
 }
-}  // namespace
+}  // namespace presenter_parts
+using namespace presenter_parts;
 
 // ---- The window-surface path --------------------------------------------
 
@@ -453,134 +403,6 @@ bool PresentThroughWindowSurface(const DisplaySurface* backBuffer, const Present
     // A frame that left the window's surface just now is in the back buffer already.
     if (presenter.frameBuffer) return false;
     return PresentEnlarged(backBuffer, layout, shown, whole, overlay);
-}
-}  // namespace
-
-// ---- The renderer path --------------------------------------------------
-
-namespace {
-int LockFrame(void** pixels, int* pitch) {
-    if (frameHooks) return frameHooks->lock(presenter.frame, pixels, pitch);
-    return SDL_LockTexture(presenter.frame, nullptr, pixels, pitch);
-}
-
-void UnlockFrame() {
-    if (frameHooks)
-        frameHooks->unlock(presenter.frame);
-    else
-        SDL_UnlockTexture(presenter.frame);
-}
-
-// Renderers whose streaming textures keep one piece of memory for good, which
-// every lock hands out again with what was last written in it. Others (the
-// Direct3D and Metal ones) may hand out fresh staging memory at each lock.
-bool KeepsTextureMemory(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
-    for (const char* name : {"software", "opengl", "opengles2"})
-        if (std::strcmp(info.name, name) == 0) return true;
-    return false;
-}
-
-// Black wherever neither the playfield nor a bar sitting right on top of it
-// is drawn: nothing at all in a window of exactly the picture's size.
-void ClearAround(const PresentationLayout& layout, bool barDrawn) {
-    Rect block = layout.field;
-    const Rect& bar = layout.bar;
-    if (barDrawn && !IsEmpty(bar) && bar.left == block.left && bar.right == block.right &&
-        bar.bottom == block.top)
-        block.top = bar.top;
-    // The renderer's own size: a window resized a moment ago is cleared whole
-    // even before its layout has caught up.
-    int w = layout.outputWidth, h = layout.outputHeight;
-    SDL_GetRendererOutputSize(presenter.renderer, &w, &h);
-    const SDL_Rect strips[4] = {
-        {0, 0, w, block.top},
-        {0, block.bottom, w, h - block.bottom},
-        {0, block.top, block.left, block.bottom - block.top},
-        {block.right, block.top, w - block.right, block.bottom - block.top},
-    };
-    SDL_Rect fill[4];
-    int count = 0;
-    for (const SDL_Rect& strip : strips)
-        if (strip.w > 0 && strip.h > 0) fill[count++] = strip;
-    if (count == 0) return;
-    SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
-    SDL_RenderFillRects(presenter.renderer, fill, count);
-}
-
-// Uploads the back buffer and copies the frame and its surroundings; no bar
-// and no present yet.
-void ComposeWindow(const DisplaySurface* backBuffer, const PresentationLayout& layout) {
-    SDL_Surface* back = backBuffer->pixels;
-    if (backBuffer == presenter.frameBuffer)
-        UnlockFrame();  // the frame is already in the texture
-    else
-        SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
-    ClearAround(layout, presenter.menuBar != nullptr);
-    const int s = layout.scale;
-    SDL_Rect source{0, 0, std::min(back->w, presenter.width), std::min(back->h, presenter.height)};
-    SDL_Rect field{layout.field.left, layout.field.top, source.w * s, source.h * s};
-    SDL_RenderCopy(presenter.renderer, presenter.frame, &source, &field);
-}
-
-// The bar goes last: in full screen it may lie over the playfield's top rows.
-void DrawMenuBar(const PresentationLayout& layout) {
-    if (!presenter.menuBar || IsEmpty(layout.bar)) return;
-    SDL_Rect bar = ToSdl(layout.bar);
-    SDL_RenderCopy(presenter.renderer, presenter.menuBar, nullptr, &bar);
-}
-
-// Writes the picture into the overlay texture, keeping only values below
-// 0xFF000000, each made opaque; returns the part of the back buffer it covers.
-SDL_Rect UploadOverlay(const uint32_t* pixels, int x, int y, int width, int height) {
-    SDL_Rect area{std::max(x, 0), std::max(y, 0), 0, 0};
-    area.w = std::min(x + width, presenter.width) - area.x;
-    area.h = std::min(y + height, presenter.height) - area.y;
-    if (!pixels || area.w <= 0 || area.h <= 0) return SDL_Rect{0, 0, 0, 0};
-    void* locked = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(presenter.overlay, &area, &locked, &pitch) != 0)
-        return SDL_Rect{0, 0, 0, 0};
-    for (int row = 0; row < area.h; ++row) {
-        const uint32_t* from = pixels + (area.y - y + row) * width + (area.x - x);
-        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + row * pitch);
-        for (int column = 0; column < area.w; ++column)
-            to[column] = from[column] >= 0xFF000000u ? 0u : (from[column] | 0xFF000000u);
-    }
-    SDL_UnlockTexture(presenter.overlay);
-    return area;
-}
-
-// The back buffer leaves the texture for memory of its own, with the frame it
-// holds: the texture's memory still holds it, as the renderer keeps that
-// memory for good. From now on each presentation uploads the back buffer.
-void MoveBackBufferOut() {
-    SDL_Surface* inTexture = presenter.frameBuffer->pixels;
-    SDL_Surface* own = NewSurface(inTexture->w, inTexture->h);
-    if (!own) return;  // tried again after the next presentation
-    const uint8_t* from = static_cast<const uint8_t*>(inTexture->pixels);
-    uint8_t* to = static_cast<uint8_t*>(own->pixels);
-    for (int row = 0; row < own->h; ++row, from += inTexture->pitch, to += own->pitch)
-        std::memcpy(to, from, static_cast<size_t>(own->w) * 4);
-    presenter.frameBuffer->pixels = own;
-    SDL_FreeSurface(inTexture);  // leaves the texture's memory alone
-    presenter.frameBuffer = nullptr;
-}
-
-// Takes the frame texture's memory back for composing the next frame. A lock
-// that fails or hands out other memory than before would leave the back buffer
-// where the renderer no longer reads, so it moves out instead.
-void RelockFrame(const DisplaySurface* backBuffer) {
-    if (!backBuffer || backBuffer != presenter.frameBuffer) return;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (LockFrame(&pixels, &pitch) == 0) {
-        const SDL_Surface* back = backBuffer->pixels;
-        if (pixels == back->pixels && pitch == back->pitch) return;
-        UnlockFrame();
-    }
-    MoveBackBufferOut();
 }
 }  // namespace
 

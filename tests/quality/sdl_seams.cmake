@@ -6,7 +6,7 @@
 set(allowed
   "^graphics/sdl_surfaces\\."
   "^graphics/sdl_surface_record\\.h$"
-  "^graphics/sdl_presenter\\."
+  "^graphics/sdl_presenter(_[a-z]+)?\\."
   "^sound/audio_device\\."
   "^app/window/sdl_[a-z_]+\\."
   "^app/window/window_wait(_[a-z0-9]+)?\\."
