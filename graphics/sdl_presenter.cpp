@@ -219,6 +219,19 @@ struct Overlay {
     int x, y, width, height;
 };
 
+// Puts the overlay on the frame and finds whether this presentation must send
+// the whole window: asked to, a change of layout, or the one after a cover.
+// Where the overlay covers the frame (empty when there is none).
+Rect BeginPresentation(SDL_Surface* view, const PresentationLayout& layout, const Overlay& overlay,
+                       bool* whole) {
+    const Rect covered =
+        PutOverlay(view, overlay.pixels, overlay.x, overlay.y, overlay.width, overlay.height);
+    *whole = *whole || presenter.wholeNext || !SameLayout(layout, presenter.shownLayout);
+    presenter.wholeNext = false;
+    presenter.shownLayout = layout;
+    return covered;
+}
+
 // Sends the window's surface: whole, or only the areas of the frame that
 // differ from the one shown, each areas[i] (back buffer pixels) placed by
 // place, scale window pixels to a side. An overlay on the frame is sent whole
@@ -279,11 +292,7 @@ InWindow PresentInWindow(const DisplaySurface* backBuffer, const PresentationLay
         return InWindow::MovedOut;
     }
     SDL_Surface* view = backBuffer->pixels;
-    const Rect covered =
-        PutOverlay(view, overlay.pixels, overlay.x, overlay.y, overlay.width, overlay.height);
-    whole = whole || presenter.wholeNext || !SameLayout(layout, presenter.shownLayout);
-    presenter.wholeNext = false;
-    presenter.shownLayout = layout;
+    const Rect covered = BeginPresentation(view, layout, overlay, &whole);
     const bool sent = Send(backBuffer, shown, 1, whole, !IsEmpty(covered), [](const Rect* area) {
         if (!area) return Rect{};
         return Rect{presenter.originX + area->left, presenter.originY + area->top,
@@ -352,11 +361,7 @@ bool PresentEnlarged(const DisplaySurface* backBuffer, const PresentationLayout&
                      ShownFrame* shown, bool whole, const Overlay& overlay, bool again = false) {
     if (!CurrentWindowSurface()) return false;
     SDL_Surface* view = backBuffer->pixels;
-    const Rect covered =
-        PutOverlay(view, overlay.pixels, overlay.x, overlay.y, overlay.width, overlay.height);
-    whole = whole || presenter.wholeNext || !SameLayout(layout, presenter.shownLayout);
-    presenter.wholeNext = false;
-    presenter.shownLayout = layout;
+    const Rect covered = BeginPresentation(view, layout, overlay, &whole);
     const Pixels out =
         PixelsOf(presenter.windowSurface, presenter.windowSurface->w, presenter.windowSurface->h);
     const Pixels frame = PixelsOf(view, presenter.width, presenter.height);
