@@ -49,14 +49,19 @@ class LaunchTest : public ::testing::Test {
         fs::permissions(program, fs::perms::owner_all);
     }
 
-    // What the stand-ins wrote, waiting up to 5 seconds for a first line.
+    // What the stand-ins wrote, waiting up to 5 seconds for a whole first
+    // line: the shell makes the file before echo writes into it.
     std::string Ran() {
-        for (int i = 0; i < 500 && !fs::exists(root / "ran"); ++i)
+        std::string text;
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream in(root / "ran");
+            std::stringstream read;
+            read << in.rdbuf();
+            text = read.str();
+            if (!text.empty() && text.back() == '\n') break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(root / "ran");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        }
+        return text;
     }
 
     fs::path root;

@@ -47,17 +47,18 @@ start_game
 W=$(game_window) || fail "no window"
 sleep 3
 # A space that came before the title took keys is pressed again.
+# On a loaded machine a dart takes a while to show, so each look waits.
+dart_in_lane_1() { [ "$(lane_red "$W")" -gt $((before + 50)) ]; }
 thrown=no
 for attempt in 1 2 3; do
     hold_key "$W" space
     sleep 2
     before=$(lane_red "$W")
     for key in 1 2 3 KP_1; do hold_key "$W" $key; done
-    sleep 0.3
+    sleep 1
     [ "$(lane_red "$W")" -le $((before + 10)) ] || fail "1 threw a dart with lane 1 bound to J"
     hold_key "$W" j
-    sleep 0.3
-    [ "$(lane_red "$W")" -gt $((before + 50)) ] && { thrown=yes; break; }
+    wait_for 30 dart_in_lane_1 && { thrown=yes; break; }
 done
 [ $thrown = yes ] || fail "J threw no dart in lane 1"
 # The rest of the game with J, K, L and space alone, to its end: Best.dat.
@@ -93,7 +94,6 @@ shoot_client "$W" "$WORK/volume.ppm"
 choose_option $CONTROLS
 sleep 0.3
 shoot_client "$W" "$WORK/controls.ppm"
-cp "$WORK/controls.ppm" /tmp/tobble-controls-shot.ppm 2>/dev/null
 expect_pixel "$WORK/controls.ppm" 96 114 "64 64 64" "the Controls screen's border"
 click_client "$W" $LANE1_KEY
 sleep 0.3
