@@ -35,6 +35,15 @@ fail() {
         echo "the game's standard error:" >&2
         tail -n 20 "$WORK/game.err" >&2
     fi
+    # Whether the game still runs, and the windows by its name, mapped or not.
+    if [ -n "$GAME_PID" ]; then
+        kill -0 "$GAME_PID" 2>/dev/null && echo "the game still runs" >&2 || echo "the game has ended" >&2
+        echo "windows named as the game's: $(xdotool search --name "$CAPTION_PATTERN" 2>/dev/null | tr '\n' ' ')" >&2
+    fi
+    if [ -n "$WM_PID" ]; then
+        kill -0 "$WM_PID" 2>/dev/null && echo "openbox still runs" >&2 || echo "openbox has ended" >&2
+        [ -s "$WORK/openbox.err" ] && cat "$WORK/openbox.err" >&2
+    fi
     exit 1
 }
 
@@ -78,6 +87,27 @@ wait_for() {
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# openbox names itself the window manager before it has finished starting,
+# and a window mapped in between is never shown (SDL then waits for it
+# forever). The desktop is ready once a probe window really shows.
+probe_visible() { xdotool search --onlyvisible --name '^tobble-wm-probe$' >/dev/null 2>&1; }
+wm_maps_windows() {
+    local tries probe
+    for tries in 1 2 3 4 5; do
+        xmessage -title tobble-wm-probe -timeout 20 probe >/dev/null 2>&1 &
+        probe=$!
+        if wait_for 40 probe_visible; then
+            kill "$probe" 2>/dev/null
+            wait "$probe" 2>/dev/null
+            wait_for 20 eval '! probe_visible'
+            return 0
+        fi
+        kill "$probe" 2>/dev/null
+        wait "$probe" 2>/dev/null
+    done
+    return 1
+}
+
 # The desktop: a screen of $1 (1024x768 unless given) with openbox.
 start_desktop() {
     need_tools
@@ -92,8 +122,8 @@ start_desktop() {
     for tries in 1 2 3; do
         openbox --sm-disable >/dev/null 2>"$WORK/openbox.err" &
         WM_PID=$!
-        wait_for 100 wm_ready && return 0
-        kill -0 "$WM_PID" 2>/dev/null && { wait_for 200 wm_ready && return 0; break; }
+        wait_for 100 wm_ready && wm_maps_windows && return 0
+        kill -0 "$WM_PID" 2>/dev/null && { wait_for 200 wm_ready && wm_maps_windows && return 0; break; }
     done
     cat "$WORK/openbox.err" >&2
     fail "openbox did not start"

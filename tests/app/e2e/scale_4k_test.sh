@@ -42,7 +42,8 @@ wait_game_exit 5
 start_game --fullscreen
 W=$(game_window) || fail "no window with --fullscreen"
 seen=
-for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+deadline=$((SECONDS + 15))  # a loaded machine takes a while to go full screen
+while [ $SECONDS -lt $deadline ]; do
     shoot_screen 640 120 2560 1920 "$WORK/logo-full.ppm"
     if [ "$(pixels_apart "$WORK/logo-full.ppm" "$WORK/logo4.ppm")" = 0 ]; then
         seen=yes
