@@ -89,3 +89,8 @@ int RowsUnderBar(const PresentationLayout& layout) {
     if (layout.bar.bottom <= layout.bar.top || covered <= 0) return 0;
     return (covered + s - 1) / s;
 }
+
+bool SameLayout(const PresentationLayout& a, const PresentationLayout& b) {
+    return a.scale == b.scale && a.outputWidth == b.outputWidth &&
+           a.outputHeight == b.outputHeight && SameRect(a.field, b.field) && SameRect(a.bar, b.bar);
+}

@@ -36,6 +36,9 @@ PresentationLayout WindowLayout(int outputWidth, int outputHeight, int barHeight
 PresentationLayout FullScreenLayout(int outputWidth, int outputHeight, int barHeight,
                                     bool barShown);
 
+// Two layouts that put the picture in the same place at the same size.
+bool SameLayout(const PresentationLayout& a, const PresentationLayout& b);
+
 bool IsOnBar(const PresentationLayout& layout, int x, int y);
 // The point in playfield pixels under an output pixel, rounding down: left of
 // the playfield x is negative, and on the bar (and above the playfield) y is.

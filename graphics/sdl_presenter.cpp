@@ -28,11 +28,6 @@ void ShownWhole(int w, int h) {
     Shown(&whole, 1);
 }
 
-bool SameLayout(const PresentationLayout& a, const PresentationLayout& b) {
-    return a.scale == b.scale && a.outputWidth == b.outputWidth &&
-           a.outputHeight == b.outputHeight && SameRect(a.field, b.field) && SameRect(a.bar, b.bar);
-}
-
 Pixels PixelsOf(SDL_Surface* surface, int width, int height) {
     return Pixels{static_cast<uint32_t*>(surface->pixels), std::min(width, surface->w),
                   std::min(height, surface->h), surface->pitch / 4};

@@ -65,3 +65,68 @@ void FakeQueue::Uninstall() {
     SetMessageSourceHooks(nullptr);
     active = nullptr;
 }
+
+namespace {
+PlayedQueue* played = nullptr;
+int (*playedSeconds)() = nullptr;
+
+int Earliest() {
+    int best = -1;
+    for (int i = 0; i < played->count; ++i)
+        if (best < 0 || static_cast<int32_t>(played->waiting[i].at - played->waiting[best].at) < 0)
+            best = i;
+    return best;
+}
+uint32_t PlayedTick() {
+    return played->now;
+}
+void PlayedSleep(uint32_t ms) {
+    played->now += ms;
+}
+int PlayedSeconds() {
+    return playedSeconds();
+}
+bool PlayedPeek() {
+    const int i = Earliest();
+    return i >= 0 && static_cast<int32_t>(played->waiting[i].at - played->now) <= 0;
+}
+bool PlayedGet(WindowMessage* out) {
+    const int i = Earliest();
+    if (i < 0) return false;
+    if (static_cast<int32_t>(played->waiting[i].at - played->now) > 0)
+        played->now = played->waiting[i].at;  // blocked until it came
+    *out = played->waiting[i].message;
+    played->waiting[i] = played->waiting[--played->count];
+    return true;
+}
+// Wakes early when a message comes due before the timeout.
+void PlayedWait(uint32_t ms) {
+    uint32_t until = played->now + ms;
+    const int i = Earliest();
+    if (i >= 0 && static_cast<int32_t>(played->waiting[i].at - until) < 0 &&
+        static_cast<int32_t>(played->waiting[i].at - played->now) >= 0)
+        until = played->waiting[i].at;
+    played->now = until;
+}
+}  // namespace
+
+void PlayedQueue::Post(uint32_t delay, uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (count == Capacity) return;
+    waiting[count++] = {now + delay, {message, wParam, lParam}};
+}
+
+void PlayedQueue::Install(int (*localSeconds)()) {
+    played = this;
+    playedSeconds = localSeconds;
+    static const ClockHooks clock{PlayedTick, PlayedSleep, PlayedSeconds};
+    static const MessageSourceHooks queue{PlayedPeek, PlayedGet, PlayedWait};
+    SetClockHooks(&clock);
+    SetMessageSourceHooks(&queue);
+}
+
+void PlayedQueue::Uninstall() {
+    SetClockHooks(nullptr);
+    SetMessageSourceHooks(nullptr);
+    played = nullptr;
+    playedSeconds = nullptr;
+}

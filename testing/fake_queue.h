@@ -1,8 +1,8 @@
 #pragma once
-// A fake millisecond clock and a scripted message queue for driving the frame
-// loop: each message arrives at its time on the fake clock; sleeping and
-// waiting move the clock on. When the script runs out the queue reports the
-// quit message.
+// Fake millisecond clocks and message queues for driving the frame loop: each
+// message arrives at its time on the fake clock; sleeping and waiting move
+// the clock on. When FakeQueue's script runs out it reports the quit
+// message; PlayedQueue takes messages as the game goes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,4 +32,22 @@ struct FakeQueue {
     }
     void KeyDown(uint32_t at, uint32_t code) { Add(at, MsgKeyDown, code); }
     void KeyUp(uint32_t at, uint32_t code) { Add(at, MsgKeyUp, code); }
+};
+
+// The same fake clock with messages that a scripted player posts as the game
+// goes (from the present observer) rather than a script made beforehand.
+// Waiting moves the clock straight to the next message due or to the end of
+// the wait, so whole games play far faster than real time.
+struct PlayedQueue {
+    static constexpr int Capacity = 16;
+    uint32_t now = 0;
+    TimedMessage waiting[Capacity];
+    int count = 0;
+
+    // Due delay ms from now; while the queue is full, more are dropped.
+    void Post(uint32_t delay, uint32_t message, uint32_t wParam = 0, int32_t lParam = 0);
+    // Hooks the clock and the queue to this instance, the local time's
+    // seconds to localSeconds. The window procedure stays as start-up sets it.
+    void Install(int (*localSeconds)());
+    static void Uninstall();
 };

@@ -18,11 +18,6 @@ struct WindowSizeState {
 };
 WindowSizeState sizing{1, 1.0, {}, false, false, 1 << 20};
 
-bool SameLayout(const PresentationLayout& a, const PresentationLayout& b) {
-    return a.scale == b.scale && a.outputWidth == b.outputWidth &&
-           a.outputHeight == b.outputHeight && SameRect(a.field, b.field) && SameRect(a.bar, b.bar);
-}
-
 // The points that hold so many real pixels.
 int Points(int pixels, double pixelsPerPoint) {
     return static_cast<int>(std::ceil(pixels / pixelsPerPoint - 1e-9));

@@ -39,18 +39,12 @@
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 #include "testing/environment.h"
+#include "testing/fake_queue.h"
 #include "testing/temp_folder.h"
 
 namespace {
-struct Pending {
-    uint32_t at;
-    WindowMessage message;
-};
-
 struct Player {
-    uint32_t now = 0;
-    Pending queue[16];
-    int count = 0;
+    PlayedQueue queue;
     uint32_t dice = 1;
     long frames = 0;
     int finals = 0, gamesWanted = 1;
@@ -68,8 +62,7 @@ uint32_t Dice(uint32_t n) {
 }
 
 void Post(uint32_t delay, uint32_t message, uint32_t wParam = 0) {
-    if (player.count == 16) return;
-    player.queue[player.count++] = {player.now + delay, {message, wParam, 0}};
+    player.queue.Post(delay, message, wParam);
 }
 void Tap(uint32_t key) {
     Post(0, MsgKeyDown, key);
@@ -112,42 +105,9 @@ void NextMove() {
     }
 }
 
-int Earliest() {
-    int best = -1;
-    for (int i = 0; i < player.count; ++i)
-        if (best < 0 || static_cast<int32_t>(player.queue[i].at - player.queue[best].at) < 0)
-            best = i;
-    return best;
-}
-uint32_t Tick() {
-    return player.now;
-}
-void Sleep(uint32_t ms) {
-    player.now += ms;
-}
 // The seconds move with the fake clock, as the wall clock's would.
 int LocalSeconds() {
-    return static_cast<int>(player.now / 1000 % 60);
-}
-bool Peek() {
-    const int i = Earliest();
-    return i >= 0 && static_cast<int32_t>(player.queue[i].at - player.now) <= 0;
-}
-bool Get(WindowMessage* out) {
-    const int i = Earliest();
-    if (i < 0) return false;
-    if (static_cast<int32_t>(player.queue[i].at - player.now) > 0) player.now = player.queue[i].at;
-    *out = player.queue[i].message;
-    player.queue[i] = player.queue[--player.count];
-    return true;
-}
-void Wait(uint32_t ms) {
-    uint32_t until = player.now + ms;
-    const int i = Earliest();
-    if (i >= 0 && static_cast<int32_t>(player.queue[i].at - until) < 0 &&
-        static_cast<int32_t>(player.queue[i].at - player.now) >= 0)
-        until = player.queue[i].at;
-    player.now = until;
+    return static_cast<int>(player.queue.now / 1000 % 60);
 }
 
 struct Session {
@@ -185,7 +145,7 @@ Outcome PlaySession(const TempFolder& temp, const Session& s) {
     if (s.love) std::ofstream(folder + "/LOVE").put('x');
 
     player = Player{};
-    player.now = 500000 + s.dice * 7919;
+    player.queue.now = 500000 + s.dice * 7919;
     player.dice = s.dice;
     player.gamesWanted = s.games;
     player.strikeOdds = s.strikeOdds;
@@ -197,18 +157,14 @@ Outcome PlaySession(const TempFolder& temp, const Session& s) {
     ClearParticles();
     InitGameRandom();
     InitReplayRecord();
-    static const ClockHooks clock{Tick, Sleep, LocalSeconds};
-    static const MessageSourceHooks source{Peek, Get, Wait};
-    SetClockHooks(&clock);
-    SetMessageSourceHooks(&source);
+    player.queue.Install(LocalSeconds);
     SetPresentObserver(NextMove);
     SetResourceTable(BuiltinResources());
 
     EXPECT_EQ(RunProgram(), ExitOk);
 
     SetPresentObserver(nullptr);
-    SetMessageSourceHooks(nullptr);
-    SetClockHooks(nullptr);
+    PlayedQueue::Uninstall();
     Outcome outcome{{}, ReadBestScore(), player.sawGuest, player.sawEarlyDart};
     std::filesystem::current_path(here);
     SetProgramFolderForTesting("");

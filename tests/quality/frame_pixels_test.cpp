@@ -42,19 +42,13 @@
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 #include "testing/environment.h"
+#include "testing/fake_queue.h"
 #include "testing/temp_folder.h"
 #include "tests/quality/shown_screen.h"
 
 namespace {
-struct Pending {
-    uint32_t at;
-    WindowMessage message;
-};
-
 struct Player {
-    uint32_t now = 0;
-    Pending queue[16];
-    int count = 0;
+    PlayedQueue queue;
     uint32_t dice = 0x9E3779B9u;
     long frames = 0;
     bool sawFinal = false, closing = false;
@@ -74,8 +68,7 @@ uint32_t Dice(uint32_t n) {
 }
 
 void Post(uint32_t delay, uint32_t message, uint32_t wParam = 0, int32_t lParam = 0) {
-    if (player.count == 16) return;
-    player.queue[player.count++] = {player.now + delay, {message, wParam, lParam}};
+    player.queue.Post(delay, message, wParam, lParam);
 }
 void Tap(uint32_t key) {
     Post(0, MsgKeyDown, key);
@@ -189,41 +182,8 @@ void Shown(const Rect* areas, int count) {
     player.shown.push_back(hash);
 }
 
-int Earliest() {
-    int best = -1;
-    for (int i = 0; i < player.count; ++i)
-        if (best < 0 || static_cast<int32_t>(player.queue[i].at - player.queue[best].at) < 0)
-            best = i;
-    return best;
-}
-uint32_t Tick() {
-    return player.now;
-}
-void Sleep(uint32_t ms) {
-    player.now += ms;
-}
 int LocalSeconds() {
     return 17;
-}
-bool Peek() {
-    const int i = Earliest();
-    return i >= 0 && static_cast<int32_t>(player.queue[i].at - player.now) <= 0;
-}
-bool Get(WindowMessage* out) {
-    const int i = Earliest();
-    if (i < 0) return false;
-    if (static_cast<int32_t>(player.queue[i].at - player.now) > 0) player.now = player.queue[i].at;
-    *out = player.queue[i].message;
-    player.queue[i] = player.queue[--player.count];
-    return true;
-}
-void Wait(uint32_t ms) {
-    uint32_t until = player.now + ms;
-    const int i = Earliest();
-    if (i >= 0 && static_cast<int32_t>(player.queue[i].at - until) < 0 &&
-        static_cast<int32_t>(player.queue[i].at - player.now) >= 0)
-        until = player.queue[i].at;
-    player.now = until;
 }
 
 // One whole game from start-up to the close box, in a folder of its own.
@@ -239,7 +199,7 @@ std::vector<uint64_t> PlayOnce(bool quickWay, int scale) {
 
     player = Player{};
     player.scale = scale;
-    player.now = 500000;
+    player.queue.now = 500000;
     InitFrameLoop();
     InitKeys();
     InitSceneFlow();
@@ -251,10 +211,7 @@ std::vector<uint64_t> PlayOnce(bool quickWay, int scale) {
     SetRetainedFrames(quickWay);
     SetServicePresentThroughRenderer(!quickWay);
     SetServiceRunLengthKeys(quickWay);
-    static const ClockHooks clock{Tick, Sleep, LocalSeconds};
-    static const MessageSourceHooks source{Peek, Get, Wait};
-    SetClockHooks(&clock);
-    SetMessageSourceHooks(&source);
+    player.queue.Install(LocalSeconds);
     SetPresentObserver(NextMove);
     SetServiceShownObserver(Shown);
     SetResourceTable(BuiltinResources());
@@ -263,8 +220,7 @@ std::vector<uint64_t> PlayOnce(bool quickWay, int scale) {
 
     SetServiceShownObserver(nullptr);
     SetPresentObserver(nullptr);
-    SetMessageSourceHooks(nullptr);
-    SetClockHooks(nullptr);
+    PlayedQueue::Uninstall();
     SetServicePresentThroughRenderer(false);
     SetServiceRunLengthKeys(true);
     SetRetainedFrames(true);
