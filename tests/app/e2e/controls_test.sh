@@ -1,6 +1,6 @@
 #!/bin/bash
 # The player's controls and volumes. A settings file binding the lanes to J,
-# K and L plays a whole game with them, and 1, 2, 3 then throw nothing; the
+# K and L plays a round with them, and 1 then throws nothing; the
 # Controls screen binds a lane by a click and a key press and writes it to
 # the settings file, and "Reset to defaults" brings the digits back; the
 # music and effects volume 5 measure 15 dB below 10 on SDL's disk audio
@@ -46,28 +46,31 @@ cp "$SETTINGS" "$WORK/bound"
 start_game
 W=$(game_window) || fail "no window"
 sleep 3
-# A space that came before the title took keys is pressed again.
-# On a loaded machine a dart takes a while to show, so each look waits.
+# J goes early in the round: thrown as the last seal still in play it ends
+# the round, and the results table can cover its dart before a look sees it
+# (a loaded machine takes a while to look). A space that came before the
+# title took keys is pressed again.
 dart_in_lane_1() { [ "$(lane_red "$W")" -gt $((before + 50)) ]; }
 thrown=no
 for attempt in 1 2 3; do
     hold_key "$W" space
-    sleep 2
-    before=$(lane_red "$W")
-    for key in 1 2 3 KP_1; do hold_key "$W" $key; done
     sleep 1
+    before=$(lane_red "$W")
+    hold_key "$W" 1
+    hold_key "$W" KP_1
+    sleep 0.5
     [ "$(lane_red "$W")" -le $((before + 10)) ] || fail "1 threw a dart with lane 1 bound to J"
     hold_key "$W" j
     wait_for 30 dart_in_lane_1 && { thrown=yes; break; }
 done
 [ $thrown = yes ] || fail "J threw no dart in lane 1"
-# The rest of the game with J, K, L and space alone, to its end: Best.dat.
-[ ! -e "$WORK/Best.dat" ] || fail "Best.dat before the game's end"
+# The rest of the game with J, K, L and space alone; the best is written at
+# the end of every round.
 deadline=$((SECONDS + 100))
 while [ ! -e "$WORK/Best.dat" ] && [ $SECONDS -lt $deadline ]; do
     for key in j k l space; do hold_key "$W" $key; done
 done
-[ -e "$WORK/Best.dat" ] || fail "no whole game was played with J, K and L"
+[ -e "$WORK/Best.dat" ] || fail "no round came to its end with J, K and L"
 cmp -s "$SETTINGS" "$WORK/bound" || fail "the settings were rewritten though nothing changed"
 close_game "J, K, L"
 
