@@ -55,8 +55,13 @@ test: build
 ASAN_LOGS = $(CURDIR)/build-asan/sanitizer-logs
 TSAN_LOGS = $(CURDIR)/build-tsan/sanitizer-logs
 
+# The sanitizer builds are optimised a little (-O1), as AddressSanitizer's
+# own guide advises: the same checks, and the whole-game tests run two to
+# four times faster than unoptimised.
+SANITIZE_FLAGS = "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1"
+
 sanitize: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug $(CLANG) -DTOBBLE_WERROR=ON \
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug $(CLANG) $(SANITIZE_FLAGS) -DTOBBLE_WERROR=ON \
 	  -DTOBBLE_SANITIZE=address,undefined -DTOBBLE_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	rm -rf $(ASAN_LOGS) && mkdir -p $(ASAN_LOGS)
@@ -68,7 +73,7 @@ sanitize: deps
 	scripts/sanitizer-reports $(ASAN_LOGS)
 
 tsan: deps
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug $(CLANG) -DTOBBLE_WERROR=ON \
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug $(CLANG) $(SANITIZE_FLAGS) -DTOBBLE_WERROR=ON \
 	  -DTOBBLE_SANITIZE=thread -DTOBBLE_BENCH=OFF
 	cmake --build build-tsan -j $(JOBS) --target threads_tests
 	rm -rf $(TSAN_LOGS) && mkdir -p $(TSAN_LOGS)

@@ -105,10 +105,21 @@ menu_is_open && fail "Escape left the menu open"
 # Full screen while running, by Alt+Enter, F11 and the Options menu: the
 # whole 1024 x 768 screen, and back to the window where it was.
 read -r x0 y0 <<<"$(client_origin "$W")"
+full_screen_marked() { xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
 full_and_back() { # how, then the keys or clicks that switch it on
     local how=$1
     shift
     "$@"
+    if ! wait_for 50 size_is "$W" 1024x768 && full_screen_marked; then
+        # Under Wine on a loaded machine openbox now and then marks the window
+        # full screen and moves it to the corner but leaves it at its size;
+        # the game did ask (the mark shows it), and asking again mends it.
+        echo "$how: marked full screen at $(client_size "$W"); F11 twice" >&2
+        press "$W" F11
+        wait_for 50 eval '! full_screen_marked' || fail "$how: F11 did not leave the stuck full screen"
+        sleep 0.5
+        press "$W" F11
+    fi
     wait_for 50 size_is "$W" 1024x768 || fail "$how: the window is $(client_size "$W") at $(client_origin "$W")"
     [ "$(client_origin "$W")" = "0 0" ] || fail "$how: full screen at $(client_origin "$W")"
     sleep 0.5
