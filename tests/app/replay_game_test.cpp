@@ -40,6 +40,7 @@
 #include "resources/builtin_resources.h"
 #include "testing/environment.h"
 #include "testing/fake_queue.h"
+#include "testing/scripted_player.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -82,16 +83,7 @@ void NextMove() {
         player.closing = true;
         return;
     }
-    if (sceneFlow.scene == SceneTitle) {
-        if (player.frames > 80 && Dice(30) == 0) Tap(VkSpace);
-        return;
-    }
-    if (!sceneFlow.inputEnabled) return;
-    if (IsRoundComplete()) {
-        if (Dice(25) == 0) Tap(VkSpace);
-        return;
-    }
-    if (sceneFlow.scene != ScenePlay) return;
+    if (!PlayerReachesPlay(player.frames, Dice, Tap)) return;
     for (int i = 0; i < LaneCount; ++i) {
         if (darts[i].thrown) continue;
         const uint32_t key = (Dice(2) ? Vk0 : VkNumpad0) + 1 + static_cast<uint32_t>(i);

@@ -43,6 +43,7 @@
 #include "resources/builtin_resources.h"
 #include "testing/environment.h"
 #include "testing/fake_queue.h"
+#include "testing/scripted_player.h"
 #include "testing/temp_folder.h"
 #include "tests/quality/shown_screen.h"
 
@@ -147,16 +148,7 @@ void NextMove() {
     }
     if (sceneFlow.scene == SceneFinalResult) player.sawFinal = true;
     if (player.sawFinal && sceneFlow.scene == ScenePlay) ++player.framesIntoTheNextGame;
-    if (sceneFlow.scene == SceneTitle) {
-        if (player.frames > 80 && Dice(30) == 0) Tap(VkSpace);
-        return;
-    }
-    if (!sceneFlow.inputEnabled) return;
-    if (IsRoundComplete()) {
-        if (Dice(25) == 0) Tap(VkSpace);
-        return;
-    }
-    if (sceneFlow.scene != ScenePlay) return;
+    if (!PlayerReachesPlay(player.frames, Dice, Tap)) return;
     for (int i = 0; i < LaneCount; ++i) {
         if (darts[i].thrown) continue;
         const uint32_t key = Vk0 + 1 + static_cast<uint32_t>(i);
