@@ -182,8 +182,8 @@
     return null;
   };
 
-  // The best-score file as the page's storage holds it: the score, or null.
-  probe.storedBest = function () {
+  // A record of the page's storage by its whole path, or null.
+  function storedEntry(path) {
     return new Promise((resolve) => {
       const open = indexedDB.open('/tobble');
       open.onerror = () => resolve(null);
@@ -193,47 +193,32 @@
           db.close();
           return resolve(null);
         }
-        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/tobble/Best.dat');
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
         get.onerror = () => {
           db.close();
           resolve(null);
         };
         get.onsuccess = () => {
           db.close();
-          const entry = get.result;
-          if (!entry || !entry.contents || entry.contents.length < 12) return resolve(null);
-          resolve(new DataView(entry.contents.buffer, entry.contents.byteOffset).getInt32(8, true));
+          resolve(get.result || null);
         };
       };
     });
+  }
+
+  // The best-score file as the page's storage holds it: the score, or null.
+  probe.storedBest = async function () {
+    const entry = await storedEntry('/tobble/Best.dat');
+    if (!entry || !entry.contents || entry.contents.length < 12) return null;
+    return new DataView(entry.contents.buffer, entry.contents.byteOffset).getInt32(8, true);
   };
 
   // A file's record as the page's storage holds it: {text, dated} (dated:
   // its time is a date, as the storage writes it), or null.
-  probe.storedFile = function (name) {
-    return new Promise((resolve) => {
-      const open = indexedDB.open('/tobble');
-      open.onerror = () => resolve(null);
-      open.onsuccess = () => {
-        const db = open.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) {
-          db.close();
-          return resolve(null);
-        }
-        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/tobble/' + name);
-        get.onerror = () => {
-          db.close();
-          resolve(null);
-        };
-        get.onsuccess = () => {
-          db.close();
-          const entry = get.result;
-          if (!entry || !entry.contents) return resolve(null);
-          resolve({text: new TextDecoder().decode(entry.contents),
-                   dated: entry.timestamp instanceof Date});
-        };
-      };
-    });
+  probe.storedFile = async function (name) {
+    const entry = await storedEntry('/tobble/' + name);
+    if (!entry || !entry.contents) return null;
+    return {text: new TextDecoder().decode(entry.contents), dated: entry.timestamp instanceof Date};
   };
 
   // The names of the files the page's storage holds in a folder, sorted.
