@@ -182,7 +182,7 @@ WindowMessage WindowEventMessage(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_CLOSE:
             return {MsgClose, 0, 0};
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            UpdateWindowLayout(MainWindow());
+            WindowSizeChanged(MainWindow());
             return {MsgResized, 0, 0};
         case SDL_WINDOWEVENT_EXPOSED:
             return {MsgPaint, 0, 0};

@@ -166,13 +166,24 @@ bool WindowIsFullScreen(WindowHandle window) {
     return window && (SDL_GetWindowFlags(AsSdl(window)) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-bool WindowUsableArea(WindowHandle window, Rect* area) {
+namespace {
+// An area of the display the window is on, as one of SDL's display queries gives it.
+bool DisplayArea(WindowHandle window, int (*query)(int, SDL_Rect*), Rect* area) {
     if (!window) return false;
     const int display = SDL_GetWindowDisplayIndex(AsSdl(window));
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return false;
-    *area = Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+    SDL_Rect r;
+    if (query(display < 0 ? 0 : display, &r) != 0) return false;
+    *area = Rect{r.x, r.y, r.x + r.w, r.y + r.h};
     return true;
+}
+}  // namespace
+
+bool WindowUsableArea(WindowHandle window, Rect* area) {
+    return DisplayArea(window, SDL_GetDisplayUsableBounds, area);
+}
+
+bool WindowDisplayArea(WindowHandle window, Rect* area) {
+    return DisplayArea(window, SDL_GetDisplayBounds, area);
 }
 
 void SetWindowMinimumSize(WindowHandle window, int width, int height) {

@@ -39,6 +39,8 @@ WindowGeometry ReadWindowGeometry(WindowHandle window);
 bool WindowIsFullScreen(WindowHandle window);  // the one flag alone, for every mouse move
 // The usable area (points) of the display the window is on; false when unknown.
 bool WindowUsableArea(WindowHandle window, Rect* area);
+// The whole area (points) of that display, as full screen covers it.
+bool WindowDisplayArea(WindowHandle window, Rect* area);
 void SetWindowMinimumSize(WindowHandle window, int width, int height);
 void SizeWindowTo(WindowHandle window, int width, int height);
 void PlaceWindowAt(WindowHandle window, int x, int y);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/centring.h"
+#include "app/window/full_screen_size.h"
 #include "app/window/sdl_window.h"
 #include "graphics/display.h"
 
@@ -14,9 +15,12 @@ struct WindowSizeState {
     WindowFrame frame;  // the window manager's frame, as last seen around a window
     bool barShown;
     bool barHeld;
+    bool minimumDropped;   // for a full screen smaller than the picture at 1x
+    int wholeDisplayAsks;  // since the full screen began
     int pointerY;
 };
-WindowSizeState sizing{1, 1.0, {}, false, false, 1 << 20};
+WindowSizeState sizing{1, 1.0, {}, false, false, false, 0, 1 << 20};
+constexpr int MaxWholeDisplayAsks = 3;
 
 // The points that hold so many real pixels.
 int Points(int pixels, double pixelsPerPoint) {
@@ -48,10 +52,30 @@ PresentationLayout LayoutFor(WindowHandle window) {
     return WindowLayout(g.pixelWidth, g.pixelHeight, MenuBarHeight);
 }
 
+int MinimumWidth() {
+    return Points(PlayfieldWidth, sizing.pixelsPerPoint);
+}
+int MinimumHeight() {
+    return Points(PlayfieldHeight + MenuBarHeight, sizing.pixelsPerPoint);
+}
+
 // A window is never smaller than the picture at 1x.
 void KeepMinimumSize(WindowHandle window) {
-    SetWindowMinimumSize(window, Points(PlayfieldWidth, sizing.pixelsPerPoint),
-                         Points(PlayfieldHeight + MenuBarHeight, sizing.pixelsPerPoint));
+    SetWindowMinimumSize(window, MinimumWidth(), MinimumHeight());
+}
+
+// The window's least size would keep a full screen smaller than it (a 640 x 480
+// screen would lose the playfield's last rows). Dropping it resizes the window
+// to the size it has, and a window manager may answer that after the full
+// screen's own resize and undo it, so it is dropped only where it matters.
+bool MinimumExceedsDisplay(WindowHandle window) {
+    Rect display;
+    return WindowDisplayArea(window, &display) && (MinimumWidth() > display.right - display.left ||
+                                                   MinimumHeight() > display.bottom - display.top);
+}
+
+bool CoversDisplay(const WindowGeometry& g, const Rect& display) {
+    return g.width == display.right - display.left && g.height == display.bottom - display.top;
 }
 
 // The bar's lower edge while it is shown, in output pixels.
@@ -129,15 +153,20 @@ void SetFullScreen(WindowHandle window, bool on) {
     const WindowGeometry was = ReadWindowGeometry(window);
     if (was.fullScreen == on) return;
     sizing.barShown = false;
-    // The window's least size would keep a full screen smaller than it (a
-    // 640 x 480 screen would lose the playfield's last rows): none while it lasts.
-    if (on) SetWindowMinimumSize(window, 1, 1);
+    sizing.wholeDisplayAsks = 0;
+    if (on && MinimumExceedsDisplay(window)) {
+        SetWindowMinimumSize(window, 1, 1);
+        sizing.minimumDropped = true;
+    }
     SetWindowFullScreenMode(window, on);
     AwaitWindow([window, was] {
         const WindowGeometry now = ReadWindowGeometry(window);
         return now.width != was.width || now.height != was.height;
     });
-    if (!on) KeepMinimumSize(window);
+    if (!on && sizing.minimumDropped) {
+        KeepMinimumSize(window);
+        sizing.minimumDropped = false;
+    }
     UpdateWindowLayout(window);
 }
 
@@ -151,6 +180,16 @@ bool UpdateWindowLayout(WindowHandle window) {
     if (SameLayout(layout, CurrentPresentationLayout())) return false;
     SetPresentationLayout(layout);
     return true;
+}
+
+void WindowSizeChanged(WindowHandle window) {
+    const WindowGeometry g = ReadWindowGeometry(window);
+    Rect display;
+    if (g.fullScreen && sizing.wholeDisplayAsks < MaxWholeDisplayAsks &&
+        WindowDisplayArea(window, &display) && !CoversDisplay(g, display) &&
+        AskForWholeDisplay(window))
+        ++sizing.wholeDisplayAsks;
+    UpdateWindowLayout(window);
 }
 
 LayoutPoint OutputPoint(int x, int y) {

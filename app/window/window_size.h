@@ -31,9 +31,12 @@ int WindowScale();
 void SetFullScreen(WindowHandle window, bool on);
 bool IsFullScreen();
 
-// Lays the picture out anew for the window's present size and mode; the
-// window layer calls it whenever SDL reports a change. True when it moved.
+// Lays the picture out anew for the window's present size and mode. True when it moved.
 bool UpdateWindowLayout(WindowHandle window);
+// The window layer's answer whenever SDL reports a change of size: a full
+// screen left smaller than the display is asked for again (a few times at
+// most, as a window manager may keep it so), then the picture is laid out.
+void WindowSizeChanged(WindowHandle window);
 // A pointer position in window points as output pixels.
 LayoutPoint OutputPoint(int x, int y);
 // Follows the pointer for the full-screen bar; true when the bar came or went.

@@ -110,17 +110,11 @@ full_and_back() { # how, then the keys or clicks that switch it on
     local how=$1
     shift
     "$@"
-    if ! wait_for 50 size_is "$W" 1024x768 && full_screen_marked; then
-        # Under Wine on a loaded machine openbox now and then marks the window
-        # full screen and moves it to the corner but leaves it at its size;
-        # the game did ask (the mark shows it), and asking again mends it.
-        echo "$how: marked full screen at $(client_size "$W"); F11 twice" >&2
-        press "$W" F11
-        wait_for 50 eval '! full_screen_marked' || fail "$how: F11 did not leave the stuck full screen"
-        sleep 0.5
-        press "$W" F11
-    fi
-    wait_for 50 size_is "$W" 1024x768 || fail "$how: the window is $(client_size "$W") at $(client_origin "$W")"
+    # Under load openbox can answer the full screen's change of frame after its
+    # resize, and Wine then takes the window back to its old size in the
+    # corner; the game sees it and asks for the whole screen again.
+    wait_for 50 size_is "$W" 1024x768 ||
+        fail "$how: the window is $(client_size "$W") at $(client_origin "$W")$(full_screen_marked && echo ', marked full screen')"
     [ "$(client_origin "$W")" = "0 0" ] || fail "$how: full screen at $(client_origin "$W")"
     sleep 0.5
     press "$W" F11
@@ -146,13 +140,15 @@ ring() { # lane $1: the ring and the chain's top in the playfield shot $2
     echo "$WORK/ring$1-${2##*/}.ppm"
 }
 shoot_playfield "$W" "$WORK/start.ppm"
+start_ring=()  # cut once: the loop below must see a drop soon after it starts
+for lane in 0 1 2; do start_ring[lane]=$(ring "$lane" "$WORK/start.ppm"); done
 pending="0 1 2"
 deadline=$(($(now_ms) + 12000))
 while [ -n "$pending" ] && [ "$(now_ms)" -lt "$deadline" ]; do
     shoot_playfield "$W" "$WORK/now.ppm"
     left=""
     for lane in $pending; do
-        if [ "$(differing "$(ring "$lane" "$WORK/start.ppm")" "$(ring "$lane" "$WORK/now.ppm")")" -gt 40 ]; then
+        if [ "$(differing "${start_ring[lane]}" "$(ring "$lane" "$WORK/now.ppm")")" -gt 40 ]; then
             xdotool keydown $((lane + 1))
             sleep 0.06
             xdotool keyup $((lane + 1))
