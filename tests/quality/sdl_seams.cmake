@@ -10,6 +10,7 @@ set(allowed
   "^sound/audio_device\\."
   "^app/window/sdl_[a-z_]+\\."
   "^app/window/window_wait(_[a-z0-9]+)?\\."
+  "^app/window/full_screen_size(_[a-z]+)?\\."
   "^app/message_box(_[a-z]+)?\\."
   "^app/instance_guard(_[a-z]+)?\\."
   "^input/joystick\\."
