@@ -52,16 +52,17 @@ PresentationLayout LayoutFor(WindowHandle window) {
     return WindowLayout(g.pixelWidth, g.pixelHeight, MenuBarHeight);
 }
 
-int MinimumWidth() {
-    return Points(PlayfieldWidth, sizing.pixelsPerPoint);
+// The client area (points) that holds the picture and the bar at scale.
+int ClientWidthAt(int scale) {
+    return Points(PlayfieldWidth * scale, sizing.pixelsPerPoint);
 }
-int MinimumHeight() {
-    return Points(PlayfieldHeight + MenuBarHeight, sizing.pixelsPerPoint);
+int ClientHeightAt(int scale) {
+    return Points((PlayfieldHeight + MenuBarHeight) * scale, sizing.pixelsPerPoint);
 }
 
 // A window is never smaller than the picture at 1x.
 void KeepMinimumSize(WindowHandle window) {
-    SetWindowMinimumSize(window, MinimumWidth(), MinimumHeight());
+    SetWindowMinimumSize(window, ClientWidthAt(1), ClientHeightAt(1));
 }
 
 // The window's least size would keep a full screen smaller than it (a 640 x 480
@@ -70,8 +71,9 @@ void KeepMinimumSize(WindowHandle window) {
 // screen's own resize and undo it, so it is dropped only where it matters.
 bool MinimumExceedsDisplay(WindowHandle window) {
     Rect display;
-    return WindowDisplayArea(window, &display) && (MinimumWidth() > display.right - display.left ||
-                                                   MinimumHeight() > display.bottom - display.top);
+    return WindowDisplayArea(window, &display) &&
+           (ClientWidthAt(1) > display.right - display.left ||
+            ClientHeightAt(1) > display.bottom - display.top);
 }
 
 bool CoversDisplay(const WindowGeometry& g, const Rect& display) {
@@ -123,9 +125,8 @@ void SetWindowScale(WindowHandle window, int scale) {
         AwaitWindow([window] { return !ReadWindowGeometry(window).maximised; });
     }
     const WindowGeometry was = ReadWindowGeometry(window);
-    const int width = Points(PlayfieldWidth * sizing.scale, sizing.pixelsPerPoint);
-    const int height =
-        Points((PlayfieldHeight + MenuBarHeight) * sizing.scale, sizing.pixelsPerPoint);
+    const int width = ClientWidthAt(sizing.scale);
+    const int height = ClientHeightAt(sizing.scale);
     SizeWindowTo(window, width, height);
     Rect work;
     if (was.shown && WindowUsableArea(window, &work)) {

@@ -92,18 +92,14 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 # forever). The desktop is ready once a probe window really shows.
 probe_visible() { xdotool search --onlyvisible --name '^tobble-wm-probe$' >/dev/null 2>&1; }
 wm_maps_windows() {
-    local tries probe
+    local tries probe shown
     for tries in 1 2 3 4 5; do
         xmessage -title tobble-wm-probe -timeout 20 probe >/dev/null 2>&1 &
         probe=$!
-        if wait_for 40 probe_visible; then
-            kill "$probe" 2>/dev/null
-            wait "$probe" 2>/dev/null
-            wait_for 20 eval '! probe_visible'
-            return 0
-        fi
+        wait_for 40 probe_visible && shown=yes || shown=no
         kill "$probe" 2>/dev/null
         wait "$probe" 2>/dev/null
+        [ $shown = yes ] && { wait_for 20 eval '! probe_visible'; return 0; }
     done
     return 1
 }
