@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/instance_guard.h"
@@ -25,6 +26,7 @@ constexpr const char* GuardName = "tobble-fault-test";
 // The children's parts: save for ever, or hold the guard until killed.
 [[noreturn]] void RunChild(const std::string& role) {
     if (role == "save") {
+        TempFolder::WriteAll("saving", {});
         for (int32_t score = 1000;; ++score) WriteBestScore(score);
     }
     if (role == "guard") {
@@ -89,9 +91,15 @@ TEST_F(WindowsFaultTest, KillWhileSavingLeavesTheOldOrANewWholeFile) {
     for (int round = 0; round < 20; ++round) {
         PROCESS_INFORMATION child = StartChild("save");
         ASSERT_NE(child.hProcess, nullptr);
+        // A start under Wine on a busy machine can outlast the kill's delay:
+        // the delay counts from the child's first save. The mark goes once
+        // the child has, as a file still open cannot be removed.
+        std::error_code ignored;
+        for (int i = 0; i < 500 && !std::filesystem::exists("saving", ignored); ++i) Sleep(10);
         seed = seed * 1103515245u + 12345u;
         std::this_thread::sleep_for(std::chrono::milliseconds(30 + seed % 120));
         Kill(&child);
+        std::filesystem::remove("saving", ignored);
 
         const Bytes bytes = TempFolder::ReadAll(BestScoreFileName);
         ASSERT_EQ(bytes.size(), BestScoreFileSize) << "round " << round;
