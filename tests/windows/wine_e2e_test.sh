@@ -221,10 +221,6 @@ wait_for 20 debug_seen aa 2 || fail "no second \"aa\" debug output on activation
 
 # Escape opens the pause screen (black where the title has its picture),
 # Escape again quits with 0.
-paused_look() {
-    shoot_playfield "$W" "$WORK/after.ppm"
-    [ "$(pixel "$WORK/after.ppm" 600 400)" = "0 0 0" ]
-}
 hold_key "$W" Escape
 wait_for 50 paused_look || fail "one Escape showed no pause screen"
 kill -0 "$GAME_PID" || fail "one Escape ended the game instead of pausing it"

@@ -276,6 +276,13 @@ wait_round() {
     wait_for 300 round_in_play || fail "no round in play after a space ($1; last look: $ROUND_SEEN)"
 }
 
+# The pause screen's black where the title and the rounds have their picture
+# (for a build whose headless pictures are not at hand).
+paused_look() {
+    shoot_playfield "$W" "$WORK/after.ppm"
+    [ "$(pixel "$WORK/after.ppm" 600 400)" = "0 0 0" ]
+}
+
 # The pause screen at scale $1 (1 unless given), pixel for pixel the headless one.
 pause_shown() {
     local s=${1:-1}

@@ -14,11 +14,6 @@ start_game
 W=$(game_window) || fail "no window"
 wait_title
 
-# The pause screen's black where the title has its picture.
-paused_look() {
-    shoot_playfield "$W" "$WORK/after.ppm"
-    [ "$(pixel "$WORK/after.ppm" 600 400)" = "0 0 0" ]
-}
 
 # F10 and Alt open nothing (Alt+Space belongs to the window manager here);
 # a click on the title opens the menu.
