@@ -2,7 +2,7 @@
 
 #include "app/asset_loader.h"
 #include "game/numbers.h"
-#include "game/replay_record.h"
+#include "replay/replay_record.h"
 #include "game/scene.h"
 #include "graphics/drawing.h"
 #include "graphics/rect.h"

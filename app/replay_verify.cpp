@@ -8,7 +8,7 @@
 
 #include "app/asset_loader.h"
 #include "app/replay_library.h"
-#include "game/replay_play.h"
+#include "replay/replay_play.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "graphics/display.h"

@@ -2,8 +2,8 @@
 // frame with the replay's hash of its records and pixels after it.
 #include <benchmark/benchmark.h>
 
-#include "game/replay_hash.h"
-#include "game/replay_record.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_record.h"
 #include "graphics/display.h"
 #include "graphics/drawing.h"
 #include "testing/play_frame.h"

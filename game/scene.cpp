@@ -5,7 +5,7 @@
 #include "game/lanes.h"
 #include "game/particles.h"
 #include "game/picture_layout.h"
-#include "game/replay_record.h"
+#include "replay/replay_record.h"
 #include "game/scores.h"
 #include "graphics/drawing.h"
 #include "graphics/surface_table.h"

@@ -1,7 +1,7 @@
 #include "game/asset_slots.h"
 #include "game/numbers.h"
 #include "game/picture_layout.h"
-#include "game/replay_record.h"
+#include "replay/replay_record.h"
 #include "game/scene.h"
 #include "game/scores.h"
 

@@ -11,7 +11,7 @@
 // them. A game that outgrows them is not kept.
 #include <cstdint>
 
-#include "game/replay_format.h"
+#include "replay/replay_format.h"
 #include "graphics/rect.h"
 #include "input/buttons.h"
 

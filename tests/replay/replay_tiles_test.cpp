@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/replay_hash.h"
-#include "game/replay_tiles.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_tiles.h"
 #include "graphics/display.h"
 #include "graphics/drawing.h"
 #include "graphics/surface_table.h"

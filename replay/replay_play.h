@@ -4,7 +4,7 @@
 // held against the recorded one.
 #include <cstdint>
 
-#include "game/replay_format.h"
+#include "replay/replay_format.h"
 #include "input/buttons.h"
 
 // Sets every game module to the recorded game's start and puts the readings
