@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/replay_format.h"
+#include "replay/replay_format.h"
 
 namespace {
 struct Row {
