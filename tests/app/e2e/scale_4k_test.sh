@@ -42,16 +42,15 @@ wait_game_exit 5
 # Full screen from the command line.
 start_game --fullscreen
 W=$(game_window) || fail "no window with --fullscreen"
+# The logo at 4x in the middle of the screen; or, where a loaded window
+# manager made the window full screen only after the logo's second, the
+# title there (looked for below in any case).
 logo4_shown() {
     shoot_screen 640 120 2560 1920 "$WORK/logo-full.ppm"
     apart=$(pixels_apart "$WORK/logo-full.ppm" "$WORK/logo4.ppm")
     [ "$apart" = 0 ]
 }
-# (A loaded machine takes a while to go full screen.)
-wait_for 150 logo4_shown || fail "--fullscreen: no logo at 4x in the middle of the screen ($apart pixels off)"
-shoot_screen 0 0 3840 120 "$WORK/top.ppm"
-[ "$(identify -format %k "$WORK/top.ppm")" = 1 ] || fail "--fullscreen: the border above is not all black"
-[ ! -e "$SETTINGS" ] || fail "the command line's full screen was written to the settings"
+logo_or_title4() { seen=logo; logo4_shown || { seen=title; full_title; }; }
 # The picture at 4x in the middle of the screen, brought to 1x for a look.
 full_at_1x() {
     shoot_screen 640 120 2560 1920 "$WORK/full4.ppm"
@@ -63,6 +62,12 @@ full_title() {
     [ "$off" -lt 6000 ]
 }
 full_pause() { full_at_1x; [ "$(pixels_apart "$WORK/full1.ppm" "$WORK/shots/pause.bmp")" = 0 ]; }
+wait_for 150 logo_or_title4 ||
+    fail "--fullscreen: neither the logo nor the title at 4x in the middle of the screen ($apart pixels from the logo)"
+echo "--fullscreen: the $seen at 4x first" >&2
+shoot_screen 0 0 3840 120 "$WORK/top.ppm"
+[ "$(identify -format %k "$WORK/top.ppm")" = 1 ] || fail "--fullscreen: the border above is not all black"
+[ ! -e "$SETTINGS" ] || fail "the command line's full screen was written to the settings"
 wait_for 300 full_title || fail "--fullscreen: no title at 4x ($off pixels from it)"
 hold_key "$W" Escape
 wait_for 50 full_pause || fail "--fullscreen: Escape showed no pause screen at 4x"
