@@ -221,8 +221,9 @@ async function backToTitle(page) {
 
 test('keys start a game, throw a dart into each dropping seal and end the round', async () => {
   await page.click('#canvas', {offset: {x: 320, y: 300}});  // focus, and the first gesture
-  assert.equal(await page.$eval('#sound-hint', (e) => e.style.visibility), 'hidden',
-               'the sound hint stays');
+  const hint = () => page.$eval('#sound-hint', (e) => e.style.visibility);
+  await until(async () => (await hint()) === 'hidden');
+  assert.equal(await hint(), 'hidden', 'the sound hint stays');
   assert.equal(await page.evaluate(() => window.__probe.storedBest()), null);
   // The round's score is then the best, written to the page's storage.
   const best = await playRound(page, () => page.evaluate(() => window.__probe.storedBest()));
@@ -614,6 +615,7 @@ async function playWithTaps(phone) {
   let state = '';
   await until(async () => (state = await sound.state()) === 'running');
   assert.equal(state, 'running', 'no sound after the first tap');
+  await until(async () => (await sound.hint())[0] === 'hidden');
   assert.equal((await sound.hint())[0], 'hidden', 'the hint stays with the sound running');
   // Three rounds with taps: a lane as its seal drops, beside the lanes to
   // end a round and to leave its results.
