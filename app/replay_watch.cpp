@@ -5,13 +5,14 @@
 #include "app/frame_loop.h"
 #include "app/replay_library.h"
 #include "game/asset_slots.h"
-#include "game/numbers.h"
+#include "game/game_state.h"
 #include "game/picture_layout.h"
+#include "game/scene.h"
 #include "graphics/drawing.h"
 #include "input/keys.h"
 #include "music/music.h"
 #include "platform/clock.h"
-#include "replay/game_snapshot.h"
+#include "replay/frame_run.h"
 #include "replay/replay_play.h"
 #include "replay/replay_record.h"
 
@@ -36,7 +37,12 @@ void DrawReplayMark() {
     int32_t x = MarkX;
     for (const char* c = Mark; *c; ++c, x += CharacterPitch)
         PutSurfaceClipped(ScreenRect, x, MarkY, CharacterPicture(*c), SurfaceCharacters);
+    DrawFrameCounter();
 }
+
+// A replay's frames: its readings, the mark over them, nothing kept.
+constexpr FramePlan WatchPlan{&ReplayReadings, DrawReplayMark, FrameKeeping::Leave};
+FrameReport report;
 
 bool Load(const std::string& path) {
     std::string version;
@@ -55,7 +61,6 @@ bool Load(const std::string& path) {
 // Plays the loaded replay to its end and a little beyond, or until any
 // input; 0 when the quit message came.
 int Play() {
-    const uint32_t black = MakeDisplayColour(0x000000);
     const uint32_t presses = InputPressCount();
     int result = 1;
     uint32_t tail = 0;
@@ -70,11 +75,7 @@ int Play() {
             ++tail;
         }
         ObserveFrame(FrameMoment::ComposeStart);
-        FillBackBuffer(ScreenRect, black);
-        GameFrame(&buttons);
-        DrawReplayMark();
-        DrawNumber(ScreenRect, ReplayUnhashedArea.left, ReplayUnhashedArea.top, CountFps(), 2);
-        SettleBackBuffer();
+        RunFrame(buttons, WatchPlan, &report);
         ObserveFrame(FrameMoment::ComposeEnd);
         if (!WaitForNextFrame()) {
             result = 0;
@@ -91,7 +92,8 @@ int PlayFile(const std::string& path, ButtonState* buttons) {
     const int32_t measure = GetMusicPosition();
     const bool inGame = sceneFlow.scene != SceneTitle;
     const int result = Play();
-    RestoreGameSnapshot(saved);
+    PutGameSnapshot(saved);
+    LoadRoundBackground();
     // The music as the player left it: silent on the title, on in a game.
     StopMusic();
     SetMusicPosition(inGame ? measure : 0);
