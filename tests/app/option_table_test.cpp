@@ -1,35 +1,39 @@
-#include "app/settings_controls.h"
+#include "app/settings_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/settings_text.h"
 #include "input/gamepad.h"
 
 namespace {
 constexpr uint16_t J = 13, K = 14, L = 15, Digit1 = 30, Keypad1 = 89;
 
 TEST(SettingsControlsTest, NoLinesAreTheDefaultsAndTheDefaultsWriteAsDocumented) {
-    const ControlSettings none = ParseControlSettings("");
+    const Settings none = ParseSettings("");
     EXPECT_EQ(none.bindings, DefaultBindings());
     EXPECT_EQ(none.musicVolume, 10);
     EXPECT_EQ(none.effectsVolume, 10);
     EXPECT_FALSE(none.pauseOnFocusLoss);
-    const char* expected[ControlLineCount] = {
+    const char* expected[] = {
         "key-lane-1 = 1, Keypad 1", "key-lane-2 = 2, Keypad 2", "key-lane-3 = 3, Keypad 3",
         "key-start = Space",        "key-pause = Escape",       "pad-lane-1 = x, dpleft",
         "pad-lane-2 = y, dpup",     "pad-lane-3 = b, dpright",  "pad-start = a, start",
         "pad-pause = back",         "music-volume = 10",        "effects-volume = 10",
         "pause-on-focus-loss = off"};
     std::string text;
-    for (int line = 0; line < ControlLineCount; ++line) {
-        const std::string written =
-            std::string(ControlLineKey(line)) + " = " + ControlLineValue(line, none);
-        EXPECT_EQ(written, expected[line]);
+    for (const char* line : expected) {
+        const std::string_view key =
+            std::string_view(line).substr(0, std::string_view(line).find(' '));
+        const OptionEntry* entry = nullptr;
+        for (int i = 0; i < OptionEntryCount; ++i)
+            if (OptionEntries[i].key && OptionEntries[i].key == key) entry = &OptionEntries[i];
+        ASSERT_NE(entry, nullptr) << line;
+        const std::string written = std::string(entry->key) + " = " + entry->write(none);
+        EXPECT_EQ(written, line);
         text += written + "\n";
     }
-    EXPECT_EQ(ParseControlSettings(text).bindings, DefaultBindings());
+    EXPECT_EQ(ParseSettings(text).bindings, DefaultBindings());
 }
 
 // What a player writes by hand, and what an attacker might: each line that
@@ -71,7 +75,7 @@ TEST(SettingsControlsTest, EachLineIsReadOnItsOwn) {
         {"a level of 0", "music-volume = 0\n", {Digit1, Keypad1}, {31, 90}, 0},
     };
     for (const Case& c : cases) {
-        const ControlSettings s = ParseControlSettings(c.text);
+        const Settings s = ParseSettings(c.text);
         EXPECT_EQ(s.bindings.keys[ActionLane1][0], c.lane1[0]) << c.what;
         EXPECT_EQ(s.bindings.keys[ActionLane1][1], c.lane1[1]) << c.what;
         EXPECT_EQ(s.bindings.keys[ActionLane2][0], c.lane2[0]) << c.what;
@@ -83,7 +87,7 @@ TEST(SettingsControlsTest, EachLineIsReadOnItsOwn) {
 }
 
 TEST(SettingsControlsTest, PadLinesAndTheSwitch) {
-    const ControlSettings s = ParseControlSettings(
+    const Settings s = ParseSettings(
         "pad-lane-1 = leftshoulder\npad-pause = START, Back\npad-start = a\n"
         "pad-lane-2 = guide\npause-on-focus-loss = yes\neffects-volume = 3\n");
     EXPECT_EQ(s.bindings.pads[ActionLane1][0], PadLeftShoulder);
@@ -101,7 +105,7 @@ TEST(SettingsControlsTest, AHostileLineIsRefused) {
     std::string line = "key-lane-3 = ";
     for (int i = 0; i < 10000; ++i) line += i % 2 ? "J, " : "K, ";
     line += "\nkey-start = " + std::string(100000, 'x') + "\n";
-    const ControlSettings s = ParseControlSettings(line);
+    const Settings s = ParseSettings(line);
     EXPECT_EQ(s.bindings, DefaultBindings());
 }
 
@@ -111,8 +115,8 @@ TEST(SettingsControlsTest, ALineIsWrittenAloneInItsPlace) {
     const std::string written = WithSettingValue(text, "key-lane-1", "J, K");
     EXPECT_EQ(written, "# mine\nkey-lane-1 = J, K\r\nmusic = off\nkey-lane-1 = J, K\n");
     EXPECT_EQ(WithSettingValue(written, "music-volume", "5"), written + "music-volume = 5\n");
-    EXPECT_EQ(ParseControlSettings(written).bindings.keys[ActionLane1][1], K);
-    const ControlSettings read = ParseControlSettings(WithSettingValue("", "key-lane-3", "L"));
+    EXPECT_EQ(ParseSettings(written).bindings.keys[ActionLane1][1], K);
+    const Settings read = ParseSettings(WithSettingValue("", "key-lane-3", "L"));
     EXPECT_EQ(read.bindings.keys[ActionLane3][0], L);
 }
 }  // namespace
