@@ -24,15 +24,6 @@ bool SameWord(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The value of a line that sets key, if it does.
-bool LineSets(std::string_view line, std::string_view key, std::string_view* value) {
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos || !SameWord(Trim(line.substr(0, equals)), key))
-        return false;
-    *value = Trim(line.substr(equals + 1));
-    return true;
-}
-
 // The entry of the table whose line this is, with its value; null for every other line.
 const OptionEntry* ReadLine(std::string_view line, std::string_view* value) {
     const size_t equals = line.find('=');
@@ -151,28 +142,4 @@ std::string FormatSettings(std::string_view oldText, const Settings& before,
         added[k] =
             changed[k] || (listing && OptionEntries[k].key && OptionEntries[k].listedWhenNew);
     return Rewrite(oldText, after, changed, added);
-}
-
-std::string WithSettingValue(std::string_view oldText, std::string_view key,
-                             std::string_view value) {
-    const std::string_view body = WithoutMark(oldText);
-    std::string text(oldText.substr(0, oldText.size() - body.size()));
-    text.reserve(oldText.size() + key.size() + value.size() + 8);
-    const std::string line = std::string(key) + " = " + std::string(value);
-    bool written = false;
-    ForEachLine(body, [&](std::string_view old, size_t start, size_t end) {
-        std::string_view ignored;
-        if (LineSets(old, key, &ignored)) {
-            text += line;
-            if (!old.empty() && old.back() == '\r') text += '\r';  // the file's own line ends
-            written = true;
-        } else {
-            text.append(body.substr(start, end - start));
-        }
-        if (end < body.size()) text += '\n';
-    });
-    if (!text.empty() && text.back() != '\n' && !body.empty()) text += '\n';
-    if (body.empty()) text += FileHeader;
-    if (!written) text += line + "\n";
-    return text;
 }

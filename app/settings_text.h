@@ -46,8 +46,3 @@ std::string FormatSettings(std::string_view oldText, const Settings& settings);
 // where it changed, and where a new file lists it, unless the change was
 // only of lines a new file does not list (the controls and volumes).
 std::string FormatSettings(std::string_view oldText, const Settings& before, const Settings& after);
-
-// The text with every line of key set to value, or one added at the end;
-// every other byte is kept.
-std::string WithSettingValue(std::string_view oldText, std::string_view key,
-                             std::string_view value);

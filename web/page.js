@@ -11,6 +11,7 @@
   const pauseButton = document.getElementById('pause');
   const pauseMenu = document.getElementById('pause-menu');
   const touchMenu = document.getElementById('touch-menu');
+  const fingerBox = document.getElementById('finger-box');
   const params = new URLSearchParams(location.search);
 
   // The canvas is the playfield with our menu bar above it.
@@ -67,6 +68,7 @@
     canvas.style.height = (HEIGHT * best.scale) + 'px';
     placeOverGame(pauseMenu, 0);
     placeOverGame(touchMenu, 0, true);
+    placeOverGame(fingerBox, 0);
   }
 
   // An overlay's box: the playfield (below the menu bar), or only its
@@ -225,33 +227,105 @@
     const choice = event.target.closest('button');
     if (choice) closeTouchMenu(Number(choice.dataset.command));
   });
-  // A finger picks where it lifts, on the item it went down on, unless it
-  // scrolled the popup meanwhile. The browser makes no mouse click of the
-  // lift, which the game's menu under the popup would take as a pick too.
+  // A finger picks where it lifts, on the button it went down on, unless it
+  // scrolled the popup meanwhile. The browser then makes no mouse click of
+  // the lift, which the game under the popup would take as a click of its own.
   const SCROLL_SLOP = 10;
-  let fingerOn = null;
-  touchMenu.addEventListener('touchstart', function (event) {
-    const touch = event.changedTouches[0];
-    fingerOn = event.touches.length > 1 ? null : {
-      choice: event.target.closest('button'), x: touch.clientX, y: touch.clientY,
-    };
-  }, {passive: true});
-  touchMenu.addEventListener('touchmove', function (event) {
-    const touch = event.changedTouches[0];
-    if (fingerOn && Math.hypot(touch.clientX - fingerOn.x, touch.clientY - fingerOn.y) > SCROLL_SLOP) {
+  function liftPicks(popup, pick) {
+    let fingerOn = null;
+    popup.addEventListener('touchstart', function (event) {
+      const touch = event.changedTouches[0];
+      fingerOn = event.touches.length > 1 ? null : {
+        choice: event.target.closest('button'), x: touch.clientX, y: touch.clientY,
+      };
+    }, {passive: true});
+    popup.addEventListener('touchmove', function (event) {
+      const touch = event.changedTouches[0];
+      if (fingerOn && Math.hypot(touch.clientX - fingerOn.x, touch.clientY - fingerOn.y) > SCROLL_SLOP) {
+        fingerOn = null;
+      }
+    }, {passive: true});
+    popup.addEventListener('touchend', function (event) {
+      if (event.cancelable) event.preventDefault();
+      const touch = event.changedTouches[0];
+      const under = document.elementFromPoint(touch.clientX, touch.clientY);
+      const choice = under && under.closest('button');
+      if (fingerOn && choice && choice === fingerOn.choice && popup.contains(choice)) pick(choice);
       fingerOn = null;
+    }, {passive: false});
+  }
+  liftPicks(touchMenu, function (choice) {
+    closeTouchMenu(Number(choice.dataset.command));
+  });
+
+  // A click of the mouse on the canvas at (x, y) in playfield pixels.
+  function clickPlayfield(x, y) {
+    const box = canvas.getBoundingClientRect();
+    const at = {
+      clientX: box.left + (x + 0.5) * box.width / WIDTH,
+      clientY: box.top + (y + MENU_BAR + 0.5) * box.height / HEIGHT,
+      button: 0, bubbles: true,
+    };
+    canvas.dispatchEvent(new MouseEvent('mousemove', at));
+    canvas.dispatchEvent(new MouseEvent('mousedown', at));
+    canvas.dispatchEvent(new MouseEvent('mouseup', at));
+  }
+
+  // The game's boxes for fingers (the volume box, the Controls screen, Best
+  // games): their rows are too small to tap on a phone, so while one is open
+  // the page shows what the box lists for a finger (app/finger_rows.h) in a
+  // popup of its own, and a tap on a button there clicks the box where that
+  // button's place is. The list is looked at once a display refresh and
+  // shown again whenever the box draws itself anew.
+  let fingerVersion = -1;
+  function showFingerRows(list) {
+    fingerBox.replaceChildren();
+    fingerBox.hidden = !list;
+    if (!list) return;
+    const title = document.createElement('h2');
+    title.textContent = list.title;
+    fingerBox.append(title);
+    for (const row of list.rows) {
+      const line = document.createElement('div');
+      line.className = row.buttons.length ? 'row' : 'row note';
+      if (row.label) {
+        const label = document.createElement('span');
+        label.className = 'label';
+        label.textContent = row.label;
+        line.append(label);
+      }
+      for (const button of row.buttons) {
+        const choice = document.createElement('button');
+        choice.type = 'button';
+        choice.textContent = button.text;
+        choice.dataset.x = String(button.x);
+        choice.dataset.y = String(button.y);
+        if (button.lit) choice.classList.add('on');
+        line.append(choice);
+      }
+      fingerBox.append(line);
     }
-  }, {passive: true});
-  touchMenu.addEventListener('touchend', function (event) {
-    if (event.cancelable) event.preventDefault();
-    const touch = event.changedTouches[0];
-    const under = document.elementFromPoint(touch.clientX, touch.clientY);
-    const choice = under && under.closest('#touch-menu button');
-    if (fingerOn && choice && choice === fingerOn.choice) {
-      closeTouchMenu(Number(choice.dataset.command));
-    }
-    fingerOn = null;
-  }, {passive: false});
+    placeOverGame(fingerBox, 0);
+  }
+  function watchFingerRows() {
+    requestAnimationFrame(watchFingerRows);
+    const version = game('_tobble_finger_rows_version');
+    if (ended || !version || !document.body.classList.contains('touch')) return;
+    const now = version();
+    if (now === fingerVersion) return;
+    fingerVersion = now;
+    const text = Module.UTF8ToString(game('_tobble_finger_rows')());
+    showFingerRows(text ? JSON.parse(text) : null);
+  }
+  requestAnimationFrame(watchFingerRows);
+  function fingerPick(choice) {
+    clickPlayfield(Number(choice.dataset.x), Number(choice.dataset.y));
+  }
+  fingerBox.addEventListener('click', function (event) {
+    const choice = event.target.closest('button');
+    if (choice) fingerPick(choice);
+  });
+  liftPicks(fingerBox, fingerPick);
 
   // Touch: a tap on the playfield throws into the lane under it, a tap
   // anywhere else on the page is the space bar, a tap on the menu bar opens
@@ -262,7 +336,7 @@
     document.body.classList.add('touch');
     if (event.touches.length > 1) return;
     if (event.target.closest('button, a')) return;
-    if (event.target.closest('#touch-menu')) return;  // its own listeners
+    if (event.target.closest('#touch-menu, #finger-box')) return;  // their own listeners
     const touch = event.changedTouches[0];
     event.preventDefault();
     if (menuOpen) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "input/gamepad.h"
@@ -112,11 +113,58 @@ TEST(SettingsControlsTest, AHostileLineIsRefused) {
 // One line set by itself: the others, and lines the game does not know, stay as they were.
 TEST(SettingsControlsTest, ALineIsWrittenAloneInItsPlace) {
     const std::string text = "# mine\nkey-lane-1 = ???\r\nmusic = off\nkey-lane-1 = Q\n";
-    const std::string written = WithSettingValue(text, "key-lane-1", "J, K");
+    const Settings before = ParseSettings(text);
+    Settings after = before;
+    after.bindings.keys[ActionLane1][0] = J;
+    after.bindings.keys[ActionLane1][1] = K;
+    const std::string written = FormatSettings(text, before, after);
     EXPECT_EQ(written, "# mine\nkey-lane-1 = J, K\r\nmusic = off\nkey-lane-1 = J, K\n");
-    EXPECT_EQ(WithSettingValue(written, "music-volume", "5"), written + "music-volume = 5\n");
+    Settings louder = after;
+    louder.musicVolume = 5;
+    EXPECT_EQ(FormatSettings(written, after, louder), written + "music-volume = 5\n");
     EXPECT_EQ(ParseSettings(written).bindings.keys[ActionLane1][1], K);
-    const Settings read = ParseSettings(WithSettingValue("", "key-lane-3", "L"));
+    Settings lane3 = DefaultSettings;
+    lane3.bindings.keys[ActionLane3][0] = L;
+    lane3.bindings.keys[ActionLane3][1] = NoKeyPosition;
+    const Settings read = ParseSettings(FormatSettings("", DefaultSettings, lane3));
     EXPECT_EQ(read.bindings.keys[ActionLane3][0], L);
 }
+
+// The table holds together: a line has its parser and writer and a key of
+// its own; an item has a command of its own and someone to carry it out;
+// each size once; a switch and a level written for the defaults read back.
+TEST(OptionTableTest, EachLineAndItemIsWholeAndOnlyOnce) {
+    std::set<std::string> keys;
+    std::set<uint32_t> commands;
+    int sizes = 0;
+    for (int i = 0; i < OptionEntryCount; ++i) {
+        const OptionEntry& entry = OptionEntries[i];
+        if (entry.key) {
+            EXPECT_TRUE(keys.insert(entry.key).second) << entry.key << " twice";
+            ASSERT_TRUE(entry.read && entry.write) << entry.key;
+            Settings read = DefaultSettings;
+            read.bindings = {};  // nothing bound: only the line's own value can bring its keys back
+            EXPECT_TRUE(entry.read(entry.write(DefaultSettings), &read)) << entry.key;
+            EXPECT_EQ(entry.write(read), entry.write(DefaultSettings)) << entry.key;
+            EXPECT_FALSE(entry.read("maybe, maybe, maybe", &read)) << entry.key;
+        }
+        if (entry.row == MenuRow::Item) {
+            EXPECT_NE(entry.label, nullptr);
+            EXPECT_NE(entry.command, 0u) << entry.label;
+            EXPECT_TRUE(commands.insert(entry.command).second) << entry.label << "'s command twice";
+            EXPECT_NE(entry.handler, OptionHandler::None) << entry.label;
+            EXPECT_EQ(FindOption(entry.command), &entry) << entry.label;
+        }
+        if (entry.windowScale) {
+            ++sizes;
+            EXPECT_EQ(entry.command, CommandWindowScale + static_cast<uint32_t>(entry.windowScale));
+            EXPECT_TRUE(entry.ownWindowOnly) << entry.label;
+        }
+        EXPECT_EQ(entry.row == MenuRow::None, entry.title == TitleNone) << i;
+    }
+    EXPECT_EQ(sizes, 4);
+    EXPECT_EQ(FindOption(0), nullptr);
+    EXPECT_EQ(FindOption(CommandWindowScale + 5), nullptr);
+}
+
 }  // namespace
