@@ -141,7 +141,11 @@ std::string WriteKeys(const Settings& s) {
 
 template <int Action>
 bool ReadPads(std::string_view value, Settings* s) {
-    return ReadList(value, s->bindings.pads[Action], NoPadButton, PadButtonFromName);
+    const auto pad = [](std::string_view word) {
+        const uint8_t button = PadButtonFromName(word);
+        return IsBindablePadButton(button) ? button : NoPadButton;
+    };
+    return ReadList(value, s->bindings.pads[Action], NoPadButton, pad);
 }
 
 template <int Action>
