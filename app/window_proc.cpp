@@ -2,9 +2,12 @@
 
 #include "app/activation.h"
 #include "app/controls_options.h"
+#include "app/frame_loop.h"
+#include "app/instance_guard.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/options.h"
+#include "app/replay_watch.h"
 #include "app/window/message_queue.h"
 #include "app/window/sdl_window.h"
 #include "app/window/window_messages.h"
@@ -135,9 +138,13 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             // Uncovered while the game stands still: no frame would paint it.
             RepaintFrame();
             return 0;
-        case MsgWake:
+        case MsgWake: {
+            // A later start asked for the window, and perhaps for a replay.
             BringWindowForward(window);
+            std::string replay;
+            if (TakeHandedReplay(&replay)) RequestReplay(replay);
             return 0;
+        }
         case MsgAudioDeviceChange:
             // A headset pulled out leaves the game silent; plugged in, sound comes back.
             RecheckAudioDevice(wParam != 0);
