@@ -39,6 +39,40 @@ const errors = [];
 const figures = {};
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// A machine busy with other work can take many times the usual while: every
+// wait below looks for at least this long before it gives up, and ends as
+// soon as what it looks for is there.
+const PATIENCE_MS = Number(process.env.TOBBLE_WEB_PATIENCE_MS || 20000);
+const patient = (ms) => Math.max(ms, PATIENCE_MS);
+// Polls `look` until it gives something true; that, or its last answer.
+async function until(look, ms = PATIENCE_MS) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const seen = await look();
+    if (seen || Date.now() >= end) return seen;
+    await sleep(50);
+  }
+}
+// A space's effect: the iris wide open on another scene than the one before
+// it (`keep` it first); fails with `what`.
+const keepScene = (p) => p.evaluate(() => window.__probe.keep('before'));
+async function waitForNewScene(p, what) {
+  const at = await p.evaluate((ms) => window.__probe.waitForNewScene('before', ms), PATIENCE_MS);
+  assert.ok(at > 0, `${what}: no new scene with the iris open`);
+}
+const dartIn = (p, lane) => p.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[lane]);
+// How many pictures the page presented in the next `ms`.
+const presentedIn = (p, ms) => p.evaluate(async (t) => {
+  const before = window.__probe.presented;
+  await new Promise((resolve) => setTimeout(resolve, t));
+  return window.__probe.presented - before;
+}, ms);
+// A canvas pixel (the menu bar's 20 rows included) as [r, g, b].
+const canvasPixel = (p, x, y) => p.evaluate((px, py) => Array.from(
+  document.getElementById('canvas').getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
+const HOT = [48, 120, 208];
+// A title of the menu bar lit, its popup open: Menu's at x 4, Options' at 41.
+const barLit = async (p, x) => JSON.stringify(await canvasPixel(p, x, 3)) === JSON.stringify(HOT);
 
 before(async () => {
   references = makeReferences(hostBuild);
@@ -110,7 +144,7 @@ async function press(page, key) {
 }
 
 const waitForTitle = (page, boxes, ms = 8000) =>
-  page.evaluate((b, t) => window.__probe.waitForPicture('title', b, t), boxes, ms);
+  page.evaluate((b, t) => window.__probe.waitForPicture('title', b, t), boxes, patient(ms));
 
 let page;           // the page played with keys, from a fresh profile
 let zeroBestDigits; // the title's best-score digits before any game
@@ -149,15 +183,15 @@ test('the page is served as a host would: icon, caption, the WebAssembly type', 
 // counting down (it has dropped); then space until `ended` says the round is over.
 async function playRound(page, ended, act = (key) => press(page, key), start = true) {
   if (start) {
+    await keepScene(page);
     await act('Space');
-    await sleep(1200);  // the iris closes on the title and opens on round 1
+    await waitForNewScene(page, 'Space on the title');  // the iris closes on the title and opens on round 1
   }
   await throwAsTheyDrop(page, act);
   // Space ends the round once the score has rolled up.
   for (let attempt = 0; attempt < 10; ++attempt) {
     await act('Space');
-    await sleep(1000);
-    const result = await ended();
+    const result = await until(ended, 1000);
     if (result) return result;
   }
   return null;
@@ -179,7 +213,8 @@ async function throwAsTheyDrop(page, act) {
 // Escape, then F2 on the pause screen: back to the title.
 async function backToTitle(page) {
   await press(page, 'Escape');
-  await sleep(200);
+  assert.ok(await page.evaluate((t) => window.__probe.waitForPicture('pause', [], t), PATIENCE_MS) > 0,
+            'Escape showed no pause screen');
   await press(page, 'F2');
   assert.ok(await waitForTitle(page, [COUNTER, BEST_DIGITS]) > 0, 'F2 did not go to the title');
 }
@@ -213,20 +248,13 @@ async function hearFirstGesture(quiet) {
     (await cdp.send('Runtime.evaluate', {expression, userGesture: false, returnByValue: true}))
       .result.value;
   const state = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : ""';
-  let before = '';
-  for (let i = 0; i < 50 && !before; ++i) {
-    await sleep(100);
-    before = await look(state);
-  }
+  const before = await until(() => look(state));
   assert.equal(before, 'suspended', 'sound before any gesture');
   const hint = 'document.getElementById("sound-hint").style.visibility';
   assert.equal(await look(hint), '');
   await quiet.keyboard.press('KeyA');  // a key the game has no use for
   let after = '';
-  for (let i = 0; i < 30 && after !== 'running'; ++i) {
-    await sleep(100);
-    after = await look(state);
-  }
+  await until(async () => (after = await look(state)) === 'running');
   assert.equal(after, 'running', 'no sound after the first key');
   assert.equal(await look(hint), 'hidden');
 }
@@ -248,7 +276,7 @@ test('the game keeps its keys from the browser, and leaves the browser its own',
 test('the button toggles full screen', async () => {
   await page.bringToFront();  // a page in the background gets no refreshes
   const fullScreen = (on, why) =>
-    page.waitForFunction((f) => (document.fullscreenElement !== null) === f, {timeout: 3000}, on)
+    page.waitForFunction((f) => (document.fullscreenElement !== null) === f, {timeout: patient(3000)}, on)
       .catch(() => assert.fail(why));
   await page.click('#fullscreen');
   await fullScreen(true, 'no full screen');
@@ -274,8 +302,8 @@ test('a best kept from an earlier visit shows exactly as in the headless title',
   await page.evaluate(() => window.__probe.storeBest(1234, 613));
   await reload(page);
   assert.ok(await waitForTitle(page, [COUNTER]) > 0, 'the title differs from the headless one');
-  await sleep(1100);  // the counter publishes after its first second
-  const counter = await page.evaluate(() => window.__probe.counter());
+  // The counter publishes after its first second.
+  const counter = await until(() => page.evaluate(() => window.__probe.counter()));
   assert.ok(Math.abs(counter - FRAMES_PER_SECOND) <= 3, `the frame counter reads ${counter}`);
 });
 
@@ -420,14 +448,14 @@ async function tapAndPause(touch) {
   const box = await touch.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
   const scale = box.width / 640;
   const at = (x, y) => [box.x + x * scale, box.y + (20 + y) * scale];
+  await keepScene(touch);
   await touch.touchscreen.tap(box.x / 2, box.y / 2);  // beside the playfield: space
-  await sleep(1300);
+  await waitForNewScene(touch, 'a tap beside the playfield');
   for (const [x0, x1] of LANE_COLUMNS) {
     assert.equal(await touch.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1), null);
   }
   await touch.touchscreen.tap(...at(100, 300));  // the left third
-  await sleep(300);
-  const dart = await touch.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+  const dart = await until(() => dartIn(touch, 0));
   assert.ok(dart, 'no dart in the left lane after the tap');
   for (const [x0, x1] of LANE_COLUMNS.slice(1)) {
     assert.equal(await touch.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1), null,
@@ -436,7 +464,7 @@ async function tapAndPause(touch) {
   // The pause button is Escape; "title" on the pause screen is F2.
   assert.notEqual(await touch.$eval('#pause', (b) => getComputedStyle(b).display), 'none');
   await touch.tap('#pause');
-  const paused = await touch.evaluate(() => window.__probe.waitForPicture('pause', [], 3000));
+  const paused = await touch.evaluate(() => window.__probe.waitForPicture('pause', [], 20000));
   assert.ok(paused > 0, 'the pause button did not open the pause screen');
   await touch.tap('#pause-menu [data-key=F2]');
   assert.ok(await waitForTitle(touch, [COUNTER, BEST_DIGITS]) > 0, '"title" did not go to the title');
@@ -514,7 +542,7 @@ async function checkFit(sized, size) {
   const unit = box.width / 640;
   // The menu bar: a tap on "Menu" opens a popup for fingers, inside the game.
   await sized.touchscreen.tap(box.x + 20 * unit, box.y + 10 * unit);
-  await sized.waitForSelector('#touch-menu:not([hidden])', {timeout: 2000});
+  await sized.waitForSelector('#touch-menu:not([hidden])', {timeout: patient(2000)});
   const items = await sized.$$eval('#touch-menu button', (all) => all.map((b) => b.getBoundingClientRect().toJSON()));
   assert.deepEqual(await sized.$$eval('#touch-menu button', (all) => all.map((b) => b.textContent)),
                    ['Reset', 'About', 'Close']);
@@ -523,11 +551,11 @@ async function checkFit(sized, size) {
     assert.ok(within(item, box), 'a menu item outside the game');
   }
   await sized.touchscreen.tap(box.x + 600 * unit, box.y + 300 * unit);  // away: it closes
-  await sized.waitForSelector('#touch-menu[hidden]', {timeout: 2000});
+  await sized.waitForSelector('#touch-menu[hidden]', {timeout: patient(2000)});
   assert.ok(await waitForTitle(sized, [COUNTER, BEST_DIGITS]) > 0, 'the menu stays');
   // The pause choices, inside the game's area, over the keyboard's legend.
   await sized.tap('#pause');
-  assert.ok(await sized.evaluate(() => window.__probe.waitForPicture('pause', [], 3000)) > 0);
+  assert.ok(await sized.evaluate(() => window.__probe.waitForPicture('pause', [], 20000)) > 0);
   const choices = await sized.$$eval('#pause-menu button', (all) => all.map((b) => b.getBoundingClientRect().toJSON()));
   const field = {left: box.left, right: box.right, top: box.top + 20 * unit, bottom: box.bottom};
   assert.ok(within(await rectOf(sized, '#pause-menu'), field), 'the pause choices leave the game');
@@ -578,21 +606,21 @@ async function playWithTaps(phone) {
   const lane = (i) => [box.x + (106 + 213 * i) * unit, box.y + 300 * unit];
   // The first tap beside the lanes starts the game; the sound waits for its end.
   const point = {x: beside[0], y: beside[1]};
+  await quietly(phone, "window.__probe.keep('before')");
   await sound.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
-  await sleep(100);
+  await sleep(100);  // the finger held down a moment
   assert.equal(await sound.state(), 'suspended', 'sound before the tap ended');
   await sound.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   let state = '';
-  for (let i = 0; i < 30 && state !== 'running'; ++i) {
-    await sleep(100);
-    state = await sound.state();
-  }
+  await until(async () => (state = await sound.state()) === 'running');
   assert.equal(state, 'running', 'no sound after the first tap');
   assert.equal((await sound.hint())[0], 'hidden', 'the hint stays with the sound running');
   // Three rounds with taps: a lane as its seal drops, beside the lanes to
   // end a round and to leave its results.
   const tap = (key) => phone.touchscreen.tap(...(key === 'Space' ? beside : lane(Number(key.slice(5)) - 1)));
-  await sleep(1200);  // the iris closes on the title and opens on round 1
+  // (The tap beside the lanes above started the round: the iris closes on
+  // the title and opens on round 1.)
+  await waitForNewScene(phone, 'the first tap beside the lanes');
   // The game is recorded from its start; the record is kept in the page's
   // storage once the final results are open. After them the game does not go
   // back to the title: the next tap beside the lanes starts a new game.
@@ -608,15 +636,18 @@ async function playWithTaps(phone) {
   };
   for (let round = 1; round <= 3; ++round) {
     if (round > 1) {
+      await keepScene(phone);
       await tap('Space');  // leaves the results
-      await sleep(1200);   // the iris closes on them and opens on the next round
+      await waitForNewScene(phone, `leaving the results of round ${round - 1}`);
     }
     await throwAsTheyDrop(phone, tap);
     const final = round === 3;
     assert.ok(await endWithTaps(tap, final ? gameKept : resultsShown),
               final ? 'the game was not kept after the third round' : `no results after round ${round}`);
     if (!final) {
-      await sleep(700);  // the iris opens on the results before a tap counts
+      // The iris opens on the results before a tap counts.
+      assert.ok(await phone.evaluate((t) => window.__probe.waitForOpenIris(t), PATIENCE_MS) > 0,
+                `the iris did not open on the results of round ${round}`);
       assert.equal(await gameKept(), false, `the game ended after round ${round}`);
     }
   }
@@ -631,10 +662,7 @@ async function playWithTaps(phone) {
 async function endWithTaps(tap, ended) {
   for (let attempt = 0; attempt < 10; ++attempt) {
     await tap('Space');
-    for (let look = 0; look < 15; ++look) {
-      await sleep(100);
-      if (await ended()) return true;
-    }
+    if (await until(ended, 1500)) return true;
   }
   return false;
 }
@@ -644,8 +672,11 @@ test('a click beside the canvas during a round leaves the keys with the game', a
   try {
     assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title');
     await desk.click('#canvas', {offset: {x: 320, y: 300}});
+    await keepScene(desk);
     await press(desk, 'Space');
-    await sleep(1200);
+    // (Not asserted: where the space came before the title took keys, the
+    // loop below presses it again.)
+    await desk.evaluate((ms) => window.__probe.waitForNewScene('before', ms), PATIENCE_MS);
     const box = await rectOf(desk, '#canvas');
     await desk.mouse.click(box.x / 2, box.y + box.height / 2);  // the page beside the canvas
     // Each seal that drops is a chance: on a loaded machine the key may come
@@ -663,11 +694,8 @@ test('a click beside the canvas during a round leaves the keys with the game', a
       }
       dropped = true;
       await press(desk, `Digit${changed + 1}`);
-      // Looked for over a second and a half: a loaded machine draws late.
-      for (let look = 0; look < 10 && !dart; ++look) {
-        await sleep(150);
-        dart = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[changed]);
-      }
+      // Looked for a while: a loaded machine draws late.
+      dart = await until(() => dartIn(desk, changed), patient(1500));
     }
     assert.ok(dropped, 'no seal dropped');
     assert.ok(dart, 'the keys threw nothing after the click beside the canvas');
@@ -680,34 +708,33 @@ test('the game stands still while the page has lost the focus, and goes on after
   const desk = await openSized(SIZES[1]);
   try {
     assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title');
-    const presentedIn = (ms) => desk.evaluate(async (t) => {
-      const before = window.__probe.presented;
-      await new Promise((resolve) => setTimeout(resolve, t));
-      return window.__probe.presented - before;
-    }, ms);
-    assert.ok(await presentedIn(500) > 20, 'the title is not running');
+    assert.ok(await presentedIn(desk, 500) > 20, 'the title is not running');
     // Another tab in front: hidden, and the game stood still there.
+    const visibility = () => desk.evaluate(() => document.visibilityState);
     const other = await chrome.browser.newPage();
     await other.bringToFront();
+    await until(async () => (await visibility()) === 'hidden');
+    assert.equal(await visibility(), 'hidden');
+    // (Held hidden a while, so that a game running on would present many.)
     await sleep(800);
-    assert.equal(await desk.evaluate(() => document.visibilityState), 'hidden');
     await desk.bringToFront();
     await other.close();
-    await sleep(100);
+    await until(() => desk.evaluate(() => window.__probe.presentedAtShowing !== undefined));
     const hidden = await desk.evaluate(
       () => window.__probe.presentedAtShowing - window.__probe.presentedAtHiding);
     // A picture or two already on its way as the tab hides may still land; a
     // game running on would present some sixty in that time.
     assert.ok(hidden <= 3, `the game presented ${hidden} pictures in a hidden tab`);
-    assert.ok(await presentedIn(500) > 20, 'the game did not go on after the tab came back');
+    assert.ok(await presentedIn(desk, 500) > 20, 'the game did not go on after the tab came back');
     // The window loses the focus while the page still shows (a click outside
-    // the browser): the game stands still as an inactive window does.
+    // the browser): the game stands still as an inactive window does, once
+    // the pictures on their way have landed.
     await desk.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-    await sleep(200);
-    assert.ok(await presentedIn(600) <= 1, 'the game ran on without the focus');
+    await until(async () => (await presentedIn(desk, 100)) === 0);
+    assert.ok(await presentedIn(desk, 600) <= 1, 'the game ran on without the focus');
     await desk.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
-    await sleep(100);
-    assert.ok(await presentedIn(500) > 20, 'the game did not go on with the focus back');
+    await until(async () => (await presentedIn(desk, 100)) > 0);
+    assert.ok(await presentedIn(desk, 500) > 20, 'the game did not go on with the focus back');
   } finally {
     await desk.close();
   }
@@ -730,7 +757,7 @@ async function switchMusicOff(desk) {
   // "Options" from x 39 on the bar; its popup hangs below, Music first.
   const ticks = async () => {
     await desk.mouse.click(...at(66, 10));
-    await sleep(300);
+    assert.ok(await until(() => barLit(desk, 41)), 'the Options popup did not open');
     const lit = await desk.evaluate(() => {
       const data = document.getElementById('canvas').getContext('2d').getImageData(42, 28, 8, 28).data;
       const dark = (row) => {
@@ -743,16 +770,21 @@ async function switchMusicOff(desk) {
     return lit;
   };
   assert.deepEqual(await ticks(), [true, true], 'Music and Sound effects start on');
+  const storedSettings = () => desk.evaluate(() => window.__probe.storedFile('settings.ini'));
   await desk.mouse.click(...at(69, 32));  // Music
-  await sleep(300);
-  const stored = await desk.evaluate(() => window.__probe.storedFile('settings.ini'));
+  const stored = await until(async () => {
+    const file = await storedSettings();
+    return file && /^music = off$/m.test(file.text) ? file : null;
+  }) || await storedSettings();
   assert.ok(stored && /^music = off$/m.test(stored.text), `stored: ${stored && stored.text}`);
   await reload(desk);
   assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
   assert.deepEqual(await ticks(), [false, true], 'Music is on again after the reload');
   await desk.mouse.click(...at(69, 32));  // on again, for the tests that follow
-  await sleep(300);
-  const back = await desk.evaluate(() => window.__probe.storedFile('settings.ini'));
+  const back = await until(async () => {
+    const file = await storedSettings();
+    return file && /^music = on$/m.test(file.text) ? file : null;
+  }) || await storedSettings() || {text: ''};
   assert.ok(/^music = on$/m.test(back.text), `stored: ${back.text}`);
 }
 
@@ -774,9 +806,9 @@ async function rebindAndTurnDown(desk) {
   const at = (x, y) => [box.x + x * unit, box.y + y * unit];  // canvas pixels, the bar's 20 included
   const choose = async (row) => {  // an Options item: Music volume at 72, Controls... at 141
     await desk.mouse.click(...at(66, 10));
-    await sleep(300);
+    assert.ok(await until(() => barLit(desk, 41)), 'the Options popup did not open');
     await desk.mouse.click(...at(69, row));
-    await sleep(400);
+    assert.ok(await until(async () => !(await barLit(desk, 41))), 'the Options popup stayed open');
   };
   const pixel = (x, y) => desk.evaluate((px, py) => Array.from(
     document.getElementById('canvas').getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
@@ -791,51 +823,66 @@ async function rebindAndTurnDown(desk) {
 
   // The Controls screen (448 x 292 in the middle of the playfield): lane 1's
   // first key, then keys the browser keeps, then J.
+  const pixelIs = async (x, y, rgb) => JSON.stringify(await pixel(x, y)) === JSON.stringify(rgb);
   await choose(141);
+  await until(() => pixelIs(96, 114, [64, 64, 64]));
   assert.deepEqual(await pixel(96, 114), [64, 64, 64], 'no Controls screen');
+  // A click on the place makes it wait for a key, and the screen says so.
+  await desk.evaluate(() => window.__probe.keep('controls'));
   await desk.mouse.click(...at(250, 180));
-  await sleep(300);
+  assert.ok(await until(() => desk.evaluate(() => window.__probe.differences('controls').count > 0)),
+            'a click on lane 1\'s key changed nothing');
   for (const [code, key, extra] of [['F5', 'F5'], ['F12', 'F12'], ['F11', 'F11'],
                                      ['KeyK', 'k', {ctrlKey: true}], ['KeyL', 'l', {metaKey: true}]]) {
     await send(code, key, extra);
-    await sleep(80);
+    await sleep(80);  // one key after another, as a player's
   }
   assert.doesNotMatch(await settings(), /^key-/m, 'a key of the browser\'s was bound');
   await send('KeyJ', 'j');
-  await sleep(400);
+  await until(async () => /^key-lane-1 = J, Keypad 1$/m.test(await settings()));
   assert.match(await settings(), /^key-lane-1 = J, Keypad 1$/m, 'J is not lane 1\'s');
   await desk.screenshot({path: path.join(shotFolder, 'controls-screen.png')});
   await press(desk, 'Escape');
-  await sleep(300);
+  await until(async () => !(await pixelIs(96, 114, [64, 64, 64])));
   assert.notDeepEqual(await pixel(96, 114), [64, 64, 64], 'Escape left the Controls screen open');
 
   // Music volume 5: a click on the fifth step of the music bar, then OK. The
   // box (220 x 142) shows a level's steps lit, the rest in the groove.
-  const musicSteps = async () => {
-    await choose(72);
+  const litSteps = async () => {
     const steps = [];
     for (let step = 0; step < 10; ++step) steps.push((await pixel(290 + 10 * step, 239))[0] === 192 ? 0 : 1);
     return steps.reduce((a, b) => a + b, 0);
   };
+  // The box stands still over a still game once it is drawn.
+  const boxShown = async () => {
+    await desk.evaluate(() => window.__probe.keep('box'));
+    await sleep(100);
+    return desk.evaluate(() => window.__probe.differences('box').count === 0);
+  };
+  const musicSteps = async () => {
+    await choose(72);
+    await until(boxShown);
+    return litSteps();
+  };
   assert.equal(await musicSteps(), 10, 'the music does not start at full volume');
   await desk.mouse.click(...at(335, 238));
-  await sleep(300);
+  await until(async () => (await litSteps()) === 5);
   await desk.mouse.click(...at(320, 309));  // OK
-  await sleep(400);
+  await until(async () => /^music-volume = 5$/m.test(await settings()));
   assert.match(await settings(), /^music-volume = 5$/m);
 
   // In a round, J throws into lane 1 and 1 no longer does.
   const throwsInLaneOne = async () => {
     await desk.click('#canvas', {offset: {x: 320, y: 300}});
+    await keepScene(desk);
     await press(desk, 'Space');
-    await sleep(1300);
+    await waitForNewScene(desk, 'Space for a round with J');
     await press(desk, 'Digit1');
-    await sleep(300);
-    const byDigit = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+    // Watched for a while: what must not come.
+    const byDigit = await until(() => dartIn(desk, 0), 500);
     assert.equal(byDigit, null, '1 threw a dart with lane 1 bound to J');
     await press(desk, 'KeyJ');
-    await sleep(300);
-    const byJ = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+    const byJ = await until(() => dartIn(desk, 0));
     assert.ok(byJ, 'J threw no dart into lane 1');
   };
   await throwsInLaneOne();
@@ -846,7 +893,7 @@ async function rebindAndTurnDown(desk) {
   assert.match(kept, /^music-volume = 5$/m);
   assert.equal(await musicSteps(), 5, 'the music volume after the reload');
   await press(desk, 'Escape');
-  await sleep(300);
+  await until(async () => (await presentedIn(desk, 100)) > 0);  // the box gone, the game runs
   await throwsInLaneOne();
 }
 
@@ -866,26 +913,29 @@ async function closeFromTheMenu(closing) {
   const at = (x, y) => [box.x + x * unit, box.y + y * unit];
   // About, drawn in the canvas over a still game; Enter closes it.
   await closing.mouse.click(...at(15, 10));  // "Menu"
-  await sleep(200);
+  assert.ok(await until(() => barLit(closing, 4)), 'the menu did not open');
   await closing.mouse.click(...at(30, 20 + 2 + 20 + 10));  // the second item
-  await sleep(300);
-  const about = await closing.evaluate((b) => window.__probe.differences('title', b),
-                                       [COUNTER, BEST_DIGITS]);
+  const aboutShown = async () => {
+    const seen = await closing.evaluate((b) => window.__probe.differences('title', b), [COUNTER, BEST_DIGITS]);
+    return seen.count > 1000 && !(await barLit(closing, 4)) ? seen : null;
+  };
+  const about = await until(aboutShown) ||
+    await closing.evaluate((b) => window.__probe.differences('title', b), [COUNTER, BEST_DIGITS]);
   assert.ok(about.count > 1000, 'no About box');
   await press(closing, 'Enter');
   assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'the About box stays');
   await closing.mouse.click(...at(15, 10));
-  await sleep(200);
+  assert.ok(await until(() => barLit(closing, 4)), 'the menu did not open again');
   // Reset, About, the separator, Close: no Volume, the browser has its own.
   await closing.mouse.click(...at(30, 20 + 2 + 2 * 20 + 9 + 10));
-  await closing.waitForSelector('#closed:not([hidden])', {timeout: 5000});
+  await closing.waitForSelector('#closed:not([hidden])', {timeout: patient(5000)});
   assert.equal(await closing.$eval('#closed p', (p) => p.textContent), 'thanks for playing');
   const again = await closing.$eval('#play-again', (a) => a.href);
   assert.equal(again, server.url + '?love');
   // Keys and clicks after the end reach nothing (no errors follow, see below).
   await press(closing, 'Space');
   await closing.mouse.click(...at(320, 300));
-  await sleep(200);
+  await sleep(200);  // a moment for any error they caused to be reported
 }
 
 // The phone's finger popups, at 844 x 390 with touch: every item of the

@@ -9,7 +9,7 @@
 start_desktop
 start_game
 W=$(game_window) || fail "no window"
-sleep 1.5
+wait_title
 
 (cd "$WORK" && timeout 10 "$TOBBLE" >/dev/null 2>"$WORK/second.err")
 status=$?
