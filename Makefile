@@ -17,6 +17,9 @@
 #   make windows-test   the unit tests under Wine
 #   make windows-e2e    the zip played end to end under Wine on its own Xvfb
 #   make windows-bench  frame pacing under Wine beside the Linux build (a figure, not a gate)
+# The score board (docs/board.md):
+#   make board          builds tobble-board and serves a board on 127.0.0.1:8080, its
+#                       replays verified by the game just built
 # Replays (docs/replays.md):
 #   make replay-check   the recorded games in tests/replays/ through the native,
 #                       Windows and browser builds: the same lines from all three
@@ -31,7 +34,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_JOBS ?= $(JOBS)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
+.PHONY: play board test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
   web-test windows windows-deps windows-build windows-test windows-e2e windows-bench \
   dist dist-test replay-check
 
@@ -49,6 +52,9 @@ endif
 
 play: build
 	$(BUILD)/app/tobble
+
+board: build
+	$(BUILD)/board/tobble-board serve --verifier $(BUILD)/app/tobble
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
