@@ -131,6 +131,10 @@ void RequestReplay(const std::string& path) {
     watch.requested = path;
 }
 
+bool CanWatchReplay(const std::string& path) {
+    return Load(path);
+}
+
 void SetReplayToWatchFirst(const char* path) {
     watch.requested = path ? path : "";
 }
