@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/replay_format.h"
+#include "replay/replay_format.h"
 
 inline constexpr int BestGamesKept = 10;
 inline constexpr const char* ReplaySuffix = ".replay";

@@ -1,23 +1,33 @@
 #include "app/replay_verify.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/asset_loader.h"
 #include "app/replay_library.h"
-#include "game/replay_play.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "graphics/display.h"
 #include "graphics/drawing.h"
 #include "platform/paths.h"
+#include "replay/replay_play.h"
 
 namespace {
 Replay replay;
 
 int Refuse(const char* path, const char* why) {
     std::fprintf(stderr, "tobble: %s: %s\n", path, why);
+    return ExitNotAReplay;
+}
+
+// The lines reached standard output: else the reason on standard error and
+// the status of a check that could not be made (a full disk, a closed pipe).
+int Delivered(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "tobble: cannot write the answer: %s\n", std::strerror(errno));
     return ExitNotAReplay;
 }
 }  // namespace
@@ -40,6 +50,8 @@ int VerifyReplayFile(const char* path) {
         return ExitNotAReplay;
     }
     if (!LoadGameAssets()) return ExitNotAReplay;
+    // How long it will take, before it starts; the result line stays alone on standard output.
+    std::fprintf(stderr, "tobble: %s: %" PRIu32 " frames to play\n", path, replay.frames);
     const uint32_t black = MakeDisplayColour(0x000000);
     StartReplayGame(&replay);
     ButtonState buttons{};
@@ -57,15 +69,11 @@ int VerifyReplayFile(const char* path) {
                 progress.frames, progress.hash);
     const bool same = score == replay.finalScore && progress.hash == replay.hash &&
                       progress.firstDiffering < 0 && !progress.readingsRanOut;
-    if (same) {
-        std::fflush(stdout);
-        return 0;
-    }
+    if (same) return Delivered(0);
     const int64_t frame = progress.firstDiffering >= 0 ? progress.firstDiffering
                                                        : static_cast<int64_t>(progress.frames) - 1;
     std::printf("differs from frame %" PRId64 " (recorded: score %" PRId32 " hash %016" PRIx64
                 ")\n",
                 frame, replay.finalScore, replay.hash);
-    std::fflush(stdout);
-    return ExitReplayDiffers;
+    return Delivered(ExitReplayDiffers);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/replay_format.h"
+#include "replay/replay_format.h"
 
 namespace {
 Replay replay;  // a megabyte and more: made once, never on the stack

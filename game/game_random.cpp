@@ -1,6 +1,6 @@
 #include "game/game_random.h"
 
-#include "game/replay_record.h"
+#include "replay/replay_record.h"
 
 namespace {
 // The generator starts at 1 with every run and is never reseeded.

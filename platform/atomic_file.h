@@ -14,3 +14,9 @@
 // replace-existing and write-through (atomic_file_windows.cpp). Neither ever
 // deletes the old file before the new one has taken its place.
 bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size);
+
+// Removes the temporaries that killed replacements of any file in folder
+// whose name ends with suffix left behind, by the same rule: only those of a
+// process that is gone. For files written once under a new name each (the
+// replays), whose own next replacement never comes.
+void RemoveStaleTemporariesIn(const char* folder, const char* suffix);

@@ -35,13 +35,16 @@ int CreateTemporary(const char* path, std::string* name) {
     return -1;
 }
 
-// The pid in entry when it is exactly base + ".tmp" + pid + "-" + attempt; 0 otherwise.
-long TemporaryOwner(const char* entry, const std::string& base) {
+// The pid in entry when it is <base>.tmp<pid>-<attempt>, with *baseLength
+// set to the length of <base>; 0 otherwise.
+long TemporaryOwner(const char* entry, size_t* baseLength) {
     const size_t markLength = std::strlen(TemporaryMark);
-    if (std::strncmp(entry, base.c_str(), base.size()) != 0) return 0;
-    const char* at = entry + base.size();
-    if (std::strncmp(at, TemporaryMark, markLength) != 0) return 0;
-    at += markLength;
+    const char* mark = nullptr;
+    for (const char* at = std::strstr(entry, TemporaryMark); at;
+         at = std::strstr(at + 1, TemporaryMark))
+        mark = at;
+    if (!mark) return 0;
+    const char* at = mark + markLength;
     auto digits = [](const char** p) {
         const char* start = *p;
         while (**p >= '0' && **p <= '9') ++*p;
@@ -52,6 +55,7 @@ long TemporaryOwner(const char* entry, const std::string& base) {
     if (pidDigits == 0 || pidDigits > 9 || *at != '-') return 0;
     ++at;
     if (digits(&at) == 0 || *at != '\0') return 0;
+    *baseLength = static_cast<size_t>(mark - entry);
     return std::strtol(pidStart, nullptr, 10);
 }
 
@@ -64,17 +68,25 @@ bool OwnerIsGone(long pid) {
     return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Removes from folder the stale temporaries whose base name `belongs`.
+template <typename Belongs>
+void RemoveStale(const std::string& folder, Belongs belongs) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        size_t baseLength = 0;
+        const long pid = TemporaryOwner(entry->d_name, &baseLength);
+        if (pid > 0 && belongs(std::string(entry->d_name, baseLength)) && OwnerIsGone(pid))
+            unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+    closedir(listing);
+}
+
 void RemoveStaleTemporaries(const char* path) {
     const std::string whole(path);
     const size_t slash = whole.find_last_of('/');
     const std::string base = slash == std::string::npos ? whole : whole.substr(slash + 1);
-    DIR* listing = opendir(FolderOf(path).c_str());
-    if (!listing) return;
-    while (const dirent* entry = readdir(listing)) {
-        const long pid = TemporaryOwner(entry->d_name, base);
-        if (pid > 0 && OwnerIsGone(pid)) unlinkat(dirfd(listing), entry->d_name, 0);
-    }
-    closedir(listing);
+    RemoveStale(FolderOf(path), [&](const std::string& name) { return name == base; });
 }
 
 bool WriteAll(int fd, const void* bytes, size_t size) {
@@ -120,5 +132,17 @@ bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
         return Replace(path, bytes, size);
     } catch (const std::bad_alloc&) {
         return false;  // nothing was created before the names were built
+    }
+}
+
+void RemoveStaleTemporariesIn(const char* folder, const char* suffix) {
+    try {
+        const std::string end(suffix);
+        RemoveStale(folder, [&](const std::string& name) {
+            return name.size() > end.size() &&
+                   name.compare(name.size() - end.size(), end.size(), end) == 0;
+        });
+    } catch (const std::bad_alloc&) {
+        // left for the next save
     }
 }

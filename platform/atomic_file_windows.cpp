@@ -24,13 +24,16 @@ HANDLE CreateTemporary(const std::wstring& path, std::wstring* name) {
     return INVALID_HANDLE_VALUE;
 }
 
-// The pid in entry when it is exactly base + ".tmp" + pid + "-" + attempt; 0 otherwise.
-DWORD TemporaryOwner(const wchar_t* entry, const std::wstring& base) {
+// The pid in entry when it is <base>.tmp<pid>-<attempt>, with *baseLength
+// set to the length of <base>; 0 otherwise.
+DWORD TemporaryOwner(const wchar_t* entry, size_t* baseLength) {
     const size_t markLength = std::wcslen(TemporaryMark);
-    if (_wcsnicmp(entry, base.c_str(), base.size()) != 0) return 0;  // names ignore case here
-    const wchar_t* at = entry + base.size();
-    if (std::wcsncmp(at, TemporaryMark, markLength) != 0) return 0;
-    at += markLength;
+    const wchar_t* mark = nullptr;
+    for (const wchar_t* at = std::wcsstr(entry, TemporaryMark); at;
+         at = std::wcsstr(at + 1, TemporaryMark))
+        mark = at;
+    if (!mark) return 0;
+    const wchar_t* at = mark + markLength;
     auto digits = [](const wchar_t** p) {
         const wchar_t* start = *p;
         while (**p >= L'0' && **p <= L'9') ++*p;
@@ -41,7 +44,13 @@ DWORD TemporaryOwner(const wchar_t* entry, const std::wstring& base) {
     if (pidDigits == 0 || pidDigits > 9 || *at != L'-') return 0;
     ++at;
     if (digits(&at) == 0 || *at != L'\0') return 0;
+    *baseLength = static_cast<size_t>(mark - entry);
     return static_cast<DWORD>(std::wcstoul(pidStart, nullptr, 10));
+}
+
+// Names ignore case here.
+bool SameName(const wchar_t* a, const std::wstring& b, size_t length) {
+    return length == b.size() && _wcsnicmp(a, b.c_str(), length) == 0;
 }
 
 // A temporary is stale when the process that made it is gone. A live process
@@ -57,19 +66,29 @@ bool OwnerIsGone(DWORD pid) {
     return ended;
 }
 
+// Removes the stale temporaries in folder that match pattern and whose base
+// name `belongs`.
+template <typename Belongs>
+void RemoveStale(const std::wstring& folder, const std::wstring& pattern, Belongs belongs) {
+    WIN32_FIND_DATAW entry;
+    HANDLE listing = FindFirstFileW((folder + L"\\" + pattern).c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) return;
+    do {
+        size_t baseLength = 0;
+        const DWORD pid = TemporaryOwner(entry.cFileName, &baseLength);
+        if (pid > 0 && !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            belongs(entry.cFileName, baseLength) && OwnerIsGone(pid))
+            DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
+    } while (FindNextFileW(listing, &entry));
+    FindClose(listing);
+}
+
 void RemoveStaleTemporaries(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash);
     const std::wstring base = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    WIN32_FIND_DATAW entry;
-    HANDLE listing = FindFirstFileW((folder + L"\\" + base + TemporaryMark + L"*").c_str(), &entry);
-    if (listing == INVALID_HANDLE_VALUE) return;
-    do {
-        const DWORD pid = TemporaryOwner(entry.cFileName, base);
-        if (pid > 0 && !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && OwnerIsGone(pid))
-            DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
-    } while (FindNextFileW(listing, &entry));
-    FindClose(listing);
+    RemoveStale(folder, base + TemporaryMark + L"*",
+                [&](const wchar_t* name, size_t length) { return SameName(name, base, length); });
 }
 
 bool WriteAll(HANDLE file, const void* bytes, size_t size) {
@@ -109,5 +128,18 @@ bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
         return Replace(path, bytes, size);
     } catch (const std::bad_alloc&) {
         return false;  // nothing was created before the names were built
+    }
+}
+
+void RemoveStaleTemporariesIn(const char* folder, const char* suffix) {
+    try {
+        const std::wstring where = WideFromUtf8(folder ? folder : ""), end = WideFromUtf8(suffix);
+        if (where.empty() || end.empty()) return;
+        RemoveStale(
+            where, L"*" + end + TemporaryMark + L"*", [&](const wchar_t* name, size_t length) {
+                return length > end.size() && SameName(name + length - end.size(), end, end.size());
+            });
+    } catch (const std::bad_alloc&) {
+        // left for the next save
     }
 }

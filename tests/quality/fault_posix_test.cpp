@@ -43,6 +43,7 @@
 #include "app/command_line.h"
 #include "app/instance_guard.h"
 #include "app/options.h"
+#include "app/replay_verify.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "game/asset_slots.h"
@@ -874,6 +875,30 @@ TEST_F(FaultTest, HelpAndVersionThatCannotBeWrittenEndWithOne) {
     std::fflush(stdout);  // nothing of ours is written twice by the child
     for (const char* option : {"--help", "--version"})
         EXPECT_EQ(InChild(AnswerIntoAFullDisk, option), 1) << option;
+}
+
+// --verify of a recorded game with its line going nowhere: into a full disk,
+// or with standard output closed; the child's exit status.
+int VerifyIntoAFullDisk(const char* replay) {
+    const int full = open("/dev/full", O_WRONLY);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (full < 0 || quiet < 0 || dup2(full, 1) < 0 || dup2(quiet, 2) < 0) return 10;
+    return VerifyReplayFile(replay);
+}
+int VerifyWithOutputClosed(const char* replay) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet < 0 || dup2(quiet, 2) < 0 || close(1) != 0) return 10;
+    return VerifyReplayFile(replay);
+}
+
+TEST_F(FaultTest, AVerifyThatCannotWriteItsLineEndsWithTwo) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail the writes";
+    std::fflush(stdout);
+    const std::string replay = std::string(TOBBLE_REPLAYS) + "/game1.replay";
+    ASSERT_EQ(access(replay.c_str(), R_OK), 0) << replay;
+    EXPECT_EQ(InChild(VerifyIntoAFullDisk, replay.c_str()), ExitNotAReplay) << "into /dev/full";
+    EXPECT_EQ(InChild(VerifyWithOutputClosed, replay.c_str()), ExitNotAReplay)
+        << "standard output closed";
 }
 
 volatile sig_atomic_t terminationsSeen = 0;

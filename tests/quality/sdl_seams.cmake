@@ -20,6 +20,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE}
   ${SOURCE}/app/*.cpp ${SOURCE}/app/*.h
   ${SOURCE}/input/*.cpp ${SOURCE}/input/*.h
   ${SOURCE}/game/*.cpp ${SOURCE}/game/*.h
+  ${SOURCE}/replay/*.cpp ${SOURCE}/replay/*.h
   ${SOURCE}/graphics/*.cpp ${SOURCE}/graphics/*.h
   ${SOURCE}/sound/*.cpp ${SOURCE}/sound/*.h
   ${SOURCE}/music/*.cpp ${SOURCE}/music/*.h

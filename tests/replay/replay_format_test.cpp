@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/replay_format.h"
-#include "game/replay_hash.h"
+#include "replay/replay_format.h"
+#include "replay/replay_hash.h"
 
 namespace {
 // A small game: a few runs of each kind, one checkpoint.

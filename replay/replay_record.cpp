@@ -1,4 +1,4 @@
-#include "game/replay_record.h"
+#include "replay/replay_record.h"
 
 #include <cstring>
 #include <ctime>
@@ -7,13 +7,13 @@
 #include "game/game_random.h"
 #include "game/lanes.h"
 #include "game/particles.h"
-#include "game/replay_hash.h"
-#include "game/replay_play.h"
-#include "game/replay_tiles.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_play.h"
+#include "replay/replay_tiles.h"
 
 namespace {
 enum class RecordState { None, Running, Finished };

@@ -1,4 +1,4 @@
-#include "game/replay_hash.h"
+#include "replay/replay_hash.h"
 
 namespace {
 constexpr uint64_t Prime = 0x100000001B3ull * 0x9E3779B97F4A7C15ull | 1u;

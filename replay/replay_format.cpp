@@ -1,8 +1,8 @@
-#include "game/replay_format.h"
+#include "replay/replay_format.h"
 
 #include <cstring>
 
-#include "game/replay_hash.h"
+#include "replay/replay_hash.h"
 
 #ifndef TOBBLE_VERSION
 #error "the game's version is set by the build"

@@ -1,15 +1,15 @@
-#include "game/replay_play.h"
+#include "replay/replay_play.h"
 
 #include "game/best_score.h"
 #include "game/game_random.h"
 #include "game/lanes.h"
 #include "game/particles.h"
-#include "game/replay_hash.h"
-#include "game/replay_record.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_record.h"
 
 namespace {
 struct Cursor {

@@ -1,4 +1,4 @@
-#include "game/game_snapshot.h"
+#include "replay/game_snapshot.h"
 
 #include <algorithm>
 

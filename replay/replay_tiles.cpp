@@ -1,13 +1,13 @@
-#include "game/replay_tiles.h"
+#include "replay/replay_tiles.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "game/replay_hash.h"
-#include "game/replay_record.h"
 #include "graphics/drawing.h"
 #include "graphics/frame_capture.h"
 #include "graphics/frame_record.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_record.h"
 
 namespace {
 struct Tiles {
