@@ -8,6 +8,8 @@
 #include "game/numbers.h"
 #include "game/picture_layout.h"
 #include "graphics/drawing.h"
+#include "graphics/frame_mark.h"
+#include "graphics/surface_table.h"
 #include "input/keys.h"
 #include "music/music.h"
 #include "platform/clock.h"
@@ -18,7 +20,6 @@
 namespace {
 // After its last frame a replay stays on its final results this long.
 constexpr uint32_t TailFrames = 3000 / FrameMs;
-constexpr int32_t MarkX = 8, MarkY = 4;
 
 struct Watch {
     std::string requested;  // a replay to play at the next frame
@@ -31,11 +32,17 @@ Watch watch;
 Replay watched;  // the replay being played; made once with the program
 GameSnapshot saved;
 
-void DrawReplayMark() {
-    static constexpr const char Mark[] = "REPLAY";
-    int32_t x = MarkX;
-    for (const char* c = Mark; *c; ++c, x += CharacterPitch)
-        PutSurfaceClipped(ScreenRect, x, MarkY, CharacterPicture(*c), SurfaceCharacters);
+// Over the snow at the bottom left, beside the left lane's points: shown at
+// presentation, so the frames and their hashes are the recorded game's.
+constexpr int32_t MarkX = 6, MarkY = 480 - 4 - (ReplayWordPicture.bottom - ReplayWordPicture.top) -
+                                     (AnyKeyPicture.bottom - AnyKeyPicture.top);
+void ShowReplayMark() {
+    const FrameMarkPiece pieces[] = {
+        {SurfaceReplayMark, ReplayWordPicture, MarkX, MarkY},
+        {SurfaceReplayMark, AnyKeyPicture, MarkX,
+         MarkY + ReplayWordPicture.bottom - ReplayWordPicture.top},
+    };
+    SetFrameMark(pieces, 2);
 }
 
 bool Load(const std::string& path) {
@@ -63,6 +70,7 @@ int Play() {
     SetMusicPosition(0);
     StartReplayGame(&watched);
     StartMusic();
+    ShowReplayMark();
     ButtonState buttons{};
     while (InputPressCount() == presses && tail < TailFrames && !IsResetRequested()) {
         if (!NextReplayButtons(&buttons)) {
@@ -72,7 +80,6 @@ int Play() {
         ObserveFrame(FrameMoment::ComposeStart);
         FillBackBuffer(ScreenRect, black);
         GameFrame(&buttons);
-        DrawReplayMark();
         DrawNumber(ScreenRect, ReplayUnhashedArea.left, ReplayUnhashedArea.top, CountFps(), 2);
         SettleBackBuffer();
         ObserveFrame(FrameMoment::ComposeEnd);
@@ -81,6 +88,7 @@ int Play() {
             break;
         }
     }
+    ClearFrameMark();
     EndReplayGame();
     return result;
 }
@@ -122,6 +130,8 @@ bool DemoDue() {
 
 void InitReplays() {
     SetFinishedGameHandler(KeepFinishedGame);
+    // Beside the game's own pictures: without it a replay plays unmarked.
+    LoadSurfaceBitmap("BMP_REPLAY", SurfaceReplayMark, 0);
     watch.idleCounting = false;
 }
 
