@@ -5,15 +5,16 @@
 #include "app/frame_loop.h"
 #include "app/replay_library.h"
 #include "game/asset_slots.h"
-#include "game/numbers.h"
+#include "game/game_state.h"
 #include "game/picture_layout.h"
+#include "game/scene.h"
 #include "graphics/drawing.h"
 #include "graphics/frame_mark.h"
 #include "graphics/surface_table.h"
 #include "input/keys.h"
 #include "music/music.h"
 #include "platform/clock.h"
-#include "replay/game_snapshot.h"
+#include "replay/frame_run.h"
 #include "replay/replay_play.h"
 #include "replay/replay_record.h"
 
@@ -45,6 +46,10 @@ void ShowReplayMark() {
     SetFrameMark(pieces, 2);
 }
 
+// A replay's frames: its readings, the frame counter over them, nothing kept.
+constexpr FramePlan WatchPlan{&ReplayReadings, DrawFrameCounter, FrameKeeping::Leave};
+FrameReport report;
+
 bool Load(const std::string& path) {
     std::string version;
     bool unreadable = false;
@@ -62,7 +67,6 @@ bool Load(const std::string& path) {
 // Plays the loaded replay to its end and a little beyond, or until any
 // input; 0 when the quit message came.
 int Play() {
-    const uint32_t black = MakeDisplayColour(0x000000);
     const uint32_t presses = InputPressCount();
     int result = 1;
     uint32_t tail = 0;
@@ -78,10 +82,7 @@ int Play() {
             ++tail;
         }
         ObserveFrame(FrameMoment::ComposeStart);
-        FillBackBuffer(ScreenRect, black);
-        GameFrame(&buttons);
-        DrawNumber(ScreenRect, ReplayUnhashedArea.left, ReplayUnhashedArea.top, CountFps(), 2);
-        SettleBackBuffer();
+        RunFrame(buttons, WatchPlan, &report);
         ObserveFrame(FrameMoment::ComposeEnd);
         if (!WaitForNextFrame()) {
             result = 0;
@@ -99,7 +100,8 @@ int PlayFile(const std::string& path, ButtonState* buttons) {
     const int32_t measure = GetMusicPosition();
     const bool inGame = sceneFlow.scene != SceneTitle;
     const int result = Play();
-    RestoreGameSnapshot(saved);
+    PutGameSnapshot(saved);
+    LoadRoundBackground();
     // The music as the player left it: silent on the title, on in a game.
     StopMusic();
     SetMusicPosition(inGame ? measure : 0);
@@ -137,6 +139,10 @@ void InitReplays() {
 
 void RequestReplay(const std::string& path) {
     watch.requested = path;
+}
+
+bool CanWatchReplay(const std::string& path) {
+    return Load(path);
 }
 
 void SetReplayToWatchFirst(const char* path) {
