@@ -9,6 +9,8 @@
 #include "game/picture_layout.h"
 #include "game/scene.h"
 #include "graphics/drawing.h"
+#include "graphics/frame_mark.h"
+#include "graphics/surface_table.h"
 #include "input/keys.h"
 #include "music/music.h"
 #include "platform/clock.h"
@@ -19,7 +21,6 @@
 namespace {
 // After its last frame a replay stays on its final results this long.
 constexpr uint32_t TailFrames = 3000 / FrameMs;
-constexpr int32_t MarkX = 8, MarkY = 4;
 
 struct Watch {
     std::string requested;  // a replay to play at the next frame
@@ -32,16 +33,21 @@ Watch watch;
 Replay watched;  // the replay being played; made once with the program
 GameSnapshot saved;
 
-void DrawReplayMark() {
-    static constexpr const char Mark[] = "REPLAY";
-    int32_t x = MarkX;
-    for (const char* c = Mark; *c; ++c, x += CharacterPitch)
-        PutSurfaceClipped(ScreenRect, x, MarkY, CharacterPicture(*c), SurfaceCharacters);
-    DrawFrameCounter();
+// Over the snow at the bottom left, beside the left lane's points: shown at
+// presentation, so the frames and their hashes are the recorded game's.
+constexpr int32_t MarkX = 6, MarkY = 480 - 4 - (ReplayWordPicture.bottom - ReplayWordPicture.top) -
+                                     (AnyKeyPicture.bottom - AnyKeyPicture.top);
+void ShowReplayMark() {
+    const FrameMarkPiece pieces[] = {
+        {SurfaceReplayMark, ReplayWordPicture, MarkX, MarkY},
+        {SurfaceReplayMark, AnyKeyPicture, MarkX,
+         MarkY + ReplayWordPicture.bottom - ReplayWordPicture.top},
+    };
+    SetFrameMark(pieces, 2);
 }
 
-// A replay's frames: its readings, the mark over them, nothing kept.
-constexpr FramePlan WatchPlan{&ReplayReadings, DrawReplayMark, FrameKeeping::Leave};
+// A replay's frames: its readings, the frame counter over them, nothing kept.
+constexpr FramePlan WatchPlan{&ReplayReadings, DrawFrameCounter, FrameKeeping::Leave};
 FrameReport report;
 
 bool Load(const std::string& path) {
@@ -68,6 +74,7 @@ int Play() {
     SetMusicPosition(0);
     StartReplayGame(&watched);
     StartMusic();
+    ShowReplayMark();
     ButtonState buttons{};
     while (InputPressCount() == presses && tail < TailFrames && !IsResetRequested()) {
         if (!NextReplayButtons(&buttons)) {
@@ -82,6 +89,7 @@ int Play() {
             break;
         }
     }
+    ClearFrameMark();
     EndReplayGame();
     return result;
 }
@@ -124,6 +132,8 @@ bool DemoDue() {
 
 void InitReplays() {
     SetFinishedGameHandler(KeepFinishedGame);
+    // Beside the game's own pictures: without it a replay plays unmarked.
+    LoadSurfaceBitmap("BMP_REPLAY", SurfaceReplayMark, 0);
     watch.idleCounting = false;
 }
 
