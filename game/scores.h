@@ -14,6 +14,10 @@ struct Scores {
 };
 extern Scores scores;
 
+// A lane scores -8 (a save at the last moment) to 200, so a round -24 to 600.
+inline constexpr int32_t LowestRoundScore = -24;
+inline constexpr int32_t HighestRoundScore = 600;
+
 void InitScores();  // load-time values, for tests
 
 void UpdateRoundScore();
