@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/window/message_queue.h"
 #include "graphics/display.h"
+#include "input/gamepad.h"
 
 namespace {
 constexpr uint32_t Border = 0x404040;
@@ -104,6 +105,9 @@ int RunAboutBox(WindowHandle) {
                 break;
             case MsgPaint:
                 ShowBox(pressed);
+                break;
+            case MsgPadButtonDown:  // the pad's bottom button is its Enter
+                closes = m.wParam == PadSouth || m.wParam == PadStart;
                 break;
             case MsgPadButtonUp:  // a pad lets go even here, so no key stays held
             case MsgPadAdded:

@@ -11,6 +11,7 @@
 #include "app/window/message_queue.h"
 #include "app/window/window_messages.h"
 #include "graphics/display.h"
+#include "input/gamepad.h"
 #include "input/messages.h"
 
 namespace {
@@ -89,6 +90,16 @@ int RunBestGamesBox(WindowHandle) {
                 if (m.wParam == VkUp && list.chosen > 0) --list.chosen;
                 if (m.wParam == VkDown && list.chosen + 1 < list.count) ++list.chosen;
                 if ((m.wParam == VkReturn || m.wParam == VkSpace) && list.count > 0) {
+                    play = list.chosen;
+                    open = false;
+                }
+                ShowBox(list);
+                break;
+            case MsgPadButtonDown:  // the d-pad moves, the bottom button plays, the right closes
+                if (m.wParam == PadEast || m.wParam == PadBack) open = false;
+                if (m.wParam == PadUp && list.chosen > 0) --list.chosen;
+                if (m.wParam == PadDown && list.chosen + 1 < list.count) ++list.chosen;
+                if ((m.wParam == PadSouth || m.wParam == PadStart) && list.count > 0) {
                     play = list.chosen;
                     open = false;
                 }

@@ -1,10 +1,11 @@
 // The Controls screen: the five actions with their keys and pad buttons,
 // drawn in the style of the About box. Choosing a cell (a click, Enter or the
-// pad's bottom button) and pressing a key or a pad button binds it there; a
-// key or button another action had moves here, and the screen says so.
-// Arrows or the d-pad move between cells, Backspace or Delete (the pad's left
-// button) clear one, "Reset to defaults" brings back the game's own keys.
-// Escape closes the screen without binding, whenever it is pressed.
+// pad's bottom button) makes it wait, and a key or pad button pressed then is
+// bound there; a key or button another action had moves here, that action
+// takes this cell's old one in its place, and the screen says so. Arrows or
+// the d-pad move between cells; Backspace or Delete (the pad's left button)
+// clear one, also while it waits; "Reset to defaults" brings back the game's
+// own keys. Escape ends a wait, and otherwise closes the screen.
 #include <cstdio>
 
 #include "app/controls_options.h"
@@ -43,7 +44,7 @@ struct Screen {
     int focus;
     bool listening;
     int commandHeld;  // Ctrl or Cmd keys down, where they keep keys for the page
-    char status[96];
+    char status[128];
 };
 
 uint32_t screenPixels[Width * Height];
@@ -98,8 +99,8 @@ void Show(const Screen& s) {
     }
     const int noteTop = RowTop + ActionCount * RowHeight + 4;
     DrawCanvasText(box, 12, noteTop, s.status, ChromeText, 1);
-    DrawCanvasText(box, 12, noteTop + 14, "Escape always pauses and closes this screen.", QuietText,
-                   1);
+    DrawCanvasText(box, 12, noteTop + 14, "Escape always pauses. Here it ends a wait or closes.",
+                   QuietText, 1);
     DrawCanvasText(box, 12, noteTop + 26, "Backspace or Delete clears a key.", QuietText, 1);
     Button(box, ResetLeft, ResetWidth, "Reset to defaults", s.focus == FocusReset);
     Button(box, CloseLeft, CloseWidth, "Close", s.focus == FocusClose);
@@ -147,10 +148,15 @@ int SlotFor(const Bindings& b, int focus, bool keys) {
     return 0;
 }
 
-void Changed(Screen* s, const Bindings& b, int action, const char* name, int from) {
+// given: what the action it came from took in its place ("" for nothing).
+void Changed(Screen* s, const Bindings& b, int action, const char* name, int from,
+             const char* given) {
     SetBindings(b);
     SaveControlSettings();
-    if (from >= 0)
+    if (from >= 0 && given[0])
+        std::snprintf(s->status, sizeof s->status, "%s moved from %s to %s; %s takes %s", name,
+                      ActionNames[from], ActionNames[action], ActionNames[from], given);
+    else if (from >= 0)
         std::snprintf(s->status, sizeof s->status, "%s moved from %s to %s", name,
                       ActionNames[from], ActionNames[action]);
     else
@@ -167,24 +173,29 @@ void BindKeyHere(Screen* s, uint16_t position) {
         return;
     }
     Bindings b = CurrentBindings();
-    const int from = BindKey(&b, action, SlotFor(b, s->focus, true), position);
-    char name[32];
+    int fromSlot = 0;
+    const int from = BindKey(&b, action, SlotFor(b, s->focus, true), position, &fromSlot);
+    char name[32], given[32] = "";
     KeyPositionLabel(position, name, sizeof name);
+    if (from >= 0) KeyPositionLabel(b.keys[from][fromSlot], given, sizeof given);
     s->listening = false;
-    Changed(s, b, action, name, from);
+    Changed(s, b, action, name, from, given);
 }
 
 void BindButtonHere(Screen* s, uint32_t button) {
-    if (button >= PadOther) return;
+    if (!IsBindablePadButton(button)) return;
     const int action = s->focus / 4;
     Bindings b = CurrentBindings();
-    const int from =
-        BindPadButton(&b, action, SlotFor(b, s->focus, false), static_cast<uint8_t>(button));
+    int fromSlot = 0;
+    const int from = BindPadButton(&b, action, SlotFor(b, s->focus, false),
+                                   static_cast<uint8_t>(button), &fromSlot);
     s->listening = false;
-    Changed(s, b, action, PadButtonLabel(static_cast<uint8_t>(button)), from);
+    Changed(s, b, action, PadButtonLabel(static_cast<uint8_t>(button)), from,
+            from >= 0 ? PadButtonLabel(b.pads[from][fromSlot]) : "");
 }
 
 void Clear(Screen* s) {
+    s->listening = false;
     if (s->focus >= CellCount) return;
     Bindings b = CurrentBindings();
     const int action = s->focus / 4, column = s->focus % 4;
@@ -220,17 +231,28 @@ bool Handle(Screen* s, const WindowMessage& m) {
     if (m.message == MsgKeyDown && IsCommandModifier(position) && !(m.lParam & KeyRepeated))
         ++s->commandHeld;
     if (m.message == MsgKeyDown) {
-        if (m.wParam == VkEscape || position == PositionEscape) return false;
+        const bool escape = m.wParam == VkEscape || position == PositionEscape;
+        const bool clears = position == PositionBackspace || position == PositionDelete;
         if (s->listening) {
-            if (!(m.lParam & KeyRepeated) && !IsCommandModifier(position)) BindKeyHere(s, position);
+            // However the place was chosen, these keys keep their meaning.
+            if (escape) {
+                s->listening = false;
+                std::snprintf(s->status, sizeof s->status, "%s: nothing bound",
+                              ActionNames[s->focus / 4]);
+            } else if (clears) {
+                Clear(s);
+            } else if (!(m.lParam & KeyRepeated) && !IsCommandModifier(position)) {
+                BindKeyHere(s, position);
+            }
             return true;
         }
+        if (escape) return false;
         if (m.wParam == VkLeft) s->focus = Step(s->focus, -1, 0);
         if (m.wParam == VkRight) s->focus = Step(s->focus, 1, 0);
         if (m.wParam == VkUp) s->focus = Step(s->focus, 0, -1);
         if (m.wParam == VkDown) s->focus = Step(s->focus, 0, 1);
         if (m.wParam == VkTab) s->focus = (s->focus + 1) % FocusCount;
-        if (position == PositionBackspace || position == PositionDelete) Clear(s);
+        if (clears) Clear(s);
         if (m.wParam == VkReturn || m.wParam == VkSpace) return Activate(s);
         return true;
     }

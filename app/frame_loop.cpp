@@ -2,12 +2,12 @@
 
 #include "app/asset_loader.h"
 #include "game/numbers.h"
-#include "replay/replay_record.h"
 #include "game/scene.h"
 #include "graphics/drawing.h"
 #include "graphics/rect.h"
 #include "input/buttons.h"
 #include "platform/log.h"
+#include "replay/replay_record.h"
 
 namespace {
 int32_t resetRequest = 0;

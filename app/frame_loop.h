@@ -23,9 +23,10 @@ void InitFrameLoop();  // load-time values, for tests
 
 // Moments of every frame, for timing the loop from inside (benchmarks): a game
 // frame's composing begins (at its clear) and ends (the counter drawn and the
-// back buffer complete), and a wait ends with the frame due, just before it
-// is presented (frameClock still holds the slot it waited for).
-enum class FrameMoment { ComposeStart, ComposeEnd, Presenting };
+// back buffer complete), the wait has made the frame ready for its hand-over
+// before waiting, and a wait ends with the frame due, just before it is
+// presented (frameClock still holds the slot it waited for).
+enum class FrameMoment { ComposeStart, ComposeEnd, Ready, Presenting };
 void SetFrameObserver(void (*observer)(FrameMoment moment));  // null: none
 void ObserveFrame(FrameMoment moment);
 

@@ -55,6 +55,10 @@ bool WaitOutSlot() {
 }  // namespace
 
 int WaitForNextFrame() {
+    // The frame is composed: what presenting it takes is done now, so that at
+    // the deadline it is only handed over.
+    PrepareFrame();
+    ObserveFrame(FrameMoment::Ready);
     if (!WaitOutSlot()) return 0;
     ObserveFrame(FrameMoment::Presenting);
     const uint32_t now = GetTick();

@@ -8,6 +8,8 @@
 #include "app/window/sdl_window.h"
 #include "app/window/window_size.h"
 #include "graphics/display.h"
+#include "input/bindings.h"
+#include "input/gamepad.h"
 
 namespace {
 constexpr uint32_t BarEdge = 0xA0A0A0;
@@ -237,15 +239,64 @@ struct OpenMenu {
     int title;  // 0 "Menu", 1 "Options"
     Popup popup;
     int hot;
+    bool keyed;  // opened by the menu key or button: a popup opens with its first item lit
 
     void Open(int which) {
         title = which;
         popup = which == 0 ? MainMenu : MakeOptions(window);
-        hot = -1;
+        hot = keyed ? StepItem(popup, -1, 1) : -1;
         ShowBar(title);
         ShowPopup(popup, hot);
     }
 };
+
+// The keys and the pad's buttons inside an open menu: up and down through the
+// items, left and right to the other title, Enter (the bottom button, Start)
+// chooses, Escape (the right button, Back) or the menu key again closes.
+enum class MenuMove { None, Up, Down, Across, Choose, Close };
+
+MenuMove KeyMove(const WindowMessage& m) {
+    if (KeyPositionOf(m.lParam) == PositionMenuKey && !(m.lParam & KeyRepeated))
+        return MenuMove::Close;
+    switch (m.wParam) {
+        case VkEscape:
+            return MenuMove::Close;
+        case VkDown:
+            return MenuMove::Down;
+        case VkUp:
+            return MenuMove::Up;
+        case VkLeft:
+        case VkRight:
+            return MenuMove::Across;
+        case VkReturn:
+            return MenuMove::Choose;
+        default:
+            return MenuMove::None;
+    }
+}
+
+MenuMove PadMove(uint32_t button) {
+    if (IsMenuPadButton(button)) return MenuMove::Close;
+    switch (button) {
+        case PadDown:
+            return MenuMove::Down;
+        case PadUp:
+            return MenuMove::Up;
+        case PadLeft:
+        case PadRight:
+            return MenuMove::Across;
+        case PadSouth:
+        case PadStart:
+            return MenuMove::Choose;
+        case PadEast:
+        case PadBack:
+            return MenuMove::Close;
+        default:
+            return MenuMove::None;
+    }
+}
+
+uint32_t RunOpenMenu(WindowHandle window, int title, bool keyed);
 }  // namespace
 
 bool IsOnMenuTitle(int x) {
@@ -272,8 +323,16 @@ void InitMenuBar() {
 
 uint32_t RunMenuLoop(WindowHandle window, int x) {
     const int title = MenuTitleAt(x);
-    if (title < 0) return 0;
-    OpenMenu menu{window, 0, {}, -1};
+    return title < 0 ? 0 : RunOpenMenu(window, title, false);
+}
+
+uint32_t RunMenuLoopFromKeys(WindowHandle window) {
+    return RunOpenMenu(window, 0, true);
+}
+
+namespace {
+uint32_t RunOpenMenu(WindowHandle window, int title, bool keyed) {
+    OpenMenu menu{window, 0, {}, -1, keyed};
     HoldMenuBar(true);
     menu.Open(title);
     uint32_t chosen = 0;
@@ -289,6 +348,7 @@ uint32_t RunMenuLoop(WindowHandle window, int x) {
         const bool onBar = py < 0 && py >= -MenuBarHeight;
         const int under = ItemAt(popup, px, py - PopupTop());
         int was = menu.hot;
+        MenuMove move = MenuMove::None;
         // Presses belong to the menu, but a key or button let go while it is
         // open must not stay held for the game.
         if (m.message == MsgKeyUp || m.message == MsgLButtonUp || m.message == MsgRButtonUp)
@@ -325,15 +385,10 @@ uint32_t RunMenuLoop(WindowHandle window, int x) {
                     DispatchWindowMessage(m);
                     open = false;
                 }
-                if (m.wParam == VkEscape) open = false;
-                if (m.wParam == VkDown) menu.hot = StepItem(popup, menu.hot, 1);
-                if (m.wParam == VkUp) menu.hot = StepItem(popup, menu.hot, -1);
-                if (m.wParam == VkLeft || m.wParam == VkRight) {
-                    menu.Open(1 - menu.title);
-                    was = menu.hot;
-                }
-                if (m.wParam == VkReturn && menu.hot >= 0)
-                    chosen = Choose(popup, menu.hot), open = false;
+                move = KeyMove(m);
+                break;
+            case MsgPadButtonDown:
+                move = PadMove(m.wParam);
                 break;
             case MsgSysKeyDown:
                 if (IsFullScreenKey(m.message, m.wParam, m.lParam)) {
@@ -367,9 +422,28 @@ uint32_t RunMenuLoop(WindowHandle window, int x) {
             default:
                 break;  // other keys and buttons belong to the menu while it is open
         }
+        switch (move) {
+            case MenuMove::Down:
+            case MenuMove::Up:
+                menu.hot = StepItem(popup, menu.hot, move == MenuMove::Down ? 1 : -1);
+                break;
+            case MenuMove::Across:
+                menu.Open(1 - menu.title);
+                was = menu.hot;
+                break;
+            case MenuMove::Choose:
+                if (menu.hot >= 0) chosen = Choose(popup, menu.hot), open = false;
+                break;
+            case MenuMove::Close:
+                open = false;
+                break;
+            case MenuMove::None:
+                break;
+        }
         if (open && menu.hot != was) ShowPopup(menu.popup, menu.hot);
     }
     HoldMenuBar(false);
     CloseMenu();
     return chosen;
 }
+}  // namespace

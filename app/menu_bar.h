@@ -2,7 +2,9 @@
 // Our own menu bar with its popup "Menu" (Reset, Volume, About, a separator
 // and Close: app/platform_choices.h; the browser has no Volume) and beside it
 // "Options" (the window's size, full screen, the sound switches). Opened with
-// the mouse only; while one is open no frame runs, as in a modal menu loop.
+// the mouse, or with the menu key (F8) or the pad's menu button (the right
+// shoulder) for a player without one; Alt and F10 open nothing, as ever.
+// While one is open no frame runs, as in a modal menu loop.
 #include <cstdint>
 
 #include "platform/window_handle.h"
@@ -12,6 +14,8 @@ void InitMenuBar();
 // Runs the open menu after a click on the bar at x (in bar pixels) until it
 // closes; returns the chosen command id, or 0 when the menu was dismissed.
 uint32_t RunMenuLoop(WindowHandle window, int x);
+// The same, opened by the menu key or button: "Menu" with its first item lit.
+uint32_t RunMenuLoopFromKeys(WindowHandle window);
 
 // The layout of "Menu", in playfield pixels (the bar lies at y -20 to 0).
 // True when x on the bar falls on the title "Menu".

@@ -8,12 +8,12 @@
 
 #include "app/asset_loader.h"
 #include "app/replay_library.h"
-#include "replay/replay_play.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "graphics/display.h"
 #include "graphics/drawing.h"
 #include "platform/paths.h"
+#include "replay/replay_play.h"
 
 namespace {
 Replay replay;

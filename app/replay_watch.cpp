@@ -5,15 +5,15 @@
 #include "app/frame_loop.h"
 #include "app/replay_library.h"
 #include "game/asset_slots.h"
-#include "replay/game_snapshot.h"
 #include "game/numbers.h"
 #include "game/picture_layout.h"
-#include "replay/replay_play.h"
-#include "replay/replay_record.h"
 #include "graphics/drawing.h"
 #include "input/keys.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "replay/game_snapshot.h"
+#include "replay/replay_play.h"
+#include "replay/replay_record.h"
 
 namespace {
 // After its last frame a replay stays on its final results this long.

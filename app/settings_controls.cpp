@@ -115,7 +115,11 @@ ControlSettings ParseControlSettings(std::string_view text) {
         });
         EachValue(text, ActionCount + action, [&](std::string_view value) {
             uint8_t pads[BindingSlots];
-            if (ReadList(value, pads, NoPadButton, PadButtonFromName))
+            const auto pad = [](std::string_view word) {
+                const uint8_t button = PadButtonFromName(word);
+                return IsBindablePadButton(button) ? button : NoPadButton;
+            };
+            if (ReadList(value, pads, NoPadButton, pad))
                 for (int s = 0; s < BindingSlots; ++s) b.pads[action][s] = pads[s];
         });
     }

@@ -99,6 +99,13 @@ void RecordKey(WindowHandle window, uint32_t message, uint32_t wParam, int32_t l
     if (code != 0) HandleInputMessage(window, message, code);
 }
 
+// The menu bar opened without a mouse; the game stands still until it closes.
+void OpenMenuFromKeys(WindowHandle window) {
+    NoteInputPress();  // a press, for whatever waits for any input
+    const uint32_t command = RunMenuLoopFromKeys(window);
+    if (command != 0) HandleCommand(window, command);
+}
+
 bool IsSwallowedSysCommand(uint32_t command) {
     // Alt and F10 never open a menu; the screen saver and monitor power-down are refused.
     return command == SysCommandKeyMenu || command == SysCommandScreenSave ||
@@ -123,6 +130,10 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
         case MsgKeyDown:
             if (IsFullScreenKey(message, wParam, lParam)) {
                 HandleCommand(window, CommandFullScreen);
+                return 0;
+            }
+            if (KeyPositionOf(lParam) == PositionMenuKey) {
+                if (!(lParam & KeyRepeated)) OpenMenuFromKeys(window);
                 return 0;
             }
             RecordKey(window, message, wParam, lParam);
@@ -167,6 +178,12 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             RecheckAudioDevice(wParam != 0);
             return 0;
         case MsgPadButtonDown:
+            if (IsMenuPadButton(wParam)) {
+                OpenMenuFromKeys(window);
+                return 0;
+            }
+            HandlePad(message, wParam, lParam);
+            return 0;
         case MsgPadButtonUp:
         case MsgPadAdded:
         case MsgPadRemoved:

@@ -10,6 +10,10 @@
 //                         lateness of every presentation against its slot's
 //                         deadline, the composed frame from the clear to the
 //                         back buffer complete, the presentation
+//   handover_*            every hand-over to the window system and its
+//                         return against the slot's deadline, beside a bare
+//                         loop sleeping to 13 ms deadlines in the same run,
+//                         and each step of the frame (bench/handover_timing.h)
 //   allocs_frames         presentations over which allocations were traced
 //   allocs_per_frame      every allocation of the process over them, per frame
 //   allocs_ours_steady    allocations of our own code in frames that neither
@@ -28,6 +32,7 @@
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "bench/alloc_origins.h"
+#include "bench/handover_timing.h"
 #include "bench/loop_timing.h"
 #include "bench/scripted_keys.h"
 #include "game/scene.h"
@@ -71,6 +76,7 @@ void Sleep(uint32_t ms) {
 // its presentation included.
 void Moment(FrameMoment moment) {
     TimeFrameMoment(moment);
+    StampFrameMoment(moment);
     if (probe.scripted && moment == FrameMoment::ComposeStart) PlayScriptedFrame();
     if (moment == FrameMoment::ComposeStart) {
         const int64_t ours = OurAllocationsSoFar();
@@ -92,6 +98,7 @@ void Moment(FrameMoment moment) {
 
 void Presented() {
     TimePresentEnd();
+    StampPresentEnd();
     if (frameClock.slotStart == 0) {
         if (probe.logoNs == 0) probe.logoNs = NowNs();
         return;
@@ -123,6 +130,7 @@ int main(int argc, char** argv) {
     if (probe.scripted) StartScriptedPlay();
     SetFrameObserver(Moment);
     SetPresentObserver(Presented);
+    StartBareLoop();
     const int status = RunProgram(line.options);
     SetPresentObserver(nullptr);
     SetFrameObserver(nullptr);
@@ -130,6 +138,7 @@ int main(int argc, char** argv) {
     TraceAllocations(false);
 
     PrintLoopTiming(stdout, "live");
+    PrintHandOverTiming(stdout, "handover");
     const int64_t traced = AllocationsSoFar() - probe.tracedFrom;
     std::printf("allocs_frames %d\n", probe.tracedFrames);
     std::printf("allocs_per_frame %.2f\n",

@@ -36,6 +36,8 @@ void TimeFrameMoment(FrameMoment moment) {
             t.composeStart = 0;
             t.composeEnd = now;
             break;
+        case FrameMoment::Ready:
+            break;
         case FrameMoment::Presenting: {
             t.presentStart = now;
             t.presenting = -1;

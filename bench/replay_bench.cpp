@@ -2,10 +2,10 @@
 // frame with the replay's hash of its records and pixels after it.
 #include <benchmark/benchmark.h>
 
-#include "replay/replay_hash.h"
-#include "replay/replay_record.h"
 #include "graphics/display.h"
 #include "graphics/drawing.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_record.h"
 #include "testing/play_frame.h"
 
 namespace {

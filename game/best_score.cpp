@@ -1,9 +1,9 @@
 #include "game/best_score.h"
 
 #include "game/game_random.h"
-#include "replay/replay_record.h"
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
+#include "replay/replay_record.h"
 
 BestScoreFile bestScoreFile;
 

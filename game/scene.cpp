@@ -5,12 +5,12 @@
 #include "game/lanes.h"
 #include "game/particles.h"
 #include "game/picture_layout.h"
-#include "replay/replay_record.h"
 #include "game/scores.h"
 #include "graphics/drawing.h"
 #include "graphics/surface_table.h"
 #include "music/music.h"
 #include "platform/paths.h"
+#include "replay/replay_record.h"
 #include "sound/sound_effects.h"
 
 SceneFlow sceneFlow{};

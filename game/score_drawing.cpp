@@ -1,9 +1,9 @@
 #include "game/asset_slots.h"
 #include "game/numbers.h"
 #include "game/picture_layout.h"
-#include "replay/replay_record.h"
 #include "game/scene.h"
 #include "game/scores.h"
+#include "replay/replay_record.h"
 
 namespace {
 void AddSmallNumber(SpriteList& list, int32_t x, int32_t y, int32_t value) {

@@ -93,6 +93,12 @@ const char* DisplayFailureReason() {
     return failureReason.c_str();
 }
 
+void PrepareFrame() {
+    if (!display.open || !display.window) return;
+    SettleBackBuffer();
+    PrepareServiceFrame(display.backBuffer, display.layout, &ShownBackBuffer());
+}
+
 int PresentFrame() {
     if (!display.open || !display.window) return 0;
     SettleBackBuffer();

@@ -21,6 +21,10 @@ void SetClientOffset(int x, int y);
 // where they land now (the window layer maps the mouse by it).
 void SetPresentationLayout(const PresentationLayout& layout);
 const PresentationLayout& CurrentPresentationLayout();
+// Does all of the next PresentFrame's work that can be done before its
+// moment (comparing with the frame shown, enlarging), so that PresentFrame
+// then only hands the frame to the window system. Nothing is shown.
+void PrepareFrame();
 // Copies the back buffer into the window. 1 when a presentation was attempted,
 // 0 without a display or window.
 int PresentFrame();

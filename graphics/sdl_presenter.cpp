@@ -230,7 +230,8 @@ Rect BeginPresentation(SDL_Surface* view, const PresentationLayout& layout, cons
 // Sends the window's surface: whole, or only the areas of the frame that
 // differ from the one shown, each areas[i] (back buffer pixels) placed by
 // place, scale window pixels to a side. An overlay on the frame is sent whole
-// and forgotten afterwards.
+// and forgotten afterwards. While a frame is made ready, everything but the
+// hand-over itself is done here.
 // False when SDL has let the surface go (the window changed, even to the same
 // size): nothing was sent and the surface must be taken again.
 template <typename Place>
@@ -242,16 +243,11 @@ bool Send(const DisplaySurface* backBuffer, ShownFrame* shown, int scale, bool w
     const int pitch = view->pitch / 4;
     if (whole || covered || !shown->known) {
         place(nullptr);
-        if (SDL_UpdateWindowSurface(presenter.window) != 0) {
-            ForgetShown(shown);
-            return false;
-        }
         if (covered)
             ForgetShown(shown);
         else
             TakeWholeFrame(shown, frame, pitch);
-        ShownWhole(surface->w, surface->h);
-        return true;
+        return HandOverOrKeep(backBuffer, shown, true, 0);
     }
     const int count =
         TakeChangedAreas(shown, frame, pitch, scale, presenter.areas, ShownAreaCapacity);
@@ -264,12 +260,7 @@ bool Send(const DisplaySurface* backBuffer, ShownFrame* shown, int scale, bool w
         presenter.sentAreas[sent] = at;
         presenter.sent[sent++] = ToSdl(at);
     }
-    if (sent > 0 && SDL_UpdateWindowSurfaceRects(presenter.window, presenter.sent, sent) != 0) {
-        ForgetShown(shown);
-        return false;
-    }
-    Shown(presenter.sentAreas, sent);
-    return true;
+    return HandOverOrKeep(backBuffer, shown, false, sent);
 }
 
 enum class InWindow { Shown, MovedOut, CannotServe };
@@ -548,6 +539,25 @@ void SetPresenterMenuBar(const uint32_t* pixels, int width, int height) {
     SDL_UpdateTexture(presenter.menuBar, nullptr, pixels, width * 4);
 }
 
+void PrepareServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                         ShownFrame* shown) {
+    // A frame made ready before and never handed over is not in the window:
+    // this one goes whole.
+    if (presenter.ready.waiting) ForgetShown(shown);
+    presenter.ready.waiting = false;
+    // Through the renderer all of it is done at the hand-over.
+    if (!PresenterIsOpen() || !backBuffer || !presenter.windowSurface) return;
+    presenter.readying = true;
+    const bool served = PresentThroughWindowSurface(backBuffer, layout, shown, false, Overlay{});
+    presenter.readying = false;
+    // Where the window's surface cannot serve, the renderer takes over now,
+    // as the presentation would, and presents at the hand-over.
+    if (!served) {
+        presenter.ready.waiting = false;
+        LeaveWindowSurface(shown);
+    }
+}
+
 void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout,
                          ShownFrame* shown, bool whole) {
     PresentServiceOverlay(backBuffer, layout, shown, whole, nullptr, 0, 0, 0, 0);
@@ -558,6 +568,7 @@ void PresentServiceOverlay(const DisplaySurface* backBuffer, const PresentationL
                            int overlayY, int width, int height) {
     if (!PresenterIsOpen() || !backBuffer) return;
     if (presenter.windowSurface) {
+        if (HandOverReady(backBuffer, layout, shown, !pixels, &whole)) return;
         const Overlay overlay{pixels, overlayX, overlayY, width, height};
         if (PresentThroughWindowSurface(backBuffer, layout, shown, whole, overlay)) return;
         if (!LeaveWindowSurface(shown)) return;

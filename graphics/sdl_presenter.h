@@ -57,6 +57,14 @@ void SetPresenterMenuBar(const uint32_t* pixels, int width, int height);
 // shown (kept in shown, where every write to the back buffer is noted).
 void PresentServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout,
                          ShownFrame* shown, bool whole);
+// Does all of PresentServiceFrame (not whole) but the hand-over to the
+// window system: the frame is compared with the one shown and enlarged into
+// the window's surface, so that the PresentServiceFrame that follows (at the
+// slot's deadline) only hands it over. Anything in between that writes the
+// back buffer, changes the layout, the window or the bar, or presents, has
+// the frame sent whole instead. Through the renderer it does nothing.
+void PrepareServiceFrame(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                         ShownFrame* shown);
 // Same, always whole, with a picture of width x height on top at (overlayX,
 // overlayY) of the back buffer, in display pixels, enlarged with it; values
 // 0xFF000000 and above are left out and what lies outside the back buffer is

@@ -1,6 +1,6 @@
 #pragma once
-// The presenter's state and the renderer path's operations: private to
-// sdl_presenter.cpp and sdl_presenter_renderer.cpp.
+// The presenter's state and the operations its files share: private to
+// sdl_presenter.cpp, sdl_presenter_ready.cpp and sdl_presenter_renderer.cpp.
 #include <SDL.h>
 
 #include <vector>
@@ -64,9 +64,39 @@ struct Presenter {
     Rect areas[ShownAreaCapacity];     // what a presentation sends, in back buffer pixels
     Rect sentAreas[ShownAreaCapacity];
     SDL_Rect sent[ShownAreaCapacity];
+    // A frame made ready before its deadline: compared and enlarged into the
+    // window's surface, only its hand-over left (sent[] or the whole window).
+    bool readying;  // a presentation under way stops short of the hand-over
+    struct Ready {
+        bool waiting;
+        bool whole;
+        int count;  // of sent[] and sentAreas[]
+        const DisplaySurface* backBuffer;
+        SDL_Surface* surface;
+        int windowWidth, windowHeight;
+    } ready;
 };
 extern Presenter presenter;
 extern const FrameTextureHooks* frameHooks;
+
+// Told of what a presentation sent (sdl_presenter.cpp).
+void Shown(const Rect* areas, int count);
+void ShownWhole(int w, int h);
+
+// The frame made ready and its hand-over (sdl_presenter_ready.cpp).
+// Hands the window's surface over: whole, or the first count of sent[].
+// False when SDL has let the surface go: nothing was sent.
+bool HandOver(bool whole, int count);
+// Hands over what a presentation found to send, or keeps it in
+// presenter.ready while presenter.readying; on failure the frame shown is
+// forgotten. False as HandOver.
+bool HandOverOrKeep(const DisplaySurface* backBuffer, ShownFrame* shown, bool whole, int count);
+// At any presentation while a frame is made ready: true when this is its
+// plain presentation (no overlay, not whole) and only the hand-over was left,
+// now done; otherwise *whole is set, as what was made ready never reached the
+// window. Nothing is made ready afterwards.
+bool HandOverReady(const DisplaySurface* backBuffer, const PresentationLayout& layout,
+                   ShownFrame* shown, bool plain, bool* whole);
 
 // The renderer path (sdl_presenter_renderer.cpp).
 int LockFrame(void** pixels, int* pitch);

@@ -113,6 +113,13 @@ void ForgetShown(ShownFrame* shown) {
     shown->known = false;
 }
 
+bool WrittenSinceTaken(const ShownFrame* shown) {
+    for (const auto& row : shown->written)
+        for (bool tile : row)
+            if (tile) return true;
+    return false;
+}
+
 void TakeWholeFrame(ShownFrame* shown, const uint32_t* frame, int pitch) {
     for (int y = 0; y < shown->height; ++y)
         std::memcpy(shown->pixels.data() + static_cast<size_t>(y) * shown->width,

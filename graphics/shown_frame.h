@@ -36,6 +36,8 @@ void NoteWritten(ShownFrame* shown, Rect area);
 // The window shows something else than the back buffer (an overlay, a picture
 // of the renderer's): the next presentation sends the whole window.
 void ForgetShown(ShownFrame* shown);
+// True when the back buffer was written since its areas were last taken.
+bool WrittenSinceTaken(const ShownFrame* shown);
 // The whole frame (rows pitch pixels apart) was sent.
 void TakeWholeFrame(ShownFrame* shown, const uint32_t* frame, int pitch);
 // The areas of the frame that differ from the one shown, in back buffer

@@ -20,15 +20,24 @@ bool IsGameButtonCode(uint32_t code) {
     return code == VkSpace;
 }
 
-template <typename T>
-int Bind(T (&table)[ActionCount][BindingSlots], int action, int slot, T value, T none) {
+template <typename T, typename Fits>
+int Bind(T (&table)[ActionCount][BindingSlots], int action, int slot, T value, T none, Fits fits,
+         int* fromSlot) {
     if (action < 0 || action >= ActionCount || slot < 0 || slot >= BindingSlots) return -1;
+    const T replaced = table[action][slot];
     int from = -1;
+    bool given = false;
     for (int a = 0; a < ActionCount; ++a)
         for (int s = 0; s < BindingSlots; ++s)
             if (table[a][s] == value && !(a == action && s == slot)) {
-                table[a][s] = none;
-                if (a != action) from = a;
+                // The place it leaves takes the one it replaces: a swap.
+                const bool swap = !given && replaced != value && fits(a, replaced);
+                table[a][s] = swap ? replaced : none;
+                given = given || swap;
+                if (a != action) {
+                    from = a;
+                    if (fromSlot) *fromSlot = s;
+                }
             }
     table[action][slot] = value;
     return from;
@@ -61,14 +70,24 @@ void SetBindings(const Bindings& bindings) {
     current = bindings;
 }
 
-int BindKey(Bindings* bindings, int action, int slot, uint16_t position) {
+int BindKey(Bindings* bindings, int action, int slot, uint16_t position, int* fromSlot) {
     if (position == NoKeyPosition || position >= KeyPositionCount) return -1;
-    return Bind(bindings->keys, action, slot, position, NoKeyPosition);
+    const auto fits = [](int a, uint16_t key) { return IsBindableKey(a, key, false); };
+    return Bind(bindings->keys, action, slot, position, NoKeyPosition, fits, fromSlot);
 }
 
-int BindPadButton(Bindings* bindings, int action, int slot, uint8_t button) {
-    if (button >= PadOther) return -1;
-    return Bind(bindings->pads, action, slot, button, NoPadButton);
+int BindPadButton(Bindings* bindings, int action, int slot, uint8_t button, int* fromSlot) {
+    if (!IsBindablePadButton(button)) return -1;
+    const auto fits = [](int, uint8_t pad) { return IsBindablePadButton(pad); };
+    return Bind(bindings->pads, action, slot, button, NoPadButton, fits, fromSlot);
+}
+
+bool IsMenuPadButton(uint32_t button) {
+    return button == PadRightShoulder;
+}
+
+bool IsBindablePadButton(uint32_t button) {
+    return button < PadOther && !IsMenuPadButton(button);
 }
 
 int ActionOfKey(const Bindings& bindings, uint16_t position, int* slot) {
@@ -99,7 +118,7 @@ uint32_t BoundKeyCode(uint32_t virtualKey, uint16_t position) {
 }
 
 uint32_t BoundPadKey(uint32_t button) {
-    if (button >= PadOther) return 0;
+    if (!IsBindablePadButton(button)) return 0;
     const int action = ActionOfPadButton(current, static_cast<uint8_t>(button));
     return action >= 0 ? ActionCode(action, 0) : 0;
 }

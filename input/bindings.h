@@ -36,10 +36,14 @@ const Bindings& CurrentBindings();
 void SetBindings(const Bindings& bindings);
 
 // Binds a key (or a button) to one slot of an action. Taken from wherever
-// else it was bound first, so it does one action; returns the action it was
-// taken from, or -1 when it was free (or already in this very place).
-int BindKey(Bindings* bindings, int action, int slot, uint16_t position);
-int BindPadButton(Bindings* bindings, int action, int slot, uint8_t button);
+// else it was bound first, so it does one action; the place it leaves takes
+// the key this slot had (a swap), so no action is left short of a key it had,
+// unless that key may not go there (Escape only pauses). Returns the action
+// it was taken from, or -1 when it was free, already in this very place or
+// moved within the action; *fromSlot (when given) is then the place it left.
+int BindKey(Bindings* bindings, int action, int slot, uint16_t position, int* fromSlot = nullptr);
+int BindPadButton(Bindings* bindings, int action, int slot, uint8_t button,
+                  int* fromSlot = nullptr);
 // The action (or -1) a key position or pad button is bound to.
 int ActionOfKey(const Bindings& bindings, uint16_t position, int* slot);
 int ActionOfPadButton(const Bindings& bindings, uint8_t button);
@@ -57,6 +61,13 @@ inline constexpr int KeyPositionShift = 16;
 constexpr uint16_t KeyPositionOf(int32_t lParam) {
     return static_cast<uint16_t>((static_cast<uint32_t>(lParam) >> KeyPositionShift) & 0x1FF);
 }
+
+// The key and the pad button that open the menu bar without a mouse: F8, a
+// function key that neither the desktop nor a browser keeps for itself, and
+// the right shoulder button, which no default binds. Neither can be bound.
+inline constexpr uint16_t PositionMenuKey = 65;
+bool IsMenuPadButton(uint32_t button);
+bool IsBindablePadButton(uint32_t button);
 
 // Keys that cannot be bound: those the game, the window or (in the browser)
 // the page keep for themselves (per platform: input/reserved_keys*.cpp).

@@ -1,6 +1,7 @@
 // The keys the game and the window keep for themselves on the desktop:
 // Escape (the pause screen, and it closes the Controls screen), F1 and F2
-// (the pause screen's), F10 and Alt (the system's), F11 (full screen).
+// (the pause screen's), F8 (the menu bar's), F10 and Alt (the system's), F11
+// (full screen).
 #include "input/bindings.h"
 
 namespace {
@@ -14,6 +15,6 @@ bool IsCommandModifier(uint16_t) {
 bool IsBindableKey(int action, uint16_t position, bool) {
     if (position == NoKeyPosition || position >= KeyPositionCount) return false;
     if (position == PositionEscape) return action == ActionPause;
-    return position != F1 && position != F2 && position != F10 && position != F11 &&
-           position != LeftAlt && position != RightAlt;
+    return position != F1 && position != F2 && position != PositionMenuKey && position != F10 &&
+           position != F11 && position != LeftAlt && position != RightAlt;
 }

@@ -4,12 +4,12 @@
 #include "game/game_random.h"
 #include "game/lanes.h"
 #include "game/particles.h"
-#include "replay/replay_hash.h"
-#include "replay/replay_record.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_record.h"
 
 namespace {
 struct Cursor {

@@ -4,8 +4,8 @@
 // held against the recorded one.
 #include <cstdint>
 
-#include "replay/replay_format.h"
 #include "input/buttons.h"
+#include "replay/replay_format.h"
 
 // Sets every game module to the recorded game's start and puts the readings
 // in replay mode. The replay must stay in place until the play ends.

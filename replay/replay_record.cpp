@@ -7,13 +7,13 @@
 #include "game/game_random.h"
 #include "game/lanes.h"
 #include "game/particles.h"
-#include "replay/replay_hash.h"
-#include "replay/replay_play.h"
-#include "replay/replay_tiles.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_play.h"
+#include "replay/replay_tiles.h"
 
 namespace {
 enum class RecordState { None, Running, Finished };

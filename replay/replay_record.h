@@ -11,9 +11,9 @@
 // them. A game that outgrows them is not kept.
 #include <cstdint>
 
-#include "replay/replay_format.h"
 #include "graphics/rect.h"
 #include "input/buttons.h"
+#include "replay/replay_format.h"
 
 enum class ReplayMode { Recording, Playing };
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "replay/replay_hash.h"
-#include "replay/replay_record.h"
 #include "graphics/drawing.h"
 #include "graphics/frame_capture.h"
 #include "graphics/frame_record.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_record.h"
 
 namespace {
 struct Tiles {

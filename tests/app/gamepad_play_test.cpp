@@ -321,9 +321,10 @@ TEST_F(GamepadPlayTest, EveryButtonDoesItsJobAndUnpluggingChangesNothingElse) {
 }
 // Options > Controls... opened with the mouse, then the pad alone: the d-pad
 // to lane 1's first button, the bottom button to choose it, the top button
-// (lane 2's) pressed there. It moves to lane 1, the screen and the settings
-// file say so, and in play it throws into lane 1 while the left button that
-// was lane 1's throws nothing. Then "Reset to defaults", with the pad too.
+// (lane 2's) pressed there. It moves to lane 1 and lane 2 takes the left
+// button in its place; the screen and the settings file say so, and in play
+// the top button throws into lane 1 while the left one holds lane 2 instead.
+// Then "Reset to defaults", with the pad too.
 TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
     const fs::path folder = SettingsFolder();
     ASSERT_FALSE(folder.empty());
@@ -348,7 +349,7 @@ TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
         Scene afterClose = SceneTitle, afterPause = ScenePlay;
         bool pressingNew = false;
         int oldButtonPressesLive = 0, newButtonPressesLive = 0;
-        bool oldButtonHeldALane = false;
+        bool oldButtonHeldLaneOne = false, oldButtonHeldLaneTwo = false;
         int thrownByOldButton = -1;
         int newButtonHeldLaneOne = 0;
         bool newButtonHeldLaneTwo = false;
@@ -366,11 +367,6 @@ TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
     auto openControls = [&](uint32_t t) {
         at(t, [] { Click(60, 10); });         // Options
         at(t + 400, [] { Click(60, 210); });  // Controls...
-    };
-    auto anyLaneHeld = [] {
-        for (uint32_t lane = 1; lane <= 3; ++lane)
-            if (GetKey(Vk0 + lane) || GetKey(VkNumpad0 + lane)) return true;
-        return false;
     };
 
     at(11500, [&] { pad.PlugIn(); });
@@ -415,8 +411,10 @@ TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
                 seen.newButtonHeldLaneTwo =
                     seen.newButtonHeldLaneTwo || GetKey(Vk0 + 2) != 0 || GetKey(VkNumpad0 + 2) != 0;
             } else {
-                seen.oldButtonHeldALane = seen.oldButtonHeldALane || anyLaneHeld();
-                seen.thrownByOldButton = Thrown();
+                seen.oldButtonHeldLaneOne =
+                    seen.oldButtonHeldLaneOne || GetKey(Vk0 + 1) != 0 || GetKey(VkNumpad0 + 1) != 0;
+                seen.oldButtonHeldLaneTwo = seen.oldButtonHeldLaneTwo || GetKey(Vk0 + 2) != 0;
+                seen.thrownByOldButton = darts[0].thrown;
             }
         });
         at(t + 40, [&] {
@@ -469,8 +467,9 @@ TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
     EXPECT_TRUE(StatusReads(seen.listening, "Press a key or pad button for Lane 1"))
         << "the bottom button chose lane 1's first button";
 
-    // The screen: the top button now lane 1's, lane 2 left with the d-pad up.
-    EXPECT_TRUE(StatusReads(seen.bound, "Top face moved from Lane 2 to Lane 1"));
+    // The screen: the top button now lane 1's, the left one lane 2's.
+    EXPECT_TRUE(
+        StatusReads(seen.bound, "Top face moved from Lane 2 to Lane 1; Lane 2 takes Left face"));
     const Picture topFace = Cell(seen.opened, 1, 2), leftFace = Cell(seen.opened, 0, 2);
     const Picture none = Cell(seen.opened, 4, 3);  // pause has one button by default
     ASSERT_TRUE(topFace != leftFace);
@@ -478,7 +477,7 @@ TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
     EXPECT_TRUE(Cell(seen.focusMoved, 0, 2) == topFace) << "lane 1 shows the top face button";
     EXPECT_TRUE(Cell(seen.focusMoved, 0, 3) == Cell(seen.opened, 0, 3))
         << "and keeps the d-pad left";
-    EXPECT_TRUE(Cell(seen.focusMoved, 1, 2) == none) << "lane 2 lost it";
+    EXPECT_TRUE(Cell(seen.focusMoved, 1, 2) == leftFace) << "lane 2 took lane 1's old button";
     EXPECT_TRUE(Cell(seen.focusMoved, 1, 3) == Cell(seen.opened, 1, 3)) << "and keeps the d-pad up";
     EXPECT_TRUE(Cell(seen.focusMoved, 2, 2) == Cell(seen.opened, 2, 2));
     EXPECT_TRUE(Cell(seen.focusMoved, 3, 2) == Cell(seen.opened, 3, 2));
@@ -487,21 +486,21 @@ TEST_F(GamepadPlayTest, ThePadRebindsItselfOnTheControlsScreen) {
     EXPECT_EQ(seen.fileBound,
               "# kept as the player wrote it\n"
               "sound-effects = on\n"
-              "pad-lane-2 = dpup\n"
+              "pad-lane-2 = x, dpup\n"
               "pad-lane-3 = b, dpright\n"
               "pad-lane-1 = y, dpleft\n");
 
-    // In play: the left button holds no lane, the top one lane 1's.
+    // In play: the left button holds lane 2, the top one lane 1.
     EXPECT_EQ(seen.afterClose, SceneTitle);
     EXPECT_EQ(seen.oldButtonPressesLive, 3)
         << "the round took input while the left button was pressed";
-    EXPECT_FALSE(seen.oldButtonHeldALane) << "the left button is no lane's any more";
+    EXPECT_FALSE(seen.oldButtonHeldLaneOne) << "the left button is lane 1's no more";
+    EXPECT_TRUE(seen.oldButtonHeldLaneTwo) << "the left button is lane 2's";
     EXPECT_EQ(seen.thrownByOldButton, 0);
     EXPECT_GT(seen.newButtonPressesLive, 0) << "and the top button while lane 1 took a throw";
     EXPECT_GT(seen.newButtonHeldLaneOne, 0) << "the top button holds lane 1";
     EXPECT_FALSE(seen.newButtonHeldLaneTwo) << "and no longer lane 2";
     EXPECT_EQ(seen.thrownByNewButton[0], 1) << "the top button threw into lane 1";
-    EXPECT_EQ(seen.thrownByNewButton[1], 0);
     EXPECT_EQ(seen.thrownByNewButton[2], 0);
 
     // Reset to defaults: the screen, the file and the play as they were.

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/window/message_queue.h"
 #include "app/window/window_messages.h"
+#include "input/bindings.h"
 #include "input/gamepad.h"
 #include "input/keys.h"
 #include "testing/fake_queue.h"
@@ -159,6 +160,61 @@ TEST_F(ChromeLoopTest, OptionsChooseAndTheTwoTitlesTakeTurns) {
         EXPECT_EQ(run.result, c.command) << c.what;
         EXPECT_EQ(run.taken, c.taken) << c.what;
         EXPECT_EQ(MenuTitleAt(title), title == options ? 1 : 0) << c.what;
+    }
+}
+
+// Opened by the menu key or the pad's menu button, "Menu" shows with Reset
+// lit, and keys or the pad alone go through both popups: across to the other
+// title lights its first item, the bottom button or Start chooses, the right
+// button, Back, Escape or the menu key again close.
+TEST_F(ChromeLoopTest, TheMenuOpenedWithoutAMouseIsDrivenByKeysOrThePad) {
+    const WindowMessage f8{MsgKeyDown, VkF1 + 7,
+                           static_cast<int32_t>(PositionMenuKey) << KeyPositionShift};
+    const WindowMessage f8Held{MsgKeyDown, VkF1 + 7, f8.lParam | KeyRepeated};
+    auto pad = [](uint32_t button) { return WindowMessage{MsgPadButtonDown, button, 3}; };
+    struct Case {
+        const char* what;
+        std::vector<WindowMessage> script;
+        uint32_t command;
+        int taken;
+    };
+    const Case cases[] = {
+        {"Enter at once: Reset", {Key(VkReturn)}, CommandReset, 1},
+        {"Down, Enter: Volume", {Key(VkDown), Key(VkReturn)}, CommandVolume, 2},
+        {"Up wraps to Close", {Key(VkUp), Key(VkReturn)}, CommandClose, 2},
+        {"Right: Options, its first size lit",
+         {Key(VkRight), Key(VkReturn)},
+         CommandWindowScale + 1,
+         2},
+        {"Right, Left: Menu again, Reset lit",
+         {Key(VkRight), Key(VkLeft), Key(VkReturn)},
+         CommandReset,
+         3},
+        {"Escape", {Key(VkEscape), Key(VkReturn)}, 0, 1},
+        {"F8 again", {f8, Key(VkReturn)}, 0, 1},
+        {"F8 held down stays open", {f8Held, Key(VkReturn)}, CommandReset, 2},
+        {"pad: d-pad down twice, bottom: About",
+         {pad(PadDown), pad(PadDown), pad(PadSouth)},
+         CommandAbout,
+         3},
+        {"pad: d-pad up, Start: Close", {pad(PadUp), pad(PadStart)}, CommandClose, 2},
+        {"pad: d-pad right, up, bottom: Best games",
+         {pad(PadRight), pad(PadUp), pad(PadSouth)},
+         CommandBestGames,
+         3},
+        {"pad: the right button closes", {pad(PadEast), Key(VkReturn)}, 0, 1},
+        {"pad: Back closes", {pad(PadBack), Key(VkReturn)}, 0, 1},
+        {"pad: the menu button again closes", {pad(PadRightShoulder), Key(VkReturn)}, 0, 1},
+        {"pad: other buttons are the menu's",
+         {pad(PadWest), pad(PadNorth), pad(PadSouth)},
+         CommandReset,
+         3},
+    };
+    for (const Case& c : cases) {
+        LoopRun run = RunScript(c.script, [] { return RunMenuLoopFromKeys(nullptr); });
+        EXPECT_EQ(run.result, c.command) << c.what;
+        EXPECT_EQ(run.taken, c.taken) << c.what;
+        EXPECT_FALSE(run.quitLeft) << c.what;
     }
 }
 

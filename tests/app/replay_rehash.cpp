@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "app/asset_loader.h"
-#include "replay/replay_format.h"
-#include "replay/replay_hash.h"
-#include "replay/replay_play.h"
 #include "game/scene.h"
 #include "game/scores.h"
 #include "graphics/display.h"
 #include "graphics/drawing.h"
 #include "platform/resources.h"
+#include "replay/replay_format.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_play.h"
 #include "resources/builtin_resources.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include "app/menu_bar.h"
 #include "app/window/message_queue.h"
 #include "app/window/window_messages.h"
+#include "input/bindings.h"
+#include "input/gamepad.h"
 #include "input/keys.h"
 #include "testing/fake_queue_fixture.h"
 
@@ -157,6 +159,41 @@ TEST_F(WindowProcTest, ACommandChosenFromTheMenuBarIsCarriedOut) {
         EXPECT_EQ(queue.next, c.keys.size()) << "the menu ran until it closed";
         EXPECT_EQ(IsResetRequested(), c.reset);
         EXPECT_EQ(GetKey(VkDown), 0) << "keys belong to the open menu";
+    }
+}
+
+// The menu key (F8, by its place on the keyboard) and the pad's menu button
+// open the menu bar at once, with Reset lit; neither reaches the game, a held
+// F8's repeats open nothing, and Alt and F10 still open no menu.
+TEST_F(WindowProcTest, TheMenuKeyAndTheMenuButtonOpenTheMenuBar) {
+    const int32_t f8 = static_cast<int32_t>(PositionMenuKey) << KeyPositionShift;
+    struct Case {
+        const char* what;
+        uint32_t message, wParam;
+        int32_t lParam;
+        size_t taken;  // of Enter, then Escape
+        int reset;
+    };
+    const Case cases[] = {
+        {"F8", MsgKeyDown, VkF1 + 7, f8, 1, 1},
+        {"F8 repeated", MsgKeyDown, VkF1 + 7, f8 | KeyRepeated, 0, 0},
+        {"the right shoulder", MsgPadButtonDown, PadRightShoulder, 0, 1, 1},
+        {"the left shoulder", MsgPadButtonDown, PadLeftShoulder, 0, 0, 0},
+        {"F10", MsgSysKeyDown, VkF10, 0, 0, 0},
+        {"Alt", MsgSysKeyDown, VkMenu, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        InitFrameLoop();
+        InitKeys();
+        queue.script.clear();
+        queue.next = 0;
+        queue.KeyDown(0, VkReturn);
+        queue.KeyDown(0, VkEscape);
+        AppActive = 1;
+        EXPECT_EQ(MainWindowProc(nullptr, c.message, c.wParam, c.lParam), 0) << c.what;
+        EXPECT_EQ(queue.next, c.taken) << c.what;
+        EXPECT_EQ(IsResetRequested(), c.reset) << c.what;
+        EXPECT_EQ(GetKey(VkF1 + 7), 0) << c.what << ": the game never sees it";
     }
 }
 }  // namespace

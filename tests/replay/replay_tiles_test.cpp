@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "replay/replay_hash.h"
-#include "replay/replay_tiles.h"
 #include "graphics/display.h"
 #include "graphics/drawing.h"
 #include "graphics/surface_table.h"
+#include "replay/replay_hash.h"
+#include "replay/replay_tiles.h"
 
 namespace {
 constexpr SurfaceId Background = 1, SpriteSlot = 2;

@@ -2,7 +2,9 @@
 # The player's controls and volumes. A settings file binding the lanes to J,
 # K and L plays a round with them, and 1 then throws nothing; the
 # Controls screen binds a lane by a click and a key press and writes it to
-# the settings file, and "Reset to defaults" brings the digits back; the
+# the settings file (the lane the key came from taking the old key), a click
+# then Backspace clears a place, a click then Escape binds nothing and leaves
+# the screen open, and "Reset to defaults" brings the digits back; the
 # music and effects volume 5 measure 15 dB below 10 on SDL's disk audio
 # driver; Menu > Volume with no volume control to start opens the game's own
 # volume box; with "Pause when focus is lost" on, the pause screen shows after
@@ -75,7 +77,8 @@ cmp -s "$SETTINGS" "$WORK/bound" || fail "the settings were rewritten though not
 close_game "J, K, L"
 
 # The Controls screen: a click on lane 1's first key, then 2 (lane 2's, which
-# moves); then Reset to defaults.
+# moves, lane 2 taking 1); a click and Backspace; a click and Escape; then
+# Reset to defaults.
 # Started where no volume control can be found (a PATH of setsid alone):
 # Menu > Volume opens the game's own volume box, which Escape closes.
 rm -f "$SETTINGS"
@@ -98,17 +101,40 @@ choose_option $CONTROLS
 sleep 0.3
 shoot_client "$W" "$WORK/controls.ppm"
 expect_pixel "$WORK/controls.ppm" 96 114 "64 64 64" "the Controls screen's border"
+settings_say() { grep -q "$1" "$SETTINGS"; }
+controls_open() {
+    shoot_client "$W" "$WORK/controls.ppm"
+    [ "$(pixel "$WORK/controls.ppm" 96 114)" = "64 64 64" ]
+}
+# A waiting place shows "...": its white text two rows high, where a key's
+# name is seven.
+lane1_waits() {
+    local white
+    shoot_client "$W" "$WORK/waits.ppm"
+    white=$(convert "$WORK/waits.ppm" -crop 70x18+215+171 +repage -fill black +opaque white \
+        -format "%[fx:round(mean*w*h)] " -write info: -trim -format "%h" info: 2>/dev/null)
+    [ "${white% *}" -gt 0 ] && [ "${white#* }" -le 2 ]
+}
 click_client "$W" $LANE1_KEY
-sleep 0.3
+wait_for 30 lane1_waits || fail "a click on lane 1's key did not make it wait"
 press "$W" 2
-sleep 0.5
-grep -q '^key-lane-1 = 2, Keypad 1$' "$SETTINGS" || fail "2 is not lane 1's: $(cat "$SETTINGS")"
-grep -q '^key-lane-2 = Keypad 2$' "$SETTINGS" || fail "2 did not leave lane 2: $(cat "$SETTINGS")"
+wait_for 30 settings_say '^key-lane-1 = 2, Keypad 1$' || fail "2 is not lane 1's: $(cat "$SETTINGS")"
+wait_for 30 settings_say '^key-lane-2 = 1, Keypad 2$' || fail "lane 2 did not take 1: $(cat "$SETTINGS")"
 grep -q '^key-lane-3' "$SETTINGS" && fail "a line that did not change was written"
+click_client "$W" $LANE1_KEY
+wait_for 30 lane1_waits || fail "the second click did not make lane 1's key wait"
+press "$W" BackSpace
+wait_for 30 settings_say '^key-lane-1 = Keypad 1$' || fail "Backspace did not clear: $(cat "$SETTINGS")"
+grep -qi 'backspace' "$SETTINGS" && fail "Backspace was bound: $(cat "$SETTINGS")"
+click_client "$W" $LANE1_KEY
+wait_for 30 lane1_waits || fail "the third click did not make lane 1's key wait"
+press "$W" Escape
+wait_for 30 eval '! lane1_waits' || fail "Escape did not end the wait"
+controls_open || fail "Escape while a place waited closed the Controls screen"
+grep -q '^key-lane-1 = Keypad 1$' "$SETTINGS" || fail "Escape bound something: $(cat "$SETTINGS")"
 click_client "$W" $RESET_DEFAULTS
-sleep 0.5
-grep -q '^key-lane-1 = 1, Keypad 1$' "$SETTINGS" || fail "Reset: $(cat "$SETTINGS")"
-grep -q '^key-lane-2 = 2, Keypad 2$' "$SETTINGS" || fail "Reset: $(cat "$SETTINGS")"
+wait_for 30 settings_say '^key-lane-1 = 1, Keypad 1$' || fail "Reset: $(cat "$SETTINGS")"
+wait_for 30 settings_say '^key-lane-2 = 2, Keypad 2$' || fail "Reset: $(cat "$SETTINGS")"
 hold_key "$W" Escape
 sleep 0.4
 shoot_client "$W" "$WORK/closed.ppm"

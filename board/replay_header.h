@@ -1,0 +1,24 @@
+#pragma once
+// What the board reads of a replay before it queues it: enough to refuse a
+// file that is not a whole replay of a version the board verifies, and to
+// order the queue by its claim. The game's own verification re-runs it later;
+// nothing read here reaches a board.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+inline constexpr size_t BoardReplayLimit = 64 * 1024;  // a whole game is 2 to 3 KB
+inline constexpr uint32_t BoardFrameLimit = 50000;     // about 11 minutes of play
+
+struct ReplayHeader {
+    std::string version;       // the game's version that recorded it
+    int64_t finishedAt = 0;    // seconds since 1970, as the sender's clock had it
+    uint32_t randomState = 0;  // the start: the daily game is the one from the day's state
+    uint32_t frames = 0;
+    int32_t claimedScore = 0;
+    uint64_t claimedHash = 0;
+};
+
+// Reads the bytes; returns an empty string and fills *out, or the reason the
+// file is refused, in words a player can read.
+std::string ReadReplayHeader(const unsigned char* bytes, size_t size, ReplayHeader* out);
