@@ -7,6 +7,7 @@
 #include "game/asset_slots.h"
 #include "game/numbers.h"
 #include "game/picture_layout.h"
+#include "game/scores.h"
 #include "graphics/drawing.h"
 #include "input/keys.h"
 #include "music/music.h"
@@ -38,6 +39,27 @@ void DrawReplayMark() {
         PutSurfaceClipped(ScreenRect, x, MarkY, CharacterPicture(*c), SurfaceCharacters);
 }
 
+// Under the mark once a replay has ended elsewhere than its file claims.
+void DrawNotAsRecordedMark() {
+    static constexpr const char Mark[] = "NOT AS RECORDED";
+    int32_t x = MarkX;
+    for (const char* c = Mark; *c; ++c, x += CharacterPitch)
+        PutSurfaceClipped(ScreenRect, x, MarkY + 10, CharacterPicture(*c), SurfaceCharacters);
+}
+
+// After the last frame: whether the game ended with the scores the file
+// claims and had every reading it asked for. A sealed file can claim
+// anything; the box lists it by its claim, so a claim the play does not
+// bear out is said on the screen and on standard error.
+bool EndedAsRecorded(const std::string& path) {
+    bool same = scores.totalScore == watched.finalScore && !CurrentReplayProgress().readingsRanOut;
+    for (int i = 0; i < 3; ++i) same = same && scores.roundScores[i] == watched.roundScores[i];
+    if (!same)
+        std::fprintf(stderr, "tobble: %s: plays to %d, not the %d it records\n", path.c_str(),
+                     static_cast<int>(scores.totalScore), static_cast<int>(watched.finalScore));
+    return same;
+}
+
 bool Load(const std::string& path) {
     std::string version;
     bool unreadable = false;
@@ -54,11 +76,12 @@ bool Load(const std::string& path) {
 
 // Plays the loaded replay to its end and a little beyond, or until any
 // input; 0 when the quit message came.
-int Play() {
+int Play(const std::string& path) {
     const uint32_t black = MakeDisplayColour(0x000000);
     const uint32_t presses = InputPressCount();
     int result = 1;
     uint32_t tail = 0;
+    bool asRecorded = true;
     StopMusic();
     SetMusicPosition(0);
     StartReplayGame(&watched);
@@ -67,12 +90,13 @@ int Play() {
     while (InputPressCount() == presses && tail < TailFrames && !IsResetRequested()) {
         if (!NextReplayButtons(&buttons)) {
             buttons.newlyPressed = buttons.held = 0;
-            ++tail;
+            if (tail++ == 0) asRecorded = EndedAsRecorded(path);
         }
         ObserveFrame(FrameMoment::ComposeStart);
         FillBackBuffer(ScreenRect, black);
         GameFrame(&buttons);
         DrawReplayMark();
+        if (!asRecorded) DrawNotAsRecordedMark();
         DrawNumber(ScreenRect, ReplayUnhashedArea.left, ReplayUnhashedArea.top, CountFps(), 2);
         SettleBackBuffer();
         ObserveFrame(FrameMoment::ComposeEnd);
@@ -90,7 +114,7 @@ int PlayFile(const std::string& path, ButtonState* buttons) {
     TakeGameSnapshot(&saved);
     const int32_t measure = GetMusicPosition();
     const bool inGame = sceneFlow.scene != SceneTitle;
-    const int result = Play();
+    const int result = Play(path);
     RestoreGameSnapshot(saved);
     // The music as the player left it: silent on the title, on in a game.
     StopMusic();
