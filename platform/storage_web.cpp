@@ -90,7 +90,9 @@ EM_ASYNC_JS(void, MountPersistentFolder, (int timeoutMs), {
     };
     var dropped = [];
     found.records.sort(function(a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
-    var parentOf = function(key) { return key.substring(0, key.lastIndexOf('/')); };
+    var parentOf = function(key) {
+        return key.substring(0, key.lastIndexOf('/'));
+    };
     // Every path that some record lies beneath: a folder, whatever its own record says.
     var holdsOthers = {};
     found.records.forEach(function(record) {
@@ -146,42 +148,46 @@ EM_JS(void, PrepareSync, (), {
     var store = Module.tobbleStore;
     if (!store || !store.mount) return;
     var write = function(finished) {
-        IDBFS.getLocalSet(store.mount, function(error, local) {
-            if (error) return finished();
-            var now = {}, put = [], removed = [];
-            Object.keys(local.entries).forEach(function(path) {
-                now[path] = local.entries[path].timestamp.getTime();
-                if (store.known[path] !== now[path]) put.push(path);
-            });
-            Object.keys(store.known).forEach(function(path) {
-                if (!(path in now)) removed.push(path);
-            });
-            if (!put.length && !removed.length) return finished();
-            IDBFS.getDB('/tobble', function(error, db) {
+        IDBFS.getLocalSet(
+            store.mount, function(error, local) {
                 if (error) return finished();
-                try {
-                    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-                    var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
-                    transaction.onerror = function(e) {
-                        e.preventDefault();
-                    };
-                    transaction.onabort = finished;
-                    transaction.oncomplete = function() {
-                        store.known = now;
-                        finished();
-                    };
-                    // Folders before the files in them; files before their folders go.
-                    put.sort().forEach(function(path) {
-                        IDBFS.loadLocalEntry(path, function(error, entry) {
-                            if (!error) files.put(entry, path);
-                        });
+                var now = {}, put = [], removed = [];
+                Object.keys(local.entries).forEach(function(path) {
+                    now[path] = local.entries[path].timestamp.getTime();
+                    if (store.known[path] != now[path]) put.push(path);
+                });
+                Object.keys(store.known).forEach(function(path) {
+                    if (!(path in now)) removed.push(path);
+                });
+                if (!put.length && !removed.length) return finished();
+                IDBFS.getDB(
+                    '/tobble', function(error, db) {
+                        if (error) return finished();
+                        try {
+                            var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+                            var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+                            transaction.onerror = function(e) {
+                                e.preventDefault();
+                            };
+                            transaction.onabort = finished;
+                            transaction.oncomplete = function() {
+                                store.known = now;
+                                finished();
+                            };
+                            // Folders before the files in them; files before their folders go.
+                            put.sort().forEach(function(path) {
+                                IDBFS.loadLocalEntry(
+                                    path, function(error, entry) {
+                                        if (!error) files.put(entry, path);
+                                    });
+                            });
+                            removed.sort().reverse().forEach(
+                                function(path) { files.delete(path); });
+                        } catch (e) {
+                            finished();
+                        }
                     });
-                    removed.sort().reverse().forEach(function(path) { files.delete(path); });
-                } catch (e) {
-                    finished();
-                }
             });
-        });
     };
     var run = function() {
         store.busy = true;
