@@ -1,6 +1,7 @@
 #include "app/replay_library.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -14,15 +15,20 @@
 namespace {
 Replay scratch;  // for reading the kept games one by one
 
-// What a look at one file found, kept while the file stays the same size and age.
+// What a look at one file found, kept while the file stays the same size
+// and age. Fixed records (the path by its hash), so that keeping them holds
+// no memory that grows from game to game.
 struct LookedAt {
-    std::string path;
+    size_t pathHash;
     uint64_t size;
     int64_t modified;
     bool kept;  // a replay of this version whose scores fit the game
-    KeptGame game;
+    int32_t score;
+    int32_t roundScores[3];
+    int64_t finishedAt;
 };
-std::vector<LookedAt> looked;
+LookedAt looked[KeptGamesLooked];
+size_t lookedCount = 0;
 
 // Best first; an equal score: the earlier game first.
 bool Better(const KeptGame& a, const KeptGame& b) {
@@ -40,18 +46,17 @@ bool ScoresFit(const Replay& r) {
     return sum == r.finalScore;
 }
 
-LookedAt Look(const std::string& path, const FolderFile& file) {
-    LookedAt seen{path, file.size, file.modified, false, {}};
+LookedAt Look(const std::string& path, size_t pathHash, const FolderFile& file) {
+    LookedAt seen{pathHash, file.size, file.modified, false, 0, {0, 0, 0}, 0};
     std::string version;
     bool unreadable = false;
     if (ReadReplayFile(path, &scratch, &version, &unreadable) != ReplayFault::None ||
         !ScoresFit(scratch))
         return seen;
     seen.kept = true;
-    seen.game = {path,
-                 scratch.finalScore,
-                 {scratch.roundScores[0], scratch.roundScores[1], scratch.roundScores[2]},
-                 scratch.finishedAt};
+    seen.score = scratch.finalScore;
+    for (int i = 0; i < 3; ++i) seen.roundScores[i] = scratch.roundScores[i];
+    seen.finishedAt = scratch.finishedAt;
     return seen;
 }
 
@@ -68,19 +73,23 @@ std::vector<KeptGame> KeptGames(const std::string& folder) {
         return a.modified != b.modified ? a.modified > b.modified : a.name < b.name;
     });
     if (files.size() > KeptGamesLooked) files.resize(KeptGamesLooked);
-    std::vector<LookedAt> now;
-    now.reserve(files.size());
-    for (const FolderFile& file : files) {
-        const std::string path = JoinPath(folder, file.name);
-        const auto before = std::find_if(looked.begin(), looked.end(), [&](const LookedAt& l) {
-            return l.path == path && l.size == file.size && l.modified == file.modified;
-        });
-        now.push_back(before != looked.end() ? *before : Look(path, file));
-    }
-    looked = std::move(now);
+    LookedAt now[KeptGamesLooked];
     std::vector<KeptGame> games;
-    for (const LookedAt& l : looked)
-        if (l.kept) games.push_back(l.game);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string path = JoinPath(folder, files[i].name);
+        const size_t hash = std::hash<std::string>{}(path);
+        const LookedAt* before = std::find_if(looked, looked + lookedCount, [&](const LookedAt& l) {
+            return l.pathHash == hash && l.size == files[i].size && l.modified == files[i].modified;
+        });
+        now[i] = before != looked + lookedCount ? *before : Look(path, hash, files[i]);
+        if (now[i].kept)
+            games.push_back({path,
+                             now[i].score,
+                             {now[i].roundScores[0], now[i].roundScores[1], now[i].roundScores[2]},
+                             now[i].finishedAt});
+    }
+    std::copy(now, now + files.size(), looked);
+    lookedCount = files.size();
     std::sort(games.begin(), games.end(), Better);
     return games;
 }
