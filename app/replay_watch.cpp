@@ -5,14 +5,15 @@
 #include "app/frame_loop.h"
 #include "app/replay_library.h"
 #include "game/asset_slots.h"
-#include "game/numbers.h"
+#include "game/game_state.h"
 #include "game/picture_layout.h"
+#include "game/scene.h"
 #include "game/scores.h"
 #include "graphics/drawing.h"
 #include "input/keys.h"
 #include "music/music.h"
 #include "platform/clock.h"
-#include "replay/game_snapshot.h"
+#include "replay/frame_run.h"
 #include "replay/replay_play.h"
 #include "replay/replay_record.h"
 
@@ -27,6 +28,7 @@ struct Watch {
     uint32_t idleSince = 0;  // the title with no input since this tick
     uint32_t pressesSeen = 0;
     bool idleCounting = false;
+    bool asRecorded = true;  // false once the replay ended otherwise than its file claims
 };
 Watch watch;
 Replay watched;  // the replay being played; made once with the program
@@ -37,20 +39,19 @@ void DrawReplayMark() {
     int32_t x = MarkX;
     for (const char* c = Mark; *c; ++c, x += CharacterPitch)
         PutSurfaceClipped(ScreenRect, x, MarkY, CharacterPicture(*c), SurfaceCharacters);
-}
-
-// Under the mark once a replay has ended elsewhere than its file claims.
-void DrawNotAsRecordedMark() {
-    static constexpr const char Mark[] = "NOT AS RECORDED";
-    int32_t x = MarkX;
-    for (const char* c = Mark; *c; ++c, x += CharacterPitch)
-        PutSurfaceClipped(ScreenRect, x, MarkY + 10, CharacterPicture(*c), SurfaceCharacters);
+    if (!watch.asRecorded) {
+        static constexpr const char Claim[] = "NOT AS RECORDED";
+        x = MarkX;
+        for (const char* c = Claim; *c; ++c, x += CharacterPitch)
+            PutSurfaceClipped(ScreenRect, x, MarkY + 10, CharacterPicture(*c), SurfaceCharacters);
+    }
+    DrawFrameCounter();
 }
 
 // After the last frame: whether the game ended with the scores the file
 // claims and had every reading it asked for. A sealed file can claim
 // anything; the box lists it by its claim, so a claim the play does not
-// bear out is said on the screen and on standard error.
+// bear out is said under the mark and on standard error.
 bool EndedAsRecorded(const std::string& path) {
     bool same = scores.totalScore == watched.finalScore && !CurrentReplayProgress().readingsRanOut;
     for (int i = 0; i < 3; ++i) same = same && scores.roundScores[i] == watched.roundScores[i];
@@ -59,6 +60,10 @@ bool EndedAsRecorded(const std::string& path) {
                      static_cast<int>(scores.totalScore), static_cast<int>(watched.finalScore));
     return same;
 }
+
+// A replay's frames: its readings, the mark over them, nothing kept.
+constexpr FramePlan WatchPlan{&ReplayReadings, DrawReplayMark, FrameKeeping::Leave};
+FrameReport report;
 
 bool Load(const std::string& path) {
     std::string version;
@@ -77,11 +82,10 @@ bool Load(const std::string& path) {
 // Plays the loaded replay to its end and a little beyond, or until any
 // input; 0 when the quit message came.
 int Play(const std::string& path) {
-    const uint32_t black = MakeDisplayColour(0x000000);
     const uint32_t presses = InputPressCount();
     int result = 1;
     uint32_t tail = 0;
-    bool asRecorded = true;
+    watch.asRecorded = true;
     StopMusic();
     SetMusicPosition(0);
     StartReplayGame(&watched);
@@ -90,15 +94,10 @@ int Play(const std::string& path) {
     while (InputPressCount() == presses && tail < TailFrames && !IsResetRequested()) {
         if (!NextReplayButtons(&buttons)) {
             buttons.newlyPressed = buttons.held = 0;
-            if (tail++ == 0) asRecorded = EndedAsRecorded(path);
+            if (tail++ == 0) watch.asRecorded = EndedAsRecorded(path);
         }
         ObserveFrame(FrameMoment::ComposeStart);
-        FillBackBuffer(ScreenRect, black);
-        GameFrame(&buttons);
-        DrawReplayMark();
-        if (!asRecorded) DrawNotAsRecordedMark();
-        DrawNumber(ScreenRect, ReplayUnhashedArea.left, ReplayUnhashedArea.top, CountFps(), 2);
-        SettleBackBuffer();
+        RunFrame(buttons, WatchPlan, &report);
         ObserveFrame(FrameMoment::ComposeEnd);
         if (!WaitForNextFrame()) {
             result = 0;
@@ -115,7 +114,8 @@ int PlayFile(const std::string& path, ButtonState* buttons) {
     const int32_t measure = GetMusicPosition();
     const bool inGame = sceneFlow.scene != SceneTitle;
     const int result = Play(path);
-    RestoreGameSnapshot(saved);
+    PutGameSnapshot(saved);
+    LoadRoundBackground();
     // The music as the player left it: silent on the title, on in a game.
     StopMusic();
     SetMusicPosition(inGame ? measure : 0);
@@ -151,6 +151,10 @@ void InitReplays() {
 
 void RequestReplay(const std::string& path) {
     watch.requested = path;
+}
+
+bool CanWatchReplay(const std::string& path) {
+    return Load(path);
 }
 
 void SetReplayToWatchFirst(const char* path) {

@@ -14,6 +14,9 @@ void InitReplays();
 // Asks for a replay to be played at the start of the next frame.
 void RequestReplay(const std::string& path);
 void SetReplayToWatchFirst(const char* path);  // --replay FILE
+// Reads a replay file as watching it would, and says on standard error why it
+// cannot be watched; for a later start that hands the file to the game running.
+bool CanWatchReplay(const std::string& path);
 // The demo: after DemoIdleMs on the title with no input, the best game plays.
 inline constexpr uint32_t DemoIdleMs = 30000;
 void SetDemoOnTitle(bool on);

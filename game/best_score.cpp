@@ -3,7 +3,6 @@
 #include "game/game_random.h"
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
-#include "replay/replay_record.h"
 
 BestScoreFile bestScoreFile;
 
@@ -55,13 +54,14 @@ int32_t ReadBestScore() {
     return read == FileRead::Done ? DecodeBestScore(bytes, got) : 0;
 }
 
-void WriteBestScore(int32_t score) {
-    if (bestScoreFile.unreadable) return;
-    unsigned char bytes[BestScoreFileSize];
-    EncodeBestScore(score, GameRandom(BestScoreMultiplierLow, BestScoreMultiplierHigh), bytes);
-    // A replay draws the multiplier as its game did, and leaves the file alone.
-    if (ReplayIsPlaying()) return;
+bool MakeBestScoreRecord(int32_t score, unsigned char out[BestScoreFileSize]) {
+    if (bestScoreFile.unreadable) return false;
+    EncodeBestScore(score, GameRandom(BestScoreMultiplierLow, BestScoreMultiplierHigh), out);
+    return true;
+}
+
+void WriteBestScoreFile(const unsigned char bytes[BestScoreFileSize]) {
     // The old file stays whole until the new one is safely on disk; when the
     // folder cannot be written the best lives on in memory only, silently.
-    ReplaceFileAtomically(BestScoreFileName, bytes, sizeof bytes);
+    ReplaceFileAtomically(BestScoreFileName, bytes, BestScoreFileSize);
 }

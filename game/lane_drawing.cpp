@@ -2,7 +2,7 @@
 #include "game/lanes.h"
 #include "game/numbers.h"
 #include "game/picture_layout.h"
-#include "game/scene.h"
+#include "game/scene_flow.h"
 
 int LaneSprites(int i, Sprite out[LaneSpriteCount]) {
     const Lane& lane = lanes[i];

@@ -202,6 +202,10 @@ void RestoreMaximisedWindow(WindowHandle window) {
     if (window) SDL_RestoreWindow(AsSdl(window));
 }
 
+void MaximiseWindow(WindowHandle window) {
+    if (window) SDL_MaximizeWindow(AsSdl(window));
+}
+
 void SetWindowFullScreenMode(WindowHandle window, bool on) {
     if (window) SDL_SetWindowFullscreen(AsSdl(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

@@ -45,6 +45,7 @@ void SetWindowMinimumSize(WindowHandle window, int width, int height);
 void SizeWindowTo(WindowHandle window, int width, int height);
 void PlaceWindowAt(WindowHandle window, int x, int y);
 void RestoreMaximisedWindow(WindowHandle window);
+void MaximiseWindow(WindowHandle window);
 // Full screen at the desktop's own mode, as the window manager allows.
 void SetWindowFullScreenMode(WindowHandle window, bool on);
 // Lets the window manager's answers come in for a few milliseconds.
