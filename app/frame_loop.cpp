@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "replay/frame_run.h"
 #include "replay/replay_record.h"
+#include "replay/replay_tiles.h"
 
 namespace {
 int32_t resetRequest = 0;
@@ -88,7 +89,7 @@ int RunFrames() {
         ObserveFrame(FrameMoment::ComposeStart);
         RunFrame(buttons, LivePlan, &report);
         // A replay never gets here: only the player's own games write the best.
-        if (report.bestToWrite) WriteBestScoreFile(report.best);
+        if (report.bestToWrite) WriteBestScoreFile(report.bestScore, report.bestMultiplier);
         ObserveFrame(FrameMoment::ComposeEnd);
         if (!WaitForNextFrame()) return 0;
     }

@@ -54,14 +54,16 @@ int32_t ReadBestScore() {
     return read == FileRead::Done ? DecodeBestScore(bytes, got) : 0;
 }
 
-bool MakeBestScoreRecord(int32_t score, unsigned char out[BestScoreFileSize]) {
+bool DrawBestScoreMultiplier(int32_t* multiplier) {
     if (bestScoreFile.unreadable) return false;
-    EncodeBestScore(score, GameRandom(BestScoreMultiplierLow, BestScoreMultiplierHigh), out);
+    *multiplier = GameRandom(BestScoreMultiplierLow, BestScoreMultiplierHigh);
     return true;
 }
 
-void WriteBestScoreFile(const unsigned char bytes[BestScoreFileSize]) {
+void WriteBestScoreFile(int32_t score, int32_t multiplier) {
+    unsigned char bytes[BestScoreFileSize];
+    EncodeBestScore(score, multiplier, bytes);
     // The old file stays whole until the new one is safely on disk; when the
     // folder cannot be written the best lives on in memory only, silently.
-    ReplaceFileAtomically(BestScoreFileName, bytes, BestScoreFileSize);
+    ReplaceFileAtomically(BestScoreFileName, bytes, sizeof bytes);
 }

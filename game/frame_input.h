@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/best_score.h"
 #include "input/buttons.h"
 
 // Where a frame's readings come from, each time it makes one.
@@ -53,8 +52,9 @@ struct FrameReport {
     bool gameFinished;   // the final results have opened
     bool gameAbandoned;  // a reset left the game
     CarriedOver start;   // as the game began, when it did
-    bool bestToWrite;    // a new best: best's bytes are to replace Best.dat
-    unsigned char best[BestScoreFileSize];
+    bool bestToWrite;    // a new best, to replace Best.dat
+    int32_t bestScore;
+    int32_t bestMultiplier;   // drawn for its file by the game's random numbers
     bool readingsOverflowed;  // more readings than the arrays below hold
     int secondsCount;
     int32_t seconds[FrameSecondsLimit];

@@ -1,7 +1,5 @@
 #include "game/frame_report.h"
 
-#include <algorithm>
-
 #include "music/music.h"
 #include "platform/clock.h"
 
@@ -60,7 +58,8 @@ void NoteGameAbandoned() {
     hand.report->gameAbandoned = true;
 }
 
-void NoteBestToWrite(const unsigned char bytes[BestScoreFileSize]) {
+void NoteBestToWrite(int32_t score, int32_t multiplier) {
     hand.report->bestToWrite = true;
-    std::copy(bytes, bytes + BestScoreFileSize, hand.report->best);
+    hand.report->bestScore = score;
+    hand.report->bestMultiplier = multiplier;
 }

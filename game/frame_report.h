@@ -20,4 +20,4 @@ int32_t ReadMusicPosition();
 void NoteGameBegan(const CarriedOver& start);
 void NoteGameFinished();
 void NoteGameAbandoned();
-void NoteBestToWrite(const unsigned char bytes[BestScoreFileSize]);
+void NoteBestToWrite(int32_t score, int32_t multiplier);

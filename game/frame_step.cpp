@@ -21,8 +21,7 @@ void StepReset(FrameReport* report) {
     HoldFrame(nullptr, nullptr);
 }
 
-void StartGameFrom(const CarriedOver& carried, const FrameReadings& readings,
-                   FrameReport* report) {
+void StartGameFrom(const CarriedOver& carried, const FrameReadings& readings, FrameReport* report) {
     HoldFrame(&readings, report);
     InitSceneFlow();
     InitLanes();

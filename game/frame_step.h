@@ -13,5 +13,4 @@ void StepReset(FrameReport* report);
 // A recorded game as it stood when the iris closed on the press that
 // started it: every module at its load-time values but what was carried
 // over, then the game set up (reading through readings).
-void StartGameFrom(const CarriedOver& carried, const FrameReadings& readings,
-                   FrameReport* report);
+void StartGameFrom(const CarriedOver& carried, const FrameReadings& readings, FrameReport* report);

@@ -1,5 +1,6 @@
-#include "game/asset_slots.h"
 #include "game/lanes.h"
+
+#include "game/asset_slots.h"
 #include "game/numbers.h"
 #include "game/picture_layout.h"
 #include "game/scene_flow.h"

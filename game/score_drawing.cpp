@@ -1,9 +1,10 @@
+#include "game/scores.h"
+
 #include "game/asset_slots.h"
 #include "game/frame_report.h"
 #include "game/numbers.h"
 #include "game/picture_layout.h"
 #include "game/scene_flow.h"
-#include "game/scores.h"
 
 namespace {
 void AddSmallNumber(SpriteList& list, int32_t x, int32_t y, int32_t value) {

@@ -54,8 +54,8 @@ int UpdateBestScore() {
     // An equal total counts as a new best and rewrites the file.
     if (scores.totalScore < scores.bestScore) return 0;
     scores.bestScore = scores.totalScore;
-    unsigned char bytes[BestScoreFileSize];
-    if (MakeBestScoreRecord(scores.bestScore, bytes)) NoteBestToWrite(bytes);
+    int32_t multiplier = 0;
+    if (DrawBestScoreMultiplier(&multiplier)) NoteBestToWrite(scores.bestScore, multiplier);
     return 1;
 }
 

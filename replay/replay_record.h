@@ -12,7 +12,6 @@
 #include <cstdint>
 
 #include "game/frame_input.h"
-#include "graphics/rect.h"
 #include "input/buttons.h"
 #include "replay/replay_format.h"
 
@@ -23,9 +22,6 @@
 // runs no frame, comes with null buttons.
 void RecordFrame(const ButtonState* buttons, const FrameReport& report);
 void SetFinishedGameHandler(void (*handler)(const Replay& replay));
-// The frame counter's corner (its two digits at (624, 3)), left out of every
-// frame's hash: it counts the wall clock's frames, not the game's.
-inline constexpr Rect ReplayUnhashedArea{640 - 16, 3, 640, 3 + 8};
 
 // The hash of one frame's game records and pixels, mixed into state.
 uint64_t HashFrame(uint64_t state);

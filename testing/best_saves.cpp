@@ -11,18 +11,18 @@ FrameReport report;
 
 void StepGameAndSave(const ButtonState& buttons) {
     StepGame(FrameInput{buttons, &LiveReadings}, &report);
-    if (report.bestToWrite) WriteBestScoreFile(report.best);
+    if (report.bestToWrite) WriteBestScoreFile(report.bestScore, report.bestMultiplier);
 }
 
 int UpdateBestScoreAndSave() {
     HoldFrame(&LiveReadings, &report);
     const int raised = UpdateBestScore();
     HoldFrame(nullptr, nullptr);
-    if (report.bestToWrite) WriteBestScoreFile(report.best);
+    if (report.bestToWrite) WriteBestScoreFile(report.bestScore, report.bestMultiplier);
     return raised;
 }
 
 void SaveBestScore(int32_t score) {
-    unsigned char bytes[BestScoreFileSize];
-    if (MakeBestScoreRecord(score, bytes)) WriteBestScoreFile(bytes);
+    int32_t multiplier = 0;
+    if (DrawBestScoreMultiplier(&multiplier)) WriteBestScoreFile(score, multiplier);
 }

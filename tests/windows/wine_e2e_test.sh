@@ -44,6 +44,10 @@ unzip -q "$ZIP" -d "$FOLDER" || fail "cannot unpack $ZIP"
 [ -f "$FOLDER/tobble.exe" ] || fail "the zip holds no tobble.exe at its top"
 extra=$(cd "$FOLDER" && ls | grep -v -x -e tobble.exe -e README.txt)
 [ -z "$extra" ] || fail "the zip holds more than the game and its notes: $extra"
+# The notes a player reads first: the keys, the options and the folders.
+for needle in "Alt+Enter, F11" "Options > Controls..." "Back / Select" "%APPDATA%\\Tobble"; do
+    grep -qF -- "$needle" "$FOLDER/README.txt" || fail "the zip's README.txt says nothing of $needle"
+done
 convert -size 80x80 xc:'#ff00ff' -type truecolor "BMP3:$FOLDER/charactor.bmp"
 TOBBLE=$FOLDER/tobble.exe
 

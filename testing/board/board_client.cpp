@@ -1,4 +1,4 @@
-#include "tests/board/board_client.h"
+#include "testing/board/board_client.h"
 
 #include <thread>
 
@@ -22,7 +22,7 @@ Answer Call(httplib::Client& c, const std::string& method, const std::string& pa
     return a;
 }
 
-Answer Upload(httplib::Client& c, const std::string& key, const Bytes& bytes) {
+Answer SendReplay(httplib::Client& c, const std::string& key, const Bytes& bytes) {
     return Call(c, "POST", "/v1/replays", std::string(bytes.begin(), bytes.end()), key);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/board/replay_files.h"
+#include "testing/board/replay_files.h"
 
 namespace httplib {
 class Client;

@@ -1,4 +1,4 @@
-#include "tests/board/board_process.h"
+#include "testing/board/board_process.h"
 
 #include <fcntl.h>
 #include <httplib.h>

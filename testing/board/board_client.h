@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/board/replay_files.h"
+#include "testing/board/replay_files.h"
 
 struct Answer {
     int status = 0;
@@ -17,7 +17,7 @@ struct Answer {
 
 Answer Call(httplib::Client& c, const std::string& method, const std::string& path,
             const std::string& body = "", const std::string& key = "");
-Answer Upload(httplib::Client& c, const std::string& key, const Bytes& bytes);
+Answer SendReplay(httplib::Client& c, const std::string& key, const Bytes& bytes);
 
 struct TestPlayer {
     std::string id, key, name;
