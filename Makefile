@@ -28,6 +28,10 @@
 #   make dist-test  make dist, then checks each artefact with its ecosystem's tools
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Tests run at once by make test and make sanitize: JOBS unless set. Most of
+# an end-to-end test's time is a wait for the game on its own desktop, so CI
+# runs more tests at once than it has cores.
+TEST_JOBS ?= $(JOBS)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 .PHONY: play board test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
@@ -53,7 +57,7 @@ board: build
 	$(BUILD)/board/tobble-board serve --verifier $(BUILD)/app/tobble
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # Sanitizer reports go to files under <build>/sanitizer-logs, so a report from
 # any process fails the gate (scripts/sanitizer-reports); leaks inside system
@@ -76,7 +80,7 @@ sanitize: deps
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=$(ASAN_LOGS)/asan \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(ASAN_LOGS)/ubsan \
-	  TOBBLE_SOAK_FRAMES=554000 ctest --output-on-failure -j $(JOBS) \
+	  TOBBLE_SOAK_FRAMES=554000 ctest --output-on-failure -j $(TEST_JOBS) \
 	  || { ../scripts/sanitizer-reports $(ASAN_LOGS); exit 1; }
 	scripts/sanitizer-reports $(ASAN_LOGS)
 
@@ -162,4 +166,5 @@ dist-test: dist
 	JOBS=$(JOBS) scripts/dist-test build-dist
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web $(WINDOWS_BUILD) build-dist dist
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web $(WINDOWS_BUILD) build-dist dist \
+	  build-ccache ci-logs
