@@ -17,6 +17,9 @@
 #   make windows-test   the unit tests under Wine
 #   make windows-e2e    the zip played end to end under Wine on its own Xvfb
 #   make windows-bench  frame pacing under Wine beside the Linux build (a figure, not a gate)
+# The score board (docs/board.md):
+#   make board          builds tobble-board and serves a board on 127.0.0.1:8080, its
+#                       replays verified by the game just built
 # Replays (docs/replays.md):
 #   make replay-check   the recorded games in tests/replays/ through the native,
 #                       Windows and browser builds: the same lines from all three
@@ -25,9 +28,13 @@
 #   make dist-test  make dist, then checks each artefact with its ecosystem's tools
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Tests run at once by make test and make sanitize: JOBS unless set. Most of
+# an end-to-end test's time is a wait for the game on its own desktop, so CI
+# runs more tests at once than it has cores.
+TEST_JOBS ?= $(JOBS)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
+.PHONY: play board test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
   web-test windows windows-deps windows-build windows-test windows-e2e windows-bench \
   dist dist-test replay-check
 
@@ -46,8 +53,11 @@ endif
 play: build
 	$(BUILD)/app/tobble
 
+board: build
+	$(BUILD)/board/tobble-board serve --verifier $(BUILD)/app/tobble
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # Sanitizer reports go to files under <build>/sanitizer-logs, so a report from
 # any process fails the gate (scripts/sanitizer-reports); leaks inside system
@@ -68,7 +78,7 @@ sanitize: deps
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=$(ASAN_LOGS)/asan \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(ASAN_LOGS)/ubsan \
-	  TOBBLE_SOAK_FRAMES=554000 ctest --output-on-failure -j $(JOBS) \
+	  TOBBLE_SOAK_FRAMES=554000 ctest --output-on-failure -j $(TEST_JOBS) \
 	  || { ../scripts/sanitizer-reports $(ASAN_LOGS); exit 1; }
 	scripts/sanitizer-reports $(ASAN_LOGS)
 
@@ -154,4 +164,5 @@ dist-test: dist
 	JOBS=$(JOBS) scripts/dist-test build-dist
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web $(WINDOWS_BUILD) build-dist dist
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-web $(WINDOWS_BUILD) build-dist dist \
+	  build-ccache ci-logs

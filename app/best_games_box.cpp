@@ -6,6 +6,7 @@
 
 #include "app/activation.h"
 #include "app/chrome_canvas.h"
+#include "app/finger_rows.h"
 #include "app/replay_library.h"
 #include "app/replay_watch.h"
 #include "app/window/message_queue.h"
@@ -25,6 +26,24 @@ struct List {
     int count;
     int chosen;
 };
+
+// For a finger: each kept game (a click on its row plays it), and a close
+// (a click beside the box).
+void ListFingerRows(const List& list) {
+    BeginFingerRows("Best games");
+    if (list.count == 0) AddFingerRow("No finished game kept yet.");
+    for (int i = 0; i < list.count; ++i) {
+        char line[64];
+        const KeptGame& g = list.games[i];
+        FormatBestGameLine(i + 1, g.score, g.finishedAt, g.roundScores, line, sizeof line);
+        AddFingerRow("");
+        AddFingerButton(line, BestGamesLeft + BestGamesWidth / 2,
+                        BestGamesTop + BestGamesListTop + i * BestGamesRowHeight + 3);
+    }
+    AddFingerRow("");
+    AddFingerButton("Close", BestGamesLeft / 2, BestGamesTop + BestGamesHeight / 2);
+    EndFingerRows();
+}
 
 void ShowBox(const List& list) {
     Canvas box{boxPixels, BestGamesWidth, BestGamesHeight};
@@ -49,6 +68,7 @@ void ShowBox(const List& list) {
     DrawCanvasText(box, (BestGamesWidth - CanvasTextWidth(hint, 1)) / 2, BestGamesHeight - 18, hint,
                    ChromeText, 1);
     PresentOverlay(boxPixels, BestGamesLeft, BestGamesTop, BestGamesWidth, BestGamesHeight);
+    ListFingerRows(list);
 }
 
 // The row under the point, -1 for none; -2 outside the box.
@@ -135,6 +155,7 @@ int RunBestGamesBox(WindowHandle) {
     }
     static const uint32_t nothing = 0xFF000000;
     PresentOverlay(&nothing, 0, 0, 1, 1);
+    ClearFingerRows();
     if (focused) DispatchWindowMessage({MsgActivate, ActivateActive, 0});
     if (play >= 0) RequestReplay(list.games[play].path);
     return 1;

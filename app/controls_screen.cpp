@@ -11,6 +11,7 @@
 #include "app/controls_options.h"
 
 #include "app/chrome_canvas.h"
+#include "app/finger_rows.h"
 #include "app/modal_box.h"
 #include "app/window/message_queue.h"
 #include "app/window/window_messages.h"
@@ -69,6 +70,34 @@ void CellText(int action, int column, char* out, size_t size) {
     if (fits < size) out[fits] = '\0';
 }
 
+// For a finger: each action's four places, what the screen says, its two buttons.
+void ListFingerRows(const Screen& s) {
+    BeginFingerRows("Controls");
+    for (int action = 0; action < ActionCount; ++action) {
+        AddFingerRow(ActionNames[action]);
+        for (int column = 0; column < 4; ++column) {
+            // The whole name: a finger's button has the room the cell lacks.
+            const Bindings& b = CurrentBindings();
+            char text[32];
+            if (s.focus == action * 4 + column && s.listening)
+                std::snprintf(text, sizeof text, "%s", "...");
+            else if (column < 2)
+                KeyPositionLabel(b.keys[action][column], text, sizeof text);
+            else
+                std::snprintf(text, sizeof text, "%s", PadButtonLabel(b.pads[action][column - 2]));
+            AddFingerButton(text, Left + CellLefts[column] + CellWidths[column] / 2,
+                            Top + RowTop + action * RowHeight + CellHeight / 2,
+                            s.focus == action * 4 + column);
+        }
+    }
+    AddFingerRow(s.status);
+    AddFingerRow("");
+    AddFingerButton("Reset to defaults", Left + ResetLeft + ResetWidth / 2,
+                    Top + ButtonTop + ButtonHeight / 2);
+    AddFingerButton("Close", Left + CloseLeft + CloseWidth / 2, Top + ButtonTop + ButtonHeight / 2);
+    EndFingerRows();
+}
+
 void Show(const Screen& s) {
     Canvas box{screenPixels, Width, Height};
     FillCanvas(box, 0, 0, Width, Height, Border);
@@ -105,6 +134,7 @@ void Show(const Screen& s) {
     Button(box, ResetLeft, ResetWidth, "Reset to defaults", s.focus == FocusReset);
     Button(box, CloseLeft, CloseWidth, "Close", s.focus == FocusClose);
     PresentOverlay(screenPixels, Left, Top, Width, Height);
+    ListFingerRows(s);
 }
 
 int FocusAt(int x, int y) {

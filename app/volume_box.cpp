@@ -5,6 +5,7 @@
 #include "app/controls_options.h"
 
 #include "app/chrome_canvas.h"
+#include "app/finger_rows.h"
 #include "app/modal_box.h"
 #include "app/window/message_queue.h"
 #include "app/window/window_messages.h"
@@ -36,6 +37,21 @@ int Level(int row) {
     return row == 0 ? MusicVolumeLevel() : EffectsVolumeLevel();
 }
 
+// For a finger: each row's levels, each a click on its step of the bar; OK.
+void ListFingerRows() {
+    BeginFingerRows("Volume");
+    for (int row = 0; row < 2; ++row) {
+        AddFingerRow(RowNames[row]);
+        const int y = Top + RowTop + row * RowHeight + 1 + BarHeight / 2;
+        for (int level = 0; level <= MaxVolumeLevel; ++level)
+            AddFingerButton(LevelTexts[level], Left + BarLeft + level * StepWidth, y,
+                            level == Level(row));
+    }
+    AddFingerRow("");
+    AddFingerButton("OK", Left + OkLeft + OkWidth / 2, Top + OkTop + OkHeight / 2);
+    EndFingerRows();
+}
+
 void Show(int chosen) {
     Canvas box{boxPixels, Width, Height};
     FillCanvas(box, 0, 0, Width, Height, Border);
@@ -59,6 +75,7 @@ void Show(int chosen) {
     DrawCanvasText(box, OkLeft + (OkWidth - CanvasTextWidth("OK", 1)) / 2,
                    OkTop + (OkHeight - GlyphHeight) / 2, "OK", ChromeText, 1);
     PresentOverlay(boxPixels, Left, Top, Width, Height);
+    ListFingerRows();
 }
 
 // Sets a row's level; the effects let the player hear the new level at once

@@ -27,7 +27,8 @@ int FittingWindowScale(WindowHandle window, int percent);
 void SetWindowScale(WindowHandle window, int scale);
 // The scale the window is sized for (a maximised window may show more).
 int WindowScale();
-// Full screen at the desktop's own mode; leaving it gives the window back its size and place.
+// Full screen at the desktop's own mode; leaving it gives the window back its
+// size and place, maximised again when it was.
 void SetFullScreen(WindowHandle window, bool on);
 bool IsFullScreen();
 

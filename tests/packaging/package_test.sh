@@ -105,19 +105,20 @@ W=$(game_window) || fail "no window from the desktop entry's command"
 # Start a game, throw all three darts at once and end the round: the round's
 # end writes the best score, even a score of 0 (an equal total is a new best).
 best="$XDG_DATA_HOME/tobble/Best.dat"
-for _ in $(seq 60); do
+deadline=$((SECONDS + 120))
+while [ $SECONDS -lt $deadline ]; do
     [ -f "$best" ] && break
     [ -e "$WORK/elsewhere/Best.dat" ] && fail "Best.dat landed in the folder the command ran in"
     for key in space 1 2 3; do hold_key "$W" "$key"; done
 done
-[ -f "$best" ] || fail "no Best.dat in the data folder after a minute of play"
+[ -f "$best" ] || fail "no Best.dat in the data folder after two minutes of play"
 [ "$(stat -c %s "$best")" = 12 ] || fail "Best.dat is not 12 bytes"
 [ "$(stat -c %a "$XDG_DATA_HOME/tobble")" = 700 ] || fail "the data folder is not the player's alone"
 [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the game wrote into the folder it was started from"
 [ -z "$(find "$HOME" -name 'Best.dat*')" ] || fail "the game wrote Best.dat into the home folder"
 
 hold_key "$W" Escape
-sleep 0.5
+wait_for 50 paused_look || fail "Escape showed no pause screen"
 hold_key "$W" Escape
 wait_game_exit 5
 [ "$STATUS" = 0 ] || fail "Escape, Escape: exit status $STATUS"

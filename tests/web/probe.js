@@ -86,6 +86,41 @@
     return -1;
   };
 
+  // The playfield as it is now, kept as reference `name` for differences().
+  probe.keep = function (name) {
+    const data = grab(0, 0, 640, 480);
+    const rgb = new Uint8Array(640 * 480 * 3);
+    for (let i = 0; i < 640 * 480; ++i) rgb.set(data.subarray(4 * i, 4 * i + 3), 3 * i);
+    probe.refs[name] = {width: 640, height: 480, rgb};
+  };
+
+  // Waits until the iris is wide open on a scene other than reference
+  // `name` (the one shown before a space): the playfield's corner shows the
+  // scene (the iris keeps it black) and most of the picture changed, so the
+  // lanes take keys. The time, or -1.
+  probe.waitForNewScene = async function (name, timeoutMs) {
+    const end = performance.now() + timeoutMs;
+    while (performance.now() < end) {
+      const corner = grab(1, 478, 1, 1);
+      if ((corner[0] || corner[1] || corner[2]) && probe.differences(name).count > 20000) {
+        return performance.now();
+      }
+      await nextRefresh();
+    }
+    return -1;
+  };
+
+  // Waits until the iris is wide open, whatever the scene; the time, or -1.
+  probe.waitForOpenIris = async function (timeoutMs) {
+    const end = performance.now() + timeoutMs;
+    while (performance.now() < end) {
+      const corner = grab(1, 478, 1, 1);
+      if (corner[0] || corner[1] || corner[2]) return performance.now();
+      await nextRefresh();
+    }
+    return -1;
+  };
+
   // A region's pixels, to see later whether it changed.
   probe.region = function (box) {
     return Array.from(grab(box[0], box[1], box[2] - box[0], box[3] - box[1]));

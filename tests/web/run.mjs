@@ -39,6 +39,40 @@ const errors = [];
 const figures = {};
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// A machine busy with other work can take many times the usual while: every
+// wait below looks for at least this long before it gives up, and ends as
+// soon as what it looks for is there.
+const PATIENCE_MS = Number(process.env.TOBBLE_WEB_PATIENCE_MS || 20000);
+const patient = (ms) => Math.max(ms, PATIENCE_MS);
+// Polls `look` until it gives something true; that, or its last answer.
+async function until(look, ms = PATIENCE_MS) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const seen = await look();
+    if (seen || Date.now() >= end) return seen;
+    await sleep(50);
+  }
+}
+// A space's effect: the iris wide open on another scene than the one before
+// it (`keep` it first); fails with `what`.
+const keepScene = (p) => p.evaluate(() => window.__probe.keep('before'));
+async function waitForNewScene(p, what) {
+  const at = await p.evaluate((ms) => window.__probe.waitForNewScene('before', ms), PATIENCE_MS);
+  assert.ok(at > 0, `${what}: no new scene with the iris open`);
+}
+const dartIn = (p, lane) => p.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[lane]);
+// How many pictures the page presented in the next `ms`.
+const presentedIn = (p, ms) => p.evaluate(async (t) => {
+  const before = window.__probe.presented;
+  await new Promise((resolve) => setTimeout(resolve, t));
+  return window.__probe.presented - before;
+}, ms);
+// A canvas pixel (the menu bar's 20 rows included) as [r, g, b].
+const canvasPixel = (p, x, y) => p.evaluate((px, py) => Array.from(
+  document.getElementById('canvas').getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
+const HOT = [48, 120, 208];
+// A title of the menu bar lit, its popup open: Menu's at x 4, Options' at 41.
+const barLit = async (p, x) => JSON.stringify(await canvasPixel(p, x, 3)) === JSON.stringify(HOT);
 
 before(async () => {
   references = makeReferences(hostBuild);
@@ -110,7 +144,7 @@ async function press(page, key) {
 }
 
 const waitForTitle = (page, boxes, ms = 8000) =>
-  page.evaluate((b, t) => window.__probe.waitForPicture('title', b, t), boxes, ms);
+  page.evaluate((b, t) => window.__probe.waitForPicture('title', b, t), boxes, patient(ms));
 
 let page;           // the page played with keys, from a fresh profile
 let zeroBestDigits; // the title's best-score digits before any game
@@ -149,15 +183,15 @@ test('the page is served as a host would: icon, caption, the WebAssembly type', 
 // counting down (it has dropped); then space until `ended` says the round is over.
 async function playRound(page, ended, act = (key) => press(page, key), start = true) {
   if (start) {
+    await keepScene(page);
     await act('Space');
-    await sleep(1200);  // the iris closes on the title and opens on round 1
+    await waitForNewScene(page, 'Space on the title');  // the iris closes on the title and opens on round 1
   }
   await throwAsTheyDrop(page, act);
   // Space ends the round once the score has rolled up.
   for (let attempt = 0; attempt < 10; ++attempt) {
     await act('Space');
-    await sleep(1000);
-    const result = await ended();
+    const result = await until(ended, 1000);
     if (result) return result;
   }
   return null;
@@ -179,7 +213,8 @@ async function throwAsTheyDrop(page, act) {
 // Escape, then F2 on the pause screen: back to the title.
 async function backToTitle(page) {
   await press(page, 'Escape');
-  await sleep(200);
+  assert.ok(await page.evaluate((t) => window.__probe.waitForPicture('pause', [], t), PATIENCE_MS) > 0,
+            'Escape showed no pause screen');
   await press(page, 'F2');
   assert.ok(await waitForTitle(page, [COUNTER, BEST_DIGITS]) > 0, 'F2 did not go to the title');
 }
@@ -213,20 +248,13 @@ async function hearFirstGesture(quiet) {
     (await cdp.send('Runtime.evaluate', {expression, userGesture: false, returnByValue: true}))
       .result.value;
   const state = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : ""';
-  let before = '';
-  for (let i = 0; i < 50 && !before; ++i) {
-    await sleep(100);
-    before = await look(state);
-  }
+  const before = await until(() => look(state));
   assert.equal(before, 'suspended', 'sound before any gesture');
   const hint = 'document.getElementById("sound-hint").style.visibility';
   assert.equal(await look(hint), '');
   await quiet.keyboard.press('KeyA');  // a key the game has no use for
   let after = '';
-  for (let i = 0; i < 30 && after !== 'running'; ++i) {
-    await sleep(100);
-    after = await look(state);
-  }
+  await until(async () => (after = await look(state)) === 'running');
   assert.equal(after, 'running', 'no sound after the first key');
   assert.equal(await look(hint), 'hidden');
 }
@@ -248,7 +276,7 @@ test('the game keeps its keys from the browser, and leaves the browser its own',
 test('the button toggles full screen', async () => {
   await page.bringToFront();  // a page in the background gets no refreshes
   const fullScreen = (on, why) =>
-    page.waitForFunction((f) => (document.fullscreenElement !== null) === f, {timeout: 3000}, on)
+    page.waitForFunction((f) => (document.fullscreenElement !== null) === f, {timeout: patient(3000)}, on)
       .catch(() => assert.fail(why));
   await page.click('#fullscreen');
   await fullScreen(true, 'no full screen');
@@ -274,8 +302,8 @@ test('a best kept from an earlier visit shows exactly as in the headless title',
   await page.evaluate(() => window.__probe.storeBest(1234, 613));
   await reload(page);
   assert.ok(await waitForTitle(page, [COUNTER]) > 0, 'the title differs from the headless one');
-  await sleep(1100);  // the counter publishes after its first second
-  const counter = await page.evaluate(() => window.__probe.counter());
+  // The counter publishes after its first second.
+  const counter = await until(() => page.evaluate(() => window.__probe.counter()));
   assert.ok(Math.abs(counter - FRAMES_PER_SECOND) <= 3, `the frame counter reads ${counter}`);
 });
 
@@ -420,14 +448,14 @@ async function tapAndPause(touch) {
   const box = await touch.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
   const scale = box.width / 640;
   const at = (x, y) => [box.x + x * scale, box.y + (20 + y) * scale];
+  await keepScene(touch);
   await touch.touchscreen.tap(box.x / 2, box.y / 2);  // beside the playfield: space
-  await sleep(1300);
+  await waitForNewScene(touch, 'a tap beside the playfield');
   for (const [x0, x1] of LANE_COLUMNS) {
     assert.equal(await touch.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1), null);
   }
   await touch.touchscreen.tap(...at(100, 300));  // the left third
-  await sleep(300);
-  const dart = await touch.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+  const dart = await until(() => dartIn(touch, 0));
   assert.ok(dart, 'no dart in the left lane after the tap');
   for (const [x0, x1] of LANE_COLUMNS.slice(1)) {
     assert.equal(await touch.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1), null,
@@ -436,7 +464,7 @@ async function tapAndPause(touch) {
   // The pause button is Escape; "title" on the pause screen is F2.
   assert.notEqual(await touch.$eval('#pause', (b) => getComputedStyle(b).display), 'none');
   await touch.tap('#pause');
-  const paused = await touch.evaluate(() => window.__probe.waitForPicture('pause', [], 3000));
+  const paused = await touch.evaluate(() => window.__probe.waitForPicture('pause', [], 20000));
   assert.ok(paused > 0, 'the pause button did not open the pause screen');
   await touch.tap('#pause-menu [data-key=F2]');
   assert.ok(await waitForTitle(touch, [COUNTER, BEST_DIGITS]) > 0, '"title" did not go to the title');
@@ -514,7 +542,7 @@ async function checkFit(sized, size) {
   const unit = box.width / 640;
   // The menu bar: a tap on "Menu" opens a popup for fingers, inside the game.
   await sized.touchscreen.tap(box.x + 20 * unit, box.y + 10 * unit);
-  await sized.waitForSelector('#touch-menu:not([hidden])', {timeout: 2000});
+  await sized.waitForSelector('#touch-menu:not([hidden])', {timeout: patient(2000)});
   const items = await sized.$$eval('#touch-menu button', (all) => all.map((b) => b.getBoundingClientRect().toJSON()));
   assert.deepEqual(await sized.$$eval('#touch-menu button', (all) => all.map((b) => b.textContent)),
                    ['Reset', 'About', 'Close']);
@@ -523,11 +551,11 @@ async function checkFit(sized, size) {
     assert.ok(within(item, box), 'a menu item outside the game');
   }
   await sized.touchscreen.tap(box.x + 600 * unit, box.y + 300 * unit);  // away: it closes
-  await sized.waitForSelector('#touch-menu[hidden]', {timeout: 2000});
+  await sized.waitForSelector('#touch-menu[hidden]', {timeout: patient(2000)});
   assert.ok(await waitForTitle(sized, [COUNTER, BEST_DIGITS]) > 0, 'the menu stays');
   // The pause choices, inside the game's area, over the keyboard's legend.
   await sized.tap('#pause');
-  assert.ok(await sized.evaluate(() => window.__probe.waitForPicture('pause', [], 3000)) > 0);
+  assert.ok(await sized.evaluate(() => window.__probe.waitForPicture('pause', [], 20000)) > 0);
   const choices = await sized.$$eval('#pause-menu button', (all) => all.map((b) => b.getBoundingClientRect().toJSON()));
   const field = {left: box.left, right: box.right, top: box.top + 20 * unit, bottom: box.bottom};
   assert.ok(within(await rectOf(sized, '#pause-menu'), field), 'the pause choices leave the game');
@@ -578,21 +606,21 @@ async function playWithTaps(phone) {
   const lane = (i) => [box.x + (106 + 213 * i) * unit, box.y + 300 * unit];
   // The first tap beside the lanes starts the game; the sound waits for its end.
   const point = {x: beside[0], y: beside[1]};
+  await quietly(phone, "window.__probe.keep('before')");
   await sound.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
-  await sleep(100);
+  await sleep(100);  // the finger held down a moment
   assert.equal(await sound.state(), 'suspended', 'sound before the tap ended');
   await sound.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   let state = '';
-  for (let i = 0; i < 30 && state !== 'running'; ++i) {
-    await sleep(100);
-    state = await sound.state();
-  }
+  await until(async () => (state = await sound.state()) === 'running');
   assert.equal(state, 'running', 'no sound after the first tap');
   assert.equal((await sound.hint())[0], 'hidden', 'the hint stays with the sound running');
   // Three rounds with taps: a lane as its seal drops, beside the lanes to
   // end a round and to leave its results.
   const tap = (key) => phone.touchscreen.tap(...(key === 'Space' ? beside : lane(Number(key.slice(5)) - 1)));
-  await sleep(1200);  // the iris closes on the title and opens on round 1
+  // (The tap beside the lanes above started the round: the iris closes on
+  // the title and opens on round 1.)
+  await waitForNewScene(phone, 'the first tap beside the lanes');
   // The game is recorded from its start; the record is kept in the page's
   // storage once the final results are open. After them the game does not go
   // back to the title: the next tap beside the lanes starts a new game.
@@ -608,15 +636,18 @@ async function playWithTaps(phone) {
   };
   for (let round = 1; round <= 3; ++round) {
     if (round > 1) {
+      await keepScene(phone);
       await tap('Space');  // leaves the results
-      await sleep(1200);   // the iris closes on them and opens on the next round
+      await waitForNewScene(phone, `leaving the results of round ${round - 1}`);
     }
     await throwAsTheyDrop(phone, tap);
     const final = round === 3;
     assert.ok(await endWithTaps(tap, final ? gameKept : resultsShown),
               final ? 'the game was not kept after the third round' : `no results after round ${round}`);
     if (!final) {
-      await sleep(700);  // the iris opens on the results before a tap counts
+      // The iris opens on the results before a tap counts.
+      assert.ok(await phone.evaluate((t) => window.__probe.waitForOpenIris(t), PATIENCE_MS) > 0,
+                `the iris did not open on the results of round ${round}`);
       assert.equal(await gameKept(), false, `the game ended after round ${round}`);
     }
   }
@@ -631,10 +662,7 @@ async function playWithTaps(phone) {
 async function endWithTaps(tap, ended) {
   for (let attempt = 0; attempt < 10; ++attempt) {
     await tap('Space');
-    for (let look = 0; look < 15; ++look) {
-      await sleep(100);
-      if (await ended()) return true;
-    }
+    if (await until(ended, 1500)) return true;
   }
   return false;
 }
@@ -644,8 +672,11 @@ test('a click beside the canvas during a round leaves the keys with the game', a
   try {
     assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title');
     await desk.click('#canvas', {offset: {x: 320, y: 300}});
+    await keepScene(desk);
     await press(desk, 'Space');
-    await sleep(1200);
+    // (Not asserted: where the space came before the title took keys, the
+    // loop below presses it again.)
+    await desk.evaluate((ms) => window.__probe.waitForNewScene('before', ms), PATIENCE_MS);
     const box = await rectOf(desk, '#canvas');
     await desk.mouse.click(box.x / 2, box.y + box.height / 2);  // the page beside the canvas
     // Each seal that drops is a chance: on a loaded machine the key may come
@@ -663,11 +694,8 @@ test('a click beside the canvas during a round leaves the keys with the game', a
       }
       dropped = true;
       await press(desk, `Digit${changed + 1}`);
-      // Looked for over a second and a half: a loaded machine draws late.
-      for (let look = 0; look < 10 && !dart; ++look) {
-        await sleep(150);
-        dart = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[changed]);
-      }
+      // Looked for a while: a loaded machine draws late.
+      dart = await until(() => dartIn(desk, changed), patient(1500));
     }
     assert.ok(dropped, 'no seal dropped');
     assert.ok(dart, 'the keys threw nothing after the click beside the canvas');
@@ -680,34 +708,33 @@ test('the game stands still while the page has lost the focus, and goes on after
   const desk = await openSized(SIZES[1]);
   try {
     assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title');
-    const presentedIn = (ms) => desk.evaluate(async (t) => {
-      const before = window.__probe.presented;
-      await new Promise((resolve) => setTimeout(resolve, t));
-      return window.__probe.presented - before;
-    }, ms);
-    assert.ok(await presentedIn(500) > 20, 'the title is not running');
+    assert.ok(await presentedIn(desk, 500) > 20, 'the title is not running');
     // Another tab in front: hidden, and the game stood still there.
+    const visibility = () => desk.evaluate(() => document.visibilityState);
     const other = await chrome.browser.newPage();
     await other.bringToFront();
+    await until(async () => (await visibility()) === 'hidden');
+    assert.equal(await visibility(), 'hidden');
+    // (Held hidden a while, so that a game running on would present many.)
     await sleep(800);
-    assert.equal(await desk.evaluate(() => document.visibilityState), 'hidden');
     await desk.bringToFront();
     await other.close();
-    await sleep(100);
+    await until(() => desk.evaluate(() => window.__probe.presentedAtShowing !== undefined));
     const hidden = await desk.evaluate(
       () => window.__probe.presentedAtShowing - window.__probe.presentedAtHiding);
     // A picture or two already on its way as the tab hides may still land; a
     // game running on would present some sixty in that time.
     assert.ok(hidden <= 3, `the game presented ${hidden} pictures in a hidden tab`);
-    assert.ok(await presentedIn(500) > 20, 'the game did not go on after the tab came back');
+    assert.ok(await presentedIn(desk, 500) > 20, 'the game did not go on after the tab came back');
     // The window loses the focus while the page still shows (a click outside
-    // the browser): the game stands still as an inactive window does.
+    // the browser): the game stands still as an inactive window does, once
+    // the pictures on their way have landed.
     await desk.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-    await sleep(200);
-    assert.ok(await presentedIn(600) <= 1, 'the game ran on without the focus');
+    await until(async () => (await presentedIn(desk, 100)) === 0);
+    assert.ok(await presentedIn(desk, 600) <= 1, 'the game ran on without the focus');
     await desk.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
-    await sleep(100);
-    assert.ok(await presentedIn(500) > 20, 'the game did not go on with the focus back');
+    await until(async () => (await presentedIn(desk, 100)) > 0);
+    assert.ok(await presentedIn(desk, 500) > 20, 'the game did not go on with the focus back');
   } finally {
     await desk.close();
   }
@@ -730,7 +757,7 @@ async function switchMusicOff(desk) {
   // "Options" from x 39 on the bar; its popup hangs below, Music first.
   const ticks = async () => {
     await desk.mouse.click(...at(66, 10));
-    await sleep(300);
+    assert.ok(await until(() => barLit(desk, 41)), 'the Options popup did not open');
     const lit = await desk.evaluate(() => {
       const data = document.getElementById('canvas').getContext('2d').getImageData(42, 28, 8, 28).data;
       const dark = (row) => {
@@ -743,16 +770,21 @@ async function switchMusicOff(desk) {
     return lit;
   };
   assert.deepEqual(await ticks(), [true, true], 'Music and Sound effects start on');
+  const storedSettings = () => desk.evaluate(() => window.__probe.storedFile('settings.ini'));
   await desk.mouse.click(...at(69, 32));  // Music
-  await sleep(300);
-  const stored = await desk.evaluate(() => window.__probe.storedFile('settings.ini'));
+  const stored = await until(async () => {
+    const file = await storedSettings();
+    return file && /^music = off$/m.test(file.text) ? file : null;
+  }) || await storedSettings();
   assert.ok(stored && /^music = off$/m.test(stored.text), `stored: ${stored && stored.text}`);
   await reload(desk);
   assert.ok(await waitForTitle(desk, [COUNTER, BEST_DIGITS]) > 0, 'no title after the reload');
   assert.deepEqual(await ticks(), [false, true], 'Music is on again after the reload');
   await desk.mouse.click(...at(69, 32));  // on again, for the tests that follow
-  await sleep(300);
-  const back = await desk.evaluate(() => window.__probe.storedFile('settings.ini'));
+  const back = await until(async () => {
+    const file = await storedSettings();
+    return file && /^music = on$/m.test(file.text) ? file : null;
+  }) || await storedSettings() || {text: ''};
   assert.ok(/^music = on$/m.test(back.text), `stored: ${back.text}`);
 }
 
@@ -774,9 +806,9 @@ async function rebindAndTurnDown(desk) {
   const at = (x, y) => [box.x + x * unit, box.y + y * unit];  // canvas pixels, the bar's 20 included
   const choose = async (row) => {  // an Options item: Music volume at 72, Controls... at 141
     await desk.mouse.click(...at(66, 10));
-    await sleep(300);
+    assert.ok(await until(() => barLit(desk, 41)), 'the Options popup did not open');
     await desk.mouse.click(...at(69, row));
-    await sleep(400);
+    assert.ok(await until(async () => !(await barLit(desk, 41))), 'the Options popup stayed open');
   };
   const pixel = (x, y) => desk.evaluate((px, py) => Array.from(
     document.getElementById('canvas').getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
@@ -791,51 +823,66 @@ async function rebindAndTurnDown(desk) {
 
   // The Controls screen (448 x 292 in the middle of the playfield): lane 1's
   // first key, then keys the browser keeps, then J.
+  const pixelIs = async (x, y, rgb) => JSON.stringify(await pixel(x, y)) === JSON.stringify(rgb);
   await choose(141);
+  await until(() => pixelIs(96, 114, [64, 64, 64]));
   assert.deepEqual(await pixel(96, 114), [64, 64, 64], 'no Controls screen');
+  // A click on the place makes it wait for a key, and the screen says so.
+  await desk.evaluate(() => window.__probe.keep('controls'));
   await desk.mouse.click(...at(250, 180));
-  await sleep(300);
+  assert.ok(await until(() => desk.evaluate(() => window.__probe.differences('controls').count > 0)),
+            'a click on lane 1\'s key changed nothing');
   for (const [code, key, extra] of [['F5', 'F5'], ['F12', 'F12'], ['F11', 'F11'],
                                      ['KeyK', 'k', {ctrlKey: true}], ['KeyL', 'l', {metaKey: true}]]) {
     await send(code, key, extra);
-    await sleep(80);
+    await sleep(80);  // one key after another, as a player's
   }
   assert.doesNotMatch(await settings(), /^key-/m, 'a key of the browser\'s was bound');
   await send('KeyJ', 'j');
-  await sleep(400);
+  await until(async () => /^key-lane-1 = J, Keypad 1$/m.test(await settings()));
   assert.match(await settings(), /^key-lane-1 = J, Keypad 1$/m, 'J is not lane 1\'s');
   await desk.screenshot({path: path.join(shotFolder, 'controls-screen.png')});
   await press(desk, 'Escape');
-  await sleep(300);
+  await until(async () => !(await pixelIs(96, 114, [64, 64, 64])));
   assert.notDeepEqual(await pixel(96, 114), [64, 64, 64], 'Escape left the Controls screen open');
 
   // Music volume 5: a click on the fifth step of the music bar, then OK. The
   // box (220 x 142) shows a level's steps lit, the rest in the groove.
-  const musicSteps = async () => {
-    await choose(72);
+  const litSteps = async () => {
     const steps = [];
     for (let step = 0; step < 10; ++step) steps.push((await pixel(290 + 10 * step, 239))[0] === 192 ? 0 : 1);
     return steps.reduce((a, b) => a + b, 0);
   };
+  // The box stands still over a still game once it is drawn.
+  const boxShown = async () => {
+    await desk.evaluate(() => window.__probe.keep('box'));
+    await sleep(100);
+    return desk.evaluate(() => window.__probe.differences('box').count === 0);
+  };
+  const musicSteps = async () => {
+    await choose(72);
+    await until(boxShown);
+    return litSteps();
+  };
   assert.equal(await musicSteps(), 10, 'the music does not start at full volume');
   await desk.mouse.click(...at(335, 238));
-  await sleep(300);
+  await until(async () => (await litSteps()) === 5);
   await desk.mouse.click(...at(320, 309));  // OK
-  await sleep(400);
+  await until(async () => /^music-volume = 5$/m.test(await settings()));
   assert.match(await settings(), /^music-volume = 5$/m);
 
   // In a round, J throws into lane 1 and 1 no longer does.
   const throwsInLaneOne = async () => {
     await desk.click('#canvas', {offset: {x: 320, y: 300}});
+    await keepScene(desk);
     await press(desk, 'Space');
-    await sleep(1300);
+    await waitForNewScene(desk, 'Space for a round with J');
     await press(desk, 'Digit1');
-    await sleep(300);
-    const byDigit = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+    // Watched for a while: what must not come.
+    const byDigit = await until(() => dartIn(desk, 0), 500);
     assert.equal(byDigit, null, '1 threw a dart with lane 1 bound to J');
     await press(desk, 'KeyJ');
-    await sleep(300);
-    const byJ = await desk.evaluate((a, b) => window.__probe.findDart(a, b), ...LANE_COLUMNS[0]);
+    const byJ = await until(() => dartIn(desk, 0));
     assert.ok(byJ, 'J threw no dart into lane 1');
   };
   await throwsInLaneOne();
@@ -846,7 +893,7 @@ async function rebindAndTurnDown(desk) {
   assert.match(kept, /^music-volume = 5$/m);
   assert.equal(await musicSteps(), 5, 'the music volume after the reload');
   await press(desk, 'Escape');
-  await sleep(300);
+  await until(async () => (await presentedIn(desk, 100)) > 0);  // the box gone, the game runs
   await throwsInLaneOne();
 }
 
@@ -866,26 +913,277 @@ async function closeFromTheMenu(closing) {
   const at = (x, y) => [box.x + x * unit, box.y + y * unit];
   // About, drawn in the canvas over a still game; Enter closes it.
   await closing.mouse.click(...at(15, 10));  // "Menu"
-  await sleep(200);
+  assert.ok(await until(() => barLit(closing, 4)), 'the menu did not open');
   await closing.mouse.click(...at(30, 20 + 2 + 20 + 10));  // the second item
-  await sleep(300);
-  const about = await closing.evaluate((b) => window.__probe.differences('title', b),
-                                       [COUNTER, BEST_DIGITS]);
+  const aboutShown = async () => {
+    const seen = await closing.evaluate((b) => window.__probe.differences('title', b), [COUNTER, BEST_DIGITS]);
+    return seen.count > 1000 && !(await barLit(closing, 4)) ? seen : null;
+  };
+  const about = await until(aboutShown) ||
+    await closing.evaluate((b) => window.__probe.differences('title', b), [COUNTER, BEST_DIGITS]);
   assert.ok(about.count > 1000, 'no About box');
   await press(closing, 'Enter');
   assert.ok(await waitForTitle(closing, [COUNTER, BEST_DIGITS]) > 0, 'the About box stays');
   await closing.mouse.click(...at(15, 10));
-  await sleep(200);
+  assert.ok(await until(() => barLit(closing, 4)), 'the menu did not open again');
   // Reset, About, the separator, Close: no Volume, the browser has its own.
   await closing.mouse.click(...at(30, 20 + 2 + 2 * 20 + 9 + 10));
-  await closing.waitForSelector('#closed:not([hidden])', {timeout: 5000});
+  await closing.waitForSelector('#closed:not([hidden])', {timeout: patient(5000)});
   assert.equal(await closing.$eval('#closed p', (p) => p.textContent), 'thanks for playing');
   const again = await closing.$eval('#play-again', (a) => a.href);
   assert.equal(again, server.url + '?love');
   // Keys and clicks after the end reach nothing (no errors follow, see below).
   await press(closing, 'Space');
   await closing.mouse.click(...at(320, 300));
-  await sleep(200);
+  await sleep(200);  // a moment for any error they caused to be reported
+}
+
+// The phone's finger popups, at 844 x 390 with touch: every item of the
+// game's browser menus is offered (written by the build from the game's own
+// table), each tap picks by its command and does what the game's menu does.
+const PHONE = SIZES[3];
+const OPTIONS_ITEMS = ['Music', 'Sound effects', 'Music volume', 'Effects volume',
+                       'Pause when focus is lost', 'Controls...', 'Demo on the title', 'Best games...'];
+
+// Taps the middle of an element, scrolled into its popup's view first as a
+// finger would; says what was there when it is missing.
+async function tapOn(p, selector, text) {
+  const handle = await p.evaluateHandle((sel, t) => {
+    const all = Array.from(document.querySelectorAll(sel));
+    return all.find((e) => (e.firstChild && e.firstChild.textContent) === t || e.textContent === t) || null;
+  }, selector, text);
+  const element = handle.asElement();
+  if (!element) {
+    const seen = await p.$$eval(selector, (all) => all.map((e) => e.textContent));
+    assert.fail(`no "${text}" among ${selector}: ${JSON.stringify(seen)}`);
+  }
+  await element.evaluate((e) => e.scrollIntoView({block: 'nearest'}));
+  const box = await element.boundingBox();
+  await p.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// A tap on a title of the menu bar, and its popup's items as they show.
+async function openFingerMenu(p, title) {
+  const box = await rectOf(p, '#canvas');
+  const unit = box.width / 640;
+  const x = title === 'Menu' ? 20 : 66;
+  await p.touchscreen.tap(box.x + x * unit, box.y + 10 * unit);
+  await p.waitForSelector('#touch-menu:not([hidden])', {timeout: 3000})
+    .catch(() => assert.fail(`no popup after a tap on "${title}"`));
+  return p.$$eval('#touch-menu button', (all) => all.map((b) => ({
+    label: b.firstChild.textContent, on: b.classList.contains('on'),
+    hint: (b.querySelector('.hint') || {}).textContent || '', ...b.getBoundingClientRect().toJSON(),
+  })));
+}
+
+// The stored settings file once it says what is looked for, or what it said.
+async function waitForSettings(p, pattern, ms = 5000) {
+  const end = Date.now() + ms;
+  let text = '';
+  while (Date.now() < end) {
+    text = ((await p.evaluate(() => window.__probe.storedFile('settings.ini'))) || {}).text || '';
+    if (pattern.test(text)) return text;
+    await sleep(100);
+  }
+  assert.fail(`the stored settings never matched ${pattern}: ${JSON.stringify(text)}`);
+}
+
+// A point of the page beside the canvas that is no button or link: a tap
+// there is the space bar.
+const besideTheGame = (p) => p.evaluate(() => {
+  const box = document.getElementById('canvas').getBoundingClientRect();
+  const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+  const candidates = [[(box.right + width) / 2, box.top + 4], [(box.right + width) / 2, box.bottom - 4],
+                      [box.left / 2, box.top + 4], [box.left + 4, (box.bottom + height) / 2]];
+  for (const [x, y] of candidates) {
+    if (x < 0 || y < 0 || x >= width || y >= height) continue;
+    if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) continue;
+    const under = document.elementFromPoint(x, y);
+    if (under && !under.closest('button, a')) return [x, y];
+  }
+  return null;
+});
+
+// Whether the title gives way (a round starts) within a few seconds.
+async function awayFromTitle(p, ms = 5000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const off = await p.evaluate((b) => window.__probe.differences('title', b).count, [COUNTER, BEST_DIGITS]);
+    if (off > 1000) return true;
+    await sleep(100);
+  }
+  return false;
+}
+
+test('at 844 x 390 a tap on each item of the finger popups does what the menu does', async () => {
+  const phone = await openSized(PHONE);
+  try {
+    await pickEveryItemByFinger(phone);
+  } finally {
+    await phone.close();
+  }
+});
+
+async function pickEveryItemByFinger(phone) {
+  await quietly(phone, "window.__probe.forgetFile('settings.ini')");
+  await reload(phone);
+  assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  const field = await rectOf(phone, '#canvas');
+  const options = await openFingerMenu(phone, 'Options');
+  assert.deepEqual(options.map((i) => i.label), OPTIONS_ITEMS);
+  for (const item of options) {
+    assert.ok(item.height >= 40, `"${item.label}" is ${item.height} CSS pixels high`);
+    assert.ok(item.left >= field.left - 0.5 && item.right <= field.right + 0.5, `"${item.label}" leaves the game`);
+  }
+  assert.deepEqual(options.filter((i) => i.on).map((i) => i.label), ['Music', 'Sound effects']);
+  assert.deepEqual(options.filter((i) => i.hint).map((i) => [i.label, i.hint]),
+                   [['Music volume', '10'], ['Effects volume', '10']]);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-options.png')});
+  await tapOn(phone, '#touch-menu button', 'Music');
+  await phone.waitForSelector('#touch-menu[hidden]', {timeout: 2000});
+
+  // Each switch of Options, off and on again (or on and off), in the stored file.
+  const switches = [['Music', 'music', 'off'], ['Sound effects', 'sound-effects', 'off'],
+                    ['Pause when focus is lost', 'pause-on-focus-loss', 'on'],
+                    ['Demo on the title', 'demo-on-title', 'on']];
+  await waitForSettings(phone, /^music = off$/m);
+  for (const [label, key, first] of switches) {
+    const back = first === 'on' ? 'off' : 'on';
+    if (label !== 'Music') {
+      await openFingerMenu(phone, 'Options');
+      await tapOn(phone, '#touch-menu button', label);
+      await waitForSettings(phone, new RegExp(`^${key} = ${first}$`, 'm'));
+    }
+    const shown = await openFingerMenu(phone, 'Options');
+    assert.equal(shown.find((i) => i.label === label).on, first === 'on', `${label}'s check`);
+    await tapOn(phone, '#touch-menu button', label);
+    await waitForSettings(phone, new RegExp(`^${key} = ${back}$`, 'm'));
+  }
+
+  // Menu: Reset during a round goes back to the title; About shows its box
+  // on the canvas; Close ends the page.
+  const menu = await openFingerMenu(phone, 'Menu');
+  assert.deepEqual(menu.map((i) => i.label), ['Reset', 'About', 'Close']);
+  await tapOn(phone, '#touch-menu button', 'Reset');
+  await phone.waitForSelector('#touch-menu[hidden]', {timeout: 2000});
+  const beside = await besideTheGame(phone);
+  await phone.touchscreen.tap(...beside);  // space: a round
+  assert.ok(await awayFromTitle(phone), `the tap at ${beside} beside the lanes started nothing`);
+  await openFingerMenu(phone, 'Menu');
+  await tapOn(phone, '#touch-menu button', 'Reset');
+  assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS]) > 0, 'Reset did not go back to the title');
+  await openFingerMenu(phone, 'Menu');
+  await tapOn(phone, '#touch-menu button', 'About');
+  let about = 0;
+  for (let look = 0; look < 30 && about <= 1000; ++look) {
+    await sleep(100);
+    about = (await phone.evaluate((b) => window.__probe.differences('title', b), [COUNTER, BEST_DIGITS])).count;
+  }
+  assert.ok(about > 1000, `no About box (${about} pixels off the title)`);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-about.png')});
+  await press(phone, 'Enter');
+  assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS]) > 0, 'the About box stays');
+  await openFingerMenu(phone, 'Menu');
+  await tapOn(phone, '#touch-menu button', 'Close');
+  await phone.waitForSelector('#closed:not([hidden])', {timeout: 5000})
+    .catch(() => assert.fail('Close did not end the page'));
+}
+
+// The boxes the popup opens, for fingers: their rows in a popup of the
+// page's own, each a button at least 40 CSS pixels high.
+async function fingerBox(p, title) {
+  await p.waitForFunction((t) => {
+    const box = document.getElementById('finger-box');
+    return !box.hidden && box.querySelector('h2') && box.querySelector('h2').textContent === t;
+  }, {timeout: 5000}, title).catch(async () => {
+    const seen = await p.$eval('#finger-box', (b) => (b.hidden ? 'hidden: ' : '') + b.textContent);
+    assert.fail(`no "${title}" for fingers (${seen})`);
+  });
+  const buttons = await p.$$eval('#finger-box button', (all) => all.map((b) => ({
+    text: b.textContent, ...b.getBoundingClientRect().toJSON()})));
+  for (const b of buttons) assert.ok(b.height >= 40, `"${b.text}" is ${b.height} CSS pixels high`);
+  return buttons;
+}
+
+const fingerBoxClosed = (p, what) => p.waitForSelector('#finger-box[hidden]', {timeout: 5000})
+  .catch(() => assert.fail(`${what}: the box stays`));
+
+test('on a phone the volume box, the Controls screen and Best games are picked by finger', async () => {
+  const phone = await openSized(PHONE);
+  try {
+    await useBoxesByFinger(phone);
+  } finally {
+    await phone.evaluate(() => window.__probe.forgetFile('settings.ini'));
+    await phone.close();
+  }
+});
+
+async function useBoxesByFinger(phone) {
+  assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  // The music at 5: its row's fifth level, then OK.
+  await openFingerMenu(phone, 'Options');
+  await tapOn(phone, '#touch-menu button', 'Music volume');
+  const levels = await fingerBox(phone, 'Volume');
+  assert.deepEqual(levels.map((b) => b.text),
+                   [...Array(11).keys(), ...Array(11).keys()].map(String).concat(['OK']));
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-volume.png')});
+  await phone.evaluate(() => {
+    const row = document.querySelectorAll('#finger-box .row')[0];
+    row.querySelectorAll('button')[5].dataset.pickMe = 'yes';
+  });
+  const five = await phone.$('#finger-box button[data-pick-me]');
+  const at = await five.boundingBox();
+  const litLevels = () => phone.$$eval('#finger-box .row', (rows) => rows.slice(0, 2).map(
+    (row) => Array.from(row.querySelectorAll('button.on')).map((b) => b.textContent)));
+  assert.deepEqual(await litLevels(), [['10'], ['10']], 'the levels as they are');
+  await phone.touchscreen.tap(at.x + at.width / 2, at.y + at.height / 2);
+  await phone.waitForFunction(() => {
+    const lit = document.querySelectorAll('#finger-box .row')[0].querySelector('button.on');
+    return lit && lit.textContent === '5';
+  }, {timeout: 3000}).catch(async () => assert.fail(`the music level shows ${JSON.stringify(await litLevels())}`));
+  await tapOn(phone, '#finger-box button', 'OK');
+  await fingerBoxClosed(phone, 'OK in the volume box');
+  await waitForSettings(phone, /^music-volume = 5$/m);
+
+  // The Controls screen: lane 1's first place, J from a keyboard beside the
+  // phone, then Reset to defaults and Close, each tapped.
+  await openFingerMenu(phone, 'Options');
+  await tapOn(phone, '#touch-menu button', 'Controls...');
+  const places = await fingerBox(phone, 'Controls');
+  assert.deepEqual(places.slice(-2).map((b) => b.text), ['Reset to defaults', 'Close']);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-controls.png')});
+  await tapOn(phone, '#finger-box button', '1');
+  await phone.waitForFunction(() => Array.from(document.querySelectorAll('#finger-box button'))
+    .some((b) => b.textContent === '...'), {timeout: 3000})
+    .catch(() => assert.fail('the tapped place does not wait for a key'));
+  await press(phone, 'KeyJ');
+  await waitForSettings(phone, /^key-lane-1 = J, Keypad 1$/m);
+  await tapOn(phone, '#finger-box button', 'Reset to defaults');
+  await waitForSettings(phone, /^key-lane-1 = 1, Keypad 1$/m);
+  await tapOn(phone, '#finger-box button', 'Close');
+  await fingerBoxClosed(phone, 'Close on the Controls screen');
+
+  // Best games: a kept game (one of the recorded games of tests/replays, put
+  // in the page's replays folder) is listed, and a tap on it plays it.
+  const replay = fs.readFileSync(path.join(here, '../replays/game1.replay')).toString('base64');
+  await phone.evaluate((b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    try {
+      Module.FS.mkdir('/tobble/replays', 0o700);
+    } catch (e) {}  // there already
+    Module.FS.writeFile('/tobble/replays/game-1.replay', bytes);
+  }, replay);
+  await openFingerMenu(phone, 'Options');
+  await tapOn(phone, '#touch-menu button', 'Best games...');
+  const games = await fingerBox(phone, 'Best games');
+  assert.equal(games[games.length - 1].text, 'Close');
+  const kept = games.find((g) => /^\s*\d+\. 1382 /.test(g.text));
+  assert.ok(kept, `the kept game of 1382 is not listed: ${JSON.stringify(games.map((g) => g.text))}`);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-best-games.png')});
+  await tapOn(phone, '#finger-box button', kept.text);
+  await fingerBoxClosed(phone, 'the kept game');
+  const dropped = await phone.evaluate((b) => window.__probe.waitForRegionChange(b, 15000), POINTS);
+  assert.ok(dropped >= 0, 'the chosen game does not play: no seal dropped');
 }
 
 test('nothing went wrong on the way', () => {

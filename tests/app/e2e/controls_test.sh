@@ -24,13 +24,16 @@ RESET_DEFAULTS="279 381"
 
 choose_option() {
     click_client "$W" $OPTIONS
-    sleep 0.4
+    wait_for 50 lit_at 41 || fail "the Options popup did not open"
     click_client "$W" 60 "$1"
-    sleep 0.6
+    wait_for 50 unlit_at 41 || fail "the Options popup stayed open after a choice"
+}
+open_game_menu() {
+    click_client "$W" $TITLE
+    wait_for 50 lit_at 4 || fail "the menu did not open ($1)"
 }
 close_game() {
-    click_client "$W" $TITLE
-    sleep 0.4
+    open_game_menu "$1"
     click_client "$W" $CLOSE
     wait_game_exit 5
     [ "$STATUS" = 0 ] || fail "Close: exit status $STATUS ($1)"
@@ -47,21 +50,21 @@ printf 'key-lane-1 = J\nkey-lane-2 = K\nkey-lane-3 = L\n' >"$SETTINGS"
 cp "$SETTINGS" "$WORK/bound"
 start_game
 W=$(game_window) || fail "no window"
-sleep 3
+wait_title
 # J goes early in the round: thrown as the last seal still in play it ends
 # the round, and the results table can cover its dart before a look sees it
 # (a loaded machine takes a while to look). A space that came before the
 # title took keys is pressed again.
 dart_in_lane_1() { [ "$(lane_red "$W")" -gt $((before + 50)) ]; }
+red_in_lane_1() { [ "$(lane_red "$W")" -gt $((before + 10)) ]; }
 thrown=no
 for attempt in 1 2 3; do
     hold_key "$W" space
-    sleep 1
+    wait_round "attempt $attempt"
     before=$(lane_red "$W")
     hold_key "$W" 1
     hold_key "$W" KP_1
-    sleep 0.5
-    [ "$(lane_red "$W")" -le $((before + 10)) ] || fail "1 threw a dart with lane 1 bound to J"
+    never_within 5 "1 threw a dart with lane 1 bound to J" red_in_lane_1
     hold_key "$W" j
     wait_for 30 dart_in_lane_1 && { thrown=yes; break; }
 done
@@ -84,24 +87,26 @@ close_game "J, K, L"
 rm -f "$SETTINGS"
 mkdir "$WORK/bin"
 ln -s "$(command -v setsid)" "$WORK/bin/setsid"
-PATH="$WORK/bin" start_game
+# The debug lines tell when the game lost the focus ("ii") and had it back ("aa").
+TOBBLE_DEBUG=1 PATH="$WORK/bin" start_game
 W=$(game_window) || fail "no window for the Controls screen"
-sleep 2.5
-click_client "$W" $TITLE
-sleep 0.4
+wait_title
+# Client point ($1, $2) of the window is "r g b" $3 (in $WORK/point.ppm).
+client_is() {
+    shoot_client "$W" "$WORK/point.ppm"
+    [ "$(pixel "$WORK/point.ppm" "$1" "$2")" = "$3" ]
+}
+client_isnt() { ! client_is "$@"; }
+open_game_menu "for Volume"
 click_client "$W" $VOLUME
-sleep 0.5
-shoot_client "$W" "$WORK/volume.ppm"
-expect_pixel "$WORK/volume.ppm" 210 189 "64 64 64" "the volume box where no volume control is found"
+wait_for 50 client_is 210 189 "64 64 64" || true
+expect_pixel "$WORK/point.ppm" 210 189 "64 64 64" "the volume box where no volume control is found"
 hold_key "$W" Escape
-sleep 0.4
-shoot_client "$W" "$WORK/volume.ppm"
-[ "$(pixel "$WORK/volume.ppm" 210 189)" = "64 64 64" ] && fail "Escape left the volume box open"
+wait_for 50 client_isnt 210 189 "64 64 64" || fail "Escape left the volume box open"
 choose_option $CONTROLS
-sleep 0.3
+wait_for 50 client_is 96 114 "64 64 64" || true
+expect_pixel "$WORK/point.ppm" 96 114 "64 64 64" "the Controls screen's border"
 shoot_client "$W" "$WORK/controls.ppm"
-expect_pixel "$WORK/controls.ppm" 96 114 "64 64 64" "the Controls screen's border"
-settings_say() { grep -q "$1" "$SETTINGS"; }
 controls_open() {
     shoot_client "$W" "$WORK/controls.ppm"
     [ "$(pixel "$WORK/controls.ppm" 96 114)" = "64 64 64" ]
@@ -136,31 +141,47 @@ click_client "$W" $RESET_DEFAULTS
 wait_for 30 settings_say '^key-lane-1 = 1, Keypad 1$' || fail "Reset: $(cat "$SETTINGS")"
 wait_for 30 settings_say '^key-lane-2 = 2, Keypad 2$' || fail "Reset: $(cat "$SETTINGS")"
 hold_key "$W" Escape
-sleep 0.4
-shoot_client "$W" "$WORK/closed.ppm"
-[ "$(pixel "$WORK/closed.ppm" 96 114)" = "64 64 64" ] && fail "Escape left the Controls screen open"
+wait_for 50 client_isnt 96 114 "64 64 64" || fail "Escape left the Controls screen open"
 
 # Pause when the focus is lost: off, the round goes on; on, the pause screen.
+# Each focus change is waited for in the game's debug lines: "ii" counted
+# once more when it lost the focus, "aa" when it had it back.
+debug_lines() { grep -c "DEBUG: $1" "$WORK/game.err"; }
+more_lines() { [ "$(debug_lines "$1")" -gt "$2" ]; }
+focus_back() {
+    local aa
+    aa=$(debug_lines aa)
+    xdotool windowactivate --sync "$W" 2>/dev/null || xdotool windowfocus --sync "$W"
+    wait_for 50 more_lines aa "$aa" || fail "the game did not have the focus back"
+}
+away_and_back() {
+    local ii
+    ii=$(debug_lines ii)
+    xdotool windowactivate --sync "$COVER" 2>/dev/null || xdotool windowfocus --sync "$COVER"
+    wait_for 50 more_lines ii "$ii" || fail "the game did not lose the focus to another window"
+    focus_back
+}
+lit_over() { [ "$(lit)" -gt "$1" ]; }
+lit_under() { [ "$(lit)" -lt "$1" ]; }
 hold_key "$W" space
-sleep 2
-start_cover
-sleep 0.5
-xdotool windowactivate --sync "$W" 2>/dev/null || xdotool windowfocus --sync "$W"
-sleep 0.8
-[ "$(lit)" -gt 200 ] || fail "the round paused on a focus loss with the option off"
-hold_key "$W" F2 2>/dev/null
+wait_round "with the pause on a focus loss off"
+ii=$(debug_lines ii)
+start_cover  # it takes the focus
+wait_for 50 more_lines ii "$ii" || fail "the game did not lose the focus to the other window"
+focus_back
+never_within 10 "the round paused on a focus loss with the option off" lit_under 200
+# Back to the title for a round of its own with the option on.
+open_game_menu "for Reset"
+click_client "$W" $RESET
+wait_title
 choose_option $PAUSE_ON_FOCUS
-grep -q '^pause-on-focus-loss = on$' "$SETTINGS" || fail "the option is not in the settings"
+wait_for 50 settings_say '^pause-on-focus-loss = on$' || fail "the option is not in the settings"
 hold_key "$W" space
-sleep 2
-xdotool windowactivate --sync "$COVER" 2>/dev/null || xdotool windowfocus --sync "$COVER"
-sleep 0.5
-xdotool windowactivate --sync "$W" 2>/dev/null || xdotool windowfocus --sync "$W"
-sleep 0.8
-[ "$(lit)" -lt 50 ] || fail "no pause screen after the focus came back ($(lit) lit)"
+wait_round "with the pause on a focus loss on"
+away_and_back
+wait_for 50 lit_under 50 || fail "no pause screen after the focus came back ($(lit) lit)"
 hold_key "$W" F1
-sleep 0.5
-[ "$(lit)" -gt 200 ] || fail "F1 did not go on after the pause on a focus loss"
+wait_for 50 lit_over 200 || fail "F1 did not go on after the pause on a focus loss"
 close_game "Controls"
 
 # Volumes on the disk driver: the same start and round at levels 10 and 5,
@@ -173,11 +194,24 @@ record() {
     start_game
     export SDL_AUDIODRIVER=dummy
     W=$(game_window) || fail "no window for the sound"
-    sleep 3
-    hold_key "$W" space  # the music starts with the round
-    sleep 4
+    wait_title
+    # The effects' two seconds (the title's jingle) are written before the
+    # round begins; the music starts with the round.
+    [ "${1#effects}" = "$1" ] || wait_for 100 heard_two_seconds ||
+        fail "no two seconds of the title's sound at $1"
+    hold_key "$W" space
+    wait_for 100 heard_two_seconds || fail "no two seconds of sound written at $1"
     close_game "sound"
     mv "$WORK/audio.raw" "$WORK/$1.raw" || fail "no sound was written at $1"
+}
+# The disk driver's file holds two seconds of output after the first sound.
+heard_two_seconds() {
+    python3 - "$WORK/audio.raw" <<'PY'
+import array, sys
+a = array.array('f'); data = open(sys.argv[1], 'rb').read(); a.frombytes(data[:len(data) // 4 * 4])
+start = next((i for i, x in enumerate(a) if abs(x) > 1e-6), None)
+sys.exit(0 if start is not None and len(a) - start >= 2 * 48000 * 2 else 1)
+PY
 }
 level_db() {
     python3 - "$WORK/$1.raw" "$WORK/$2.raw" <<'PY'

@@ -6,27 +6,28 @@
 start_desktop
 start_game
 W=$(game_window) || fail "no window"
-sleep 3
+wait_title
 
 # Holds 1 on the title, releases it inside the box or menu that $1 opens and
 # $2 closes, starts a round and presses 1 at a hanging seal.
 throw_after() {
     xdotool windowfocus --sync "$W"
     xdotool keydown 1
-    sleep 0.2
+    sleep 0.2  # held across frames before the box opens, as a player holds it
     $1
     xdotool keyup 1
-    sleep 0.2
+    sleep 0.2  # and let go a moment before the box closes
     $2
-    sleep 0.3
     hold_key "$W" space
-    sleep 2
+    wait_round "after $3"
     before=$(lane_red "$W")
     hold_key "$W" 1
-    sleep 0.3
-    after=$(lane_red "$W")
-    [ "$after" -gt $((before + 50)) ] ||
+    wait_for 50 dart_thrown ||
         fail "1 threw nothing after $3 ($before red pixels before the press, $after after)"
+}
+dart_thrown() {
+    after=$(lane_red "$W")
+    [ "$after" -gt $((before + 50)) ]
 }
 
 open_about() {
@@ -36,21 +37,19 @@ open_about() {
 }
 close_about() {
     press "$W" Return
-    sleep 0.3
-    about_is_open && fail "Enter did not close the About box"
+    wait_for 50 about_closed || fail "Enter did not close the About box"
 }
 throw_after open_about close_about "the About box"
 
 # Back to the title for the menu.
 open_menu "for Reset"
 click_client "$W" $RESET
-sleep 2
+wait_title
 
 open_the_menu() { open_menu "with 1 held"; }
 close_the_menu() {
     hold_key "$W" Escape
-    sleep 0.3
-    menu_is_open && fail "Escape did not close the menu"
+    wait_for 50 menu_closed || fail "Escape did not close the menu"
 }
 throw_after open_the_menu close_the_menu "the menu"
 exit 0

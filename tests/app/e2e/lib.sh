@@ -74,15 +74,33 @@ need_tools() {
     done
 }
 
-# Polls a command (up to $1 tenths of a second) until it succeeds.
+# Polls a command until it succeeds, for at least $1 tenths of a second and
+# never less than PATIENCE seconds: a machine busy with other work can take
+# many times the usual while, and a wait that is met ends at once.
+PATIENCE=${TOBBLE_E2E_PATIENCE:-20}
 wait_for() {
-    local tenths=$1
+    local deadline=$(($(date +%s%N) / 100000000 + ($1 > PATIENCE * 10 ? $1 : PATIENCE * 10)))
     shift
     while ! "$@" >/dev/null 2>&1; do
-        tenths=$((tenths - 1))
-        [ $tenths -le 0 ] && return 1
+        [ $(($(date +%s%N) / 100000000)) -ge $deadline ] && return 1
         sleep 0.1
     done
+}
+
+# For what must not happen: polls the command for $1 tenths of a second and
+# fails (with $2) if it ever succeeds. A busy machine can only make this
+# look for less, never fail it falsely; where a later wait shows that the
+# game took the input, the check is made again after it.
+never_within() {
+    local deadline=$(($(date +%s%N) / 100000000 + $1))
+    shift
+    local what=$1
+    shift
+    while [ $(($(date +%s%N) / 100000000)) -lt $deadline ]; do
+        "$@" >/dev/null 2>&1 && fail "$what"
+        sleep 0.1
+    done
+    return 0
 }
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -132,10 +150,10 @@ start_game() {
     GAME_PID=$!
 }
 
-# The game's window id, waiting up to 30 seconds for it to be shown (a loaded
+# The game's window id, waiting up to 60 seconds for it to be shown (a loaded
 # machine running many of these at once can take a while to map it).
 game_window() {
-    local id deadline=$((SECONDS + 30))
+    local id deadline=$((SECONDS + 60))
     while [ $SECONDS -lt $deadline ]; do
         id=$(xdotool search --onlyvisible --name "$CAPTION_PATTERN" 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
@@ -146,14 +164,14 @@ game_window() {
 
 window_count() { xdotool search --name "$CAPTION_PATTERN" 2>/dev/null | wc -l; }
 
-# Waits up to $1 seconds for the game to end; sets STATUS to its exit status
-# (or "timeout"). Not for $(...): only this shell can wait for its child.
+# Waits up to $1 seconds (never less than PATIENCE) for the game to end;
+# sets STATUS to its exit status (or "timeout"). Not for $(...): only this
+# shell can wait for its child.
 wait_game_exit() {
-    local tenths=$(($1 * 10))
+    local deadline=$((SECONDS + ($1 > PATIENCE ? $1 : PATIENCE)))
     STATUS=timeout
     while kill -0 "$GAME_PID" 2>/dev/null; do
-        tenths=$((tenths - 1))
-        [ $tenths -le 0 ] && return
+        [ $SECONDS -ge $deadline ] && return
         sleep 0.1
     done
     wait "$GAME_PID"
@@ -203,11 +221,75 @@ shoot_screen() {
     import -window root -depth 8 -crop "$3x$4+$1+$2" +repage "ppm:$5"
 }
 
-# The pictures tobble-shots ($1) makes headless, into $WORK/shots: what the
-# window must show, pixel for pixel.
+# The pictures tobble-shots ($1, or the tests' second argument) makes
+# headless, into $WORK/shots, once: what the window must show, pixel for pixel.
+SHOTS_TOOL=${2:-}
 make_headless_shots() {
+    [ -d "$WORK/shots" ] && return 0
+    local tool=${1:-$SHOTS_TOOL}
+    [ -n "$tool" ] || fail "no tobble-shots given to make the headless pictures with"
     mkdir "$WORK/shots"
-    "$(realpath "$1")" "$WORK/shots" >/dev/null || fail "tobble-shots failed"
+    "$(realpath "$tool")" "$WORK/shots" >/dev/null || fail "tobble-shots failed"
+}
+
+# Pixels of two pictures that differ by more than a little (the frame
+# counter, the blinking and swaying parts).
+differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+# The start-up logo in window $W: its first letter's face, in $WORK/logo.ppm.
+logo_shown() {
+    shoot_playfield "$W" "$WORK/logo.ppm"
+    [ "$(pixel "$WORK/logo.ppm" 284 235)" = "240 240 240" ]
+}
+
+# The title is up in window $W (at scale $1, 1 unless given): the logo's
+# second and the loading are over and the iris has opened on it, so it takes
+# keys. TITLE_OFF is how far it was at the last look.
+TITLE_OFF=
+title_shown() {
+    local s=${1:-1}
+    make_headless_shots
+    shoot_scaled_playfield "$W" "$WORK/title-now.ppm" "$s"
+    [ "$s" = 1 ] || convert "$WORK/title-now.ppm" -sample "640x480!" "ppm:$WORK/title-now.ppm"
+    TITLE_OFF=$(differing "$WORK/title-now.ppm" "$WORK/shots/title.bmp")
+    [ "$TITLE_OFF" -lt 6000 ]
+}
+wait_title() {
+    wait_for 300 title_shown "$@" || fail "no title after 30 s (the window was $TITLE_OFF pixels from it)"
+}
+
+# A round has begun in window $W after a space on the title: the iris is
+# wide open (the playfield's corner shows the background, where the iris
+# keeps it black) and the picture is no longer the title's, so the lanes
+# take keys. ROUND_SEEN tells what the last look saw.
+ROUND_SEEN=
+round_in_play() {
+    make_headless_shots
+    shoot_playfield "$W" "$WORK/round-now.ppm"
+    local corner off
+    corner=$(pixel "$WORK/round-now.ppm" 1 478)
+    off=$(differing "$WORK/round-now.ppm" "$WORK/shots/title.bmp")
+    ROUND_SEEN="corner $corner, $off pixels from the title"
+    [ "$corner" != "0 0 0" ] && [ "$off" -gt 20000 ]
+}
+wait_round() {
+    wait_for 300 round_in_play || fail "no round in play after a space ($1; last look: $ROUND_SEEN)"
+}
+
+# The pause screen's black where the title and the rounds have their picture
+# (for a build whose headless pictures are not at hand).
+paused_look() {
+    shoot_playfield "$W" "$WORK/after.ppm"
+    [ "$(pixel "$WORK/after.ppm" 600 400)" = "0 0 0" ]
+}
+
+# The pause screen at scale $1 (1 unless given), pixel for pixel the headless one.
+pause_shown() {
+    local s=${1:-1}
+    make_headless_shots
+    shoot_scaled_playfield "$W" "$WORK/pause-now.ppm" "$s"
+    [ "$s" = 1 ] || convert "$WORK/pause-now.ppm" -sample "640x480!" "ppm:$WORK/pause-now.ppm"
+    [ "$(pixels_apart "$WORK/pause-now.ppm" "$WORK/shots/pause.bmp")" = 0 ]
 }
 
 # How many pixels two pictures differ in, exactly (no fuzz).
@@ -244,6 +326,7 @@ click_client() {
     local x0 y0
     read -r x0 y0 <<<"$(client_origin "$1")"
     xdotool mousemove --sync $((x0 + $2)) $((y0 + $3))
+    # A player's click comes a moment after the move (pacing, not a wait).
     sleep 0.1
     xdotool click 1
 }
@@ -253,7 +336,7 @@ click_client() {
 hold_key() {
     xdotool windowfocus --sync "$1"
     xdotool keydown "$2"
-    sleep 0.15
+    sleep 0.15  # how long the key is held, not a wait for anything
     xdotool keyup "$2"
 }
 
@@ -276,6 +359,19 @@ about_is_open() {
         [ "$(pixel "$WORK/about.ppm" 270 297)" = "$HOT" ] &&
         [ "$(pixel "$WORK/about.ppm" 260 190)" = "240 240 240" ]
 }
+# A title of the menu bar is lit (its popup open) at scale $2 (1 unless
+# given): client point ($1, 3) at 1x; Menu's is at 4, Options' at 41.
+lit_at() {
+    local x0 y0 s=${2:-1}
+    read -r x0 y0 <<<"$(client_origin "$W")"
+    shoot_screen $((x0 + $1 * s)) $((y0 + 3 * s)) 1 1 "$WORK/lit.ppm"
+    [ "$(pixel "$WORK/lit.ppm" 0 0)" = "$HOT" ]
+}
+unlit_at() { ! lit_at "$@"; }
+menu_closed() { ! menu_is_open; }
+about_closed() { ! about_is_open; }
+# The settings file holds a line matching $1.
+settings_say() { grep -q "$1" "$SETTINGS" 2>/dev/null; }
 # Opens the menu with a click on its title ($1 says when, for the failure).
 open_menu() {
     click_client "$W" $TITLE
@@ -284,32 +380,39 @@ open_menu() {
 
 # Another program's window (xmessage, magenta, 150 x 100) at the screen's top
 # left, away from the game; COVER is its window id. It takes the focus.
+cover_id() { xdotool search --onlyvisible --name '^tobble-cover$' 2>/dev/null | head -n1; }
+cover_shown() { [ -n "$(cover_id)" ]; }
 start_cover() {
     xmessage -geometry 150x100+0+0 -bg magenta -fg magenta -title tobble-cover cover \
         >/dev/null 2>&1 &
     OTHER_PIDS+=($!)
-    local tenths=100
-    COVER=''
-    while [ -z "$COVER" ] && [ $tenths -gt 0 ]; do
-        COVER=$(xdotool search --onlyvisible --name '^tobble-cover$' 2>/dev/null | head -n1)
-        tenths=$((tenths - 1))
-        sleep 0.1
-    done
+    wait_for 100 cover_shown || true
+    COVER=$(cover_id)
     [ -n "$COVER" ] || fail "the covering window did not appear"
+    wait_for 100 screen_is 75 50 "255 0 255" || fail "the covering window shows no magenta"
 }
 
-# Moves the covering window over client point (x, y) of window $1, on top.
+# Screen pixel (x, y) is "r g b" $3.
+screen_is() {
+    shoot_screen "$1" "$2" 1 1 "$WORK/spot.ppm"
+    [ "$(pixel "$WORK/spot.ppm" 0 0)" = "$3" ]
+}
+
+# Moves the covering window over client point (x, y) of window $1, on top,
+# and waits until the screen shows it there.
 cover_over() {
     local x0 y0
     read -r x0 y0 <<<"$(client_origin "$1")"
     xdotool windowraise "$COVER" windowmove --sync "$COVER" $((x0 + $2)) $((y0 + $3))
-    sleep 0.3
+    wait_for 100 screen_is $((x0 + $2 + 75)) $((y0 + $3 + 50)) "255 0 255" ||
+        fail "the covering window did not show over the game at $2,$3"
 }
 
-# Moves the covering window back to the screen's top left.
+# Moves the covering window back to the screen's top left, and waits until
+# it shows there.
 uncover() {
     xdotool windowmove --sync "$COVER" 0 0
-    sleep 0.3
+    wait_for 100 screen_is 75 50 "255 0 255" || fail "the covering window did not move back"
 }
 
 # How many pixels of the left lane (x 0 to 212 of the playfield) of window $1

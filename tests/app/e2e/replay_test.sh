@@ -26,12 +26,13 @@ replay_kept() { ls "$REPLAYS"/*.replay >/dev/null 2>&1; }
 
 start_game
 W=$(game_window) || fail "no window"
-sleep 2
+wait_title
 shoot_title "$WORK/title.ppm"
 # The player: space starts the game and each next round; a dart at the
 # first lane now and then; the other characters fall. Until the game's
-# final results have opened and its replay is kept.
-deadline=$((SECONDS + 150))
+# final results have opened and its replay is kept. (The pauses are the
+# player's pace; what the test waits for is the kept replay.)
+deadline=$((SECONDS + 240))
 xdotool windowfocus --sync "$W"
 while ! replay_kept && [ $SECONDS -lt $deadline ]; do
     xdotool key space
@@ -56,14 +57,14 @@ wait_game_exit 10
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after the game"
 start_game
 W=$(game_window) || fail "no window the second time"
-sleep 2
+wait_title
 shoot_title "$WORK/title.ppm"  # the best box shows the new best now
 click_client "$W" 55 10
 press "$W" Up Return
 wait_for 20 best_games_open || fail "Best games did not open"
 press "$W" Return
 wait_for 50 shows_other || fail "the replay did not play"
-sleep 1
+wait_round "the kept game played"
 press "$W" x
 wait_for 50 shows_title || fail "a key did not give the title back"
 
@@ -72,8 +73,8 @@ click_client "$W" 55 10
 press "$W" Up Up Return
 demo_kept() { grep -q "demo-on-title = on" "$SETTINGS"; }
 wait_for 30 demo_kept || fail "the demo option was not kept: $(ls -la "$WORK" "$WORK/config" 2>&1; cat "$WORK/game.err")"
-sleep 25
-shows_title || fail "the demo came before 30 s"
+wait_for 50 shows_title || fail "the title did not come back after the demo was switched on"
+never_within 250 "the demo came before 30 s" shows_other
 wait_for 150 shows_other || fail "no demo after 30 s on the title"
 press "$W" x
 wait_for 50 shows_title || fail "a key did not give the title back after the demo"

@@ -11,28 +11,29 @@ start_desktop 3840x2160
 start_game
 W=$(game_window) || fail "no window"
 [ "$(client_size "$W")" = 1920x1500 ] || fail "the window is $(client_size "$W"), not 3x (1920x1500)"
-seen=
-for _ in 1 2 3 4 5 6 7 8 9 10; do
+logo3_shown() {
     shoot_scaled_playfield "$W" "$WORK/logo.ppm" 3
-    if [ "$(pixels_apart "$WORK/logo.ppm" "$WORK/logo3.ppm")" = 0 ]; then
-        seen=yes
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$seen" ] || fail "no logo at 3x within the first second"
-sleep 2.5
+    apart=$(pixels_apart "$WORK/logo.ppm" "$WORK/logo3.ppm")
+    [ "$apart" = 0 ]
+}
+wait_for 100 logo3_shown || fail "no logo at 3x ($apart pixels from it at the last look)"
+wait_title 3
 
 # Options at 3x: four sizes, the dot at 3x; its lower border at row 310 (x3), Demo on the title and Best games... below Controls....
 click_client "$W" 180 30
-sleep 0.5
 read -r x y <<<"$(client_origin "$W")"
-shoot_screen "$x" "$y" 600 1000 "$WORK/options.ppm"
+options_open() {
+    shoot_screen "$x" "$y" 600 1000 "$WORK/options.ppm"
+    [ "$(pixel "$WORK/options.ppm" 132 $((310 * 3 + 60)))" = "128 128 128" ]
+}
+wait_for 50 options_open || true
 expect_pixel "$WORK/options.ppm" 132 $((310 * 3 + 60)) "128 128 128" "the popup's lower border below four sizes"
 expect_pixel "$WORK/options.ppm" 136 $(((20 + 71) * 3 + 1)) "0 0 0" "the dot at 3x"
 xdotool key Escape
+options_closed() { ! options_open; }
+wait_for 50 options_closed || fail "Escape left the Options popup open"
 hold_key "$W" Escape
-sleep 0.3
+wait_for 50 pause_shown 3 || fail "Escape at 3x showed no pause screen"
 hold_key "$W" Escape
 wait_game_exit 5
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
@@ -41,24 +42,35 @@ wait_game_exit 5
 # Full screen from the command line.
 start_game --fullscreen
 W=$(game_window) || fail "no window with --fullscreen"
-seen=
-deadline=$((SECONDS + 15))  # a loaded machine takes a while to go full screen
-while [ $SECONDS -lt $deadline ]; do
+# The logo at 4x in the middle of the screen; or, where a loaded window
+# manager made the window full screen only after the logo's second, the
+# title there (looked for below in any case).
+logo4_shown() {
     shoot_screen 640 120 2560 1920 "$WORK/logo-full.ppm"
-    if [ "$(pixels_apart "$WORK/logo-full.ppm" "$WORK/logo4.ppm")" = 0 ]; then
-        seen=yes
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$seen" ] || fail "--fullscreen: no logo at 4x in the middle of the screen"
+    apart=$(pixels_apart "$WORK/logo-full.ppm" "$WORK/logo4.ppm")
+    [ "$apart" = 0 ]
+}
+logo_or_title4() { seen=logo; logo4_shown || { seen=title; full_title; }; }
+# The picture at 4x in the middle of the screen, brought to 1x for a look.
+full_at_1x() {
+    shoot_screen 640 120 2560 1920 "$WORK/full4.ppm"
+    convert "$WORK/full4.ppm" -sample "640x480!" "ppm:$WORK/full1.ppm"
+}
+full_title() {
+    full_at_1x
+    off=$(differing "$WORK/full1.ppm" "$WORK/shots/title.bmp")
+    [ "$off" -lt 6000 ]
+}
+full_pause() { full_at_1x; [ "$(pixels_apart "$WORK/full1.ppm" "$WORK/shots/pause.bmp")" = 0 ]; }
+wait_for 150 logo_or_title4 ||
+    fail "--fullscreen: neither the logo nor the title at 4x in the middle of the screen ($apart pixels from the logo)"
+echo "--fullscreen: the $seen at 4x first" >&2
 shoot_screen 0 0 3840 120 "$WORK/top.ppm"
 [ "$(identify -format %k "$WORK/top.ppm")" = 1 ] || fail "--fullscreen: the border above is not all black"
 [ ! -e "$SETTINGS" ] || fail "the command line's full screen was written to the settings"
+wait_for 300 full_title || fail "--fullscreen: no title at 4x ($off pixels from it)"
 hold_key "$W" Escape
-sleep 3
-hold_key "$W" Escape
-sleep 0.3
+wait_for 50 full_pause || fail "--fullscreen: Escape showed no pause screen at 4x"
 hold_key "$W" Escape
 wait_game_exit 5
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"

@@ -11,7 +11,7 @@ start_desktop 1920x1080
 # Closes the game through Menu > Close at scale $1 and expects exit 0.
 close_game() {
     click_client "$W" $((20 * $1)) $((10 * $1))
-    sleep 0.4
+    wait_for 50 lit_at 4 "$1" || fail "the menu did not open ($2)"
     click_client "$W" $((30 * $1)) $((101 * $1))
     wait_game_exit 5
     [ "$STATUS" = 0 ] || fail "Close: exit status $STATUS ($2)"
@@ -19,27 +19,29 @@ close_game() {
 # The Options popup at 1x on this desktop (two sizes): 2x at 72, Music at 121.
 choose_option() {
     click_client "$W" $((60 * $1)) $((10 * $1))
-    sleep 0.4
+    wait_for 50 lit_at 41 "$1" || fail "the Options popup did not open"
     click_client "$W" $((60 * $1)) $(($2 * $1))
-    sleep 0.6
+    wait_for 50 unlit_at 41 "$1" || fail "the Options popup stayed open after a choice"
 }
 # The tick before Music (1 on, 0 off) in the open Options popup at scale $1.
 music_ticked() {
     click_client "$W" $((60 * $1)) $((10 * $1))
-    sleep 0.4
+    wait_for 50 lit_at 41 "$1" || fail "the Options popup did not open to show the music's tick"
     read -r x y <<<"$(client_origin "$W")"
     shoot_screen "$x" "$y" $((200 * $1)) $((200 * $1)) "$WORK/ticks.ppm"
     xdotool key Escape
+    wait_for 50 unlit_at 41 "$1" || fail "Escape left the Options popup open"
     [ "$(pixel "$WORK/ticks.ppm" $((42 * $1)) $((120 * $1)))" = "0 0 0" ]
 }
 
 start_game
 W=$(game_window) || fail "no window"
-sleep 2.5
+wait_title
 [ ! -e "$SETTINGS" ] || fail "the settings were written before anything changed"
 choose_option 1 72
 wait_for 30 size_is "$W" 1280x1000 || fail "2x: $(client_size "$W")"
 choose_option 2 121
+wait_for 50 settings_say '^music = off$' || true
 grep -q '^window-scale = 2$' "$SETTINGS" || fail "2x is not in the settings: $(cat "$SETTINGS")"
 grep -q '^music = off$' "$SETTINGS" || fail "Music off is not in the settings: $(cat "$SETTINGS")"
 grep -q '^sound-effects = on$' "$SETTINGS" || fail "sound effects not on in the settings"
@@ -49,7 +51,7 @@ close_game 2 "first run"
 start_game
 W=$(game_window) || fail "no window at the second start"
 [ "$(client_size "$W")" = 1280x1000 ] || fail "the second start is $(client_size "$W"), not 2x"
-sleep 2.5
+wait_title 2
 music_ticked 2 && fail "Music is ticked though it was switched off"
 close_game 2 "second run"
 
@@ -63,12 +65,12 @@ cp "$SETTINGS" "$WORK/damaged"
 start_game
 W=$(game_window) || fail "no window with a damaged settings file"
 [ "$(client_size "$W")" = 640x500 ] || fail "a damaged file gave $(client_size "$W"), not today's window"
-sleep 2.5
+wait_title
 kill -0 "$GAME_PID" || fail "the game ended with a damaged settings file"
 cmp -s "$SETTINGS" "$WORK/damaged" || fail "the damaged file was rewritten though nothing changed"
 music_ticked 1 || fail "a damaged file switched the music off"
 choose_option 1 121  # Music off
-grep -q '^music = off$' "$SETTINGS" || fail "Music off is not in the rewritten file"
+wait_for 50 settings_say '^music = off$' || fail "Music off is not in the rewritten file"
 grep -q '^my-own-line = 1$' "$SETTINGS" || fail "the player's own line was lost"
 [ "$(grep -c '^window-scale = ' "$SETTINGS")" = 1 ] || fail "the bad scale line was not rewritten"
 close_game 1 "damaged file"
@@ -77,7 +79,7 @@ close_game 1 "damaged file"
 printf 'window-scale = 2\nfull-screen = on\n' >"$SETTINGS"
 start_game --window --scale 1
 W=$(game_window) || fail "no window with --window --scale 1"
-sleep 1.5
+wait_title
 [ "$(client_size "$W")" = 640x500 ] || fail "--window --scale 1 gave $(client_size "$W")"
 close_game 1 "--window --scale 1"
 [ "$(cat "$SETTINGS")" = "$(printf 'window-scale = 2\nfull-screen = on')" ] ||

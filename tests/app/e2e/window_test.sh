@@ -4,8 +4,6 @@
 # are compared with the pictures tobble-shots ($2) makes headless.
 . "$(dirname "$0")/lib.sh"
 make_headless_shots "${2:?usage: $0 tobble tobble-shots}"
-# Pixels of two playfield pictures that differ by more than a little.
-differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 start_desktop
 start_game
 W=$(game_window) || fail "no window captioned '$CAPTION'"
@@ -17,16 +15,7 @@ geometry=$(xwininfo -id "$W" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {pr
 [ "$geometry" = "640x500" ] || fail "client area is $geometry, expected 640 x 480 below a 20-pixel menu bar"
 
 # The logo: its first letter's face, the blue fringe left of it, black around.
-seen=
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    shoot_playfield "$W" "$WORK/logo.ppm"
-    if [ "$(pixel "$WORK/logo.ppm" 284 235)" = "240 240 240" ]; then
-        seen=yes
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$seen" ] || fail "no logo within the first second"
+wait_for 100 logo_shown || fail "no logo (pixel 284,235 is '$(pixel "$WORK/logo.ppm" 284 235)')"
 expect_pixel "$WORK/logo.ppm" 282 235 "0 0 240" "the fringe left of the T"
 expect_pixel "$WORK/logo.ppm" 288 238 "240 240 240" "the stem of the T"
 expect_pixel "$WORK/logo.ppm" 10 10 "0 0 0" "black around the logo"
@@ -43,9 +32,6 @@ expect_pixel "$WORK/bar.ppm" 9 6 "0 0 0" "the M of 'Menu'"
 
 # After the logo's second and the loading, the title is up. Only the frame
 # counter and the blinking and swaying parts may differ from the headless one.
-sleep 2.5
-shoot_playfield "$W" "$WORK/title.ppm"
-off=$(differing "$WORK/title.ppm" "$WORK/shots/title.bmp")
-[ "$off" -lt 6000 ] || fail "the title differs from the headless title in $off pixels"
+wait_title
 kill -0 "$GAME_PID" || fail "the game ended by itself"
 exit 0
