@@ -1,7 +1,7 @@
 #pragma once
 // Watching recorded games in the window: a replay chosen from "Best games...",
 // the one the command line names, and the demo on the title. A replay plays
-// at the game's own pace with its sounds and music and a small REPLAY mark;
+// at the game's own pace with its sounds and music and a REPLAY mark and "press any key";
 // any key, button or click gives back the game as it was, to the frame.
 #include <string>
 

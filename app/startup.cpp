@@ -84,10 +84,12 @@ void OpenDevices(WindowHandle window) {
     LoadSongResource("TOBBLE");
 }
 
-// The picture goes with the window, first, so the player sees the game close
-// at once; the display's renderer must go before the window that holds it.
+// The window leaves the screen first, so the player sees the game close at
+// once whatever the rest takes (a sound device may drain its buffer as it
+// closes); the display's renderer must go before the window that holds it.
 // Then the music before the sound device that owns its buffers.
 void CloseAll(WindowHandle window) {
+    HideMainWindow(window);
     ReleaseDisplay(window);
     DestroyMainWindow(window);
     StopMusic();

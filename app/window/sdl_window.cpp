@@ -120,6 +120,10 @@ void DestroyMainWindow(WindowHandle window) {
     if (layer.window == window) layer.window = nullptr;
 }
 
+void HideMainWindow(WindowHandle window) {
+    if (window) SDL_HideWindow(AsSdl(window));
+}
+
 WindowHandle MainWindow() {
     return layer.window;
 }

@@ -16,6 +16,8 @@ WindowHandle MakeSdlWindow();
 void SetWindowCaption(WindowHandle window, const char* caption);
 void CentreWindow(WindowHandle window);
 void DestroyMainWindow(WindowHandle window);
+// Takes the window off the screen at once, ahead of the rest of the shutdown.
+void HideMainWindow(WindowHandle window);
 WindowHandle MainWindow();
 
 // Shows the window, restoring it when minimised, and raises it.

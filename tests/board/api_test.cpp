@@ -48,14 +48,14 @@ TEST_P(ApiTest, EachPlayerHasOneEntryABoardTheirBestAndDeletingThemTakesItAll) {
     std::string bestHash;
     for (const KeptReplay& k : kept) {
         if (k.name.rfind("windows", 0) == 0) continue;
-        const Answer a = Upload(*c, one.key, k.bytes);
+        const Answer a = SendReplay(*c, one.key, k.bytes);
         ASSERT_EQ(a.status, 202) << a.text;
         ofOne.push_back(a.body["id"]);
         if (k.score > best) best = k.score, bestHash = k.hash;
     }
     // Two plays game5 only, finished later: a file of its own, the same game.
     const KeptReplay& game5 = kept.at(4);
-    const Answer second = Upload(*c, two.key, WithFinishedAt(game5.bytes, 2000000000));
+    const Answer second = SendReplay(*c, two.key, WithFinishedAt(game5.bytes, 2000000000));
     ASSERT_EQ(second.status, 202) << second.text;
     for (const std::string& id : ofOne) WaitUntilDone(*c, id);
     EXPECT_EQ(WaitUntilDone(*c, second.body["id"])["state"], "verified");
@@ -94,12 +94,14 @@ TEST_P(ApiTest, TheOperatorHidesAnEntryAndForgetsAPlayer) {
     auto c = board.Client();
     const KeptReplay game = KeptReplays().at(0);
     const TestPlayer p = MakePlayer(*c, "Shown");
-    const std::string id = Upload(*c, p.key, game.bytes).body["id"];
+    const std::string id = SendReplay(*c, p.key, game.bytes).body["id"];
     WaitUntilDone(*c, id);
     ASSERT_EQ(Call(*c, "GET", "/v1/boards/all-time").body["entries"].size(), 1u);
     std::string out;
     EXPECT_TRUE(RunQuietly({TOBBLE_BOARD, "hide", id, "--db", db}, &out)) << out;
-    EXPECT_TRUE(Call(*c, "GET", "/v1/boards/all-time").body["entries"].empty());
+    const json hidden =
+        WaitForBoard(*c, "/v1/boards/all-time", [](const json& e) { return e.empty(); });
+    EXPECT_TRUE(hidden["entries"].empty()) << hidden.dump();
     EXPECT_FALSE(RunQuietly({TOBBLE_BOARD, "hide", std::string(64, '0'), "--db", db}, &out));
     EXPECT_TRUE(RunQuietly({TOBBLE_BOARD, "forget", p.id, "--db", db}, &out)) << out;
     EXPECT_EQ(Call(*c, "GET", "/v1/replays/" + id).status, 404);
@@ -122,7 +124,7 @@ TEST_P(ApiTest, TwoHundredUploadsAtOnceAreAllKept) {
             auto c = board.Client();
             for (int i = t; i < Uploads; i += 50) {
                 const Bytes b = WithFinishedAt(kept[i % kept.size()].bytes, 1700000000 + i);
-                answers[i] = Upload(*c, players[i % players.size()].key, b);
+                answers[i] = SendReplay(*c, players[i % players.size()].key, b);
             }
         });
     }

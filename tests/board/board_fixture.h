@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "tests/board/board_client.h"
-#include "tests/board/board_process.h"
+#include "testing/board/board_client.h"
+#include "testing/board/board_process.h"
 
 class BoardTest : public testing::TestWithParam<std::string> {
   protected:

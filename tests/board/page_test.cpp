@@ -12,7 +12,7 @@ TEST(PageTest, HeadlessChromiumShowsTheBoardsEntries) {
     const std::vector<KeptReplay> kept = KeptReplays();
     const std::string names[] = {"Ada", "Grace", "Linus"};
     for (int i = 0; i < 3; ++i) {
-        const Answer a = Upload(*c, MakePlayer(*c, names[i]).key, kept[i].bytes);
+        const Answer a = SendReplay(*c, MakePlayer(*c, names[i]).key, kept[i].bytes);
         ASSERT_EQ(a.status, 202) << a.text;
         WaitUntilDone(*c, a.body["id"]);
     }

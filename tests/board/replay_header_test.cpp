@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/board/replay_files.h"
+#include "testing/board/replay_files.h"
 
 namespace {
 std::string Read(const Bytes& b, ReplayHeader* h) {

@@ -19,7 +19,7 @@ TEST_P(VerificationTest, EveryKeptReplayComesBackWithTheLineTobbleVerifyPrints) 
     std::vector<std::string> ids;
     for (const KeptReplay& k : kept) {
         const TestPlayer p = MakePlayer(*c, "P " + k.name.substr(0, 10));
-        const Answer a = Upload(*c, p.key, k.bytes);
+        const Answer a = SendReplay(*c, p.key, k.bytes);
         ASSERT_EQ(a.status, 202) << k.name << ": " << a.text;
         EXPECT_EQ(a.body["state"], "queued");
         ids.push_back(a.body["id"]);
@@ -34,7 +34,7 @@ TEST_P(VerificationTest, EveryKeptReplayComesBackWithTheLineTobbleVerifyPrints) 
         EXPECT_EQ(line, kept[i].expected) << kept[i].name;
         hashes.insert(kept[i].hash);
         // The same bytes again: 200 and the state they have.
-        const Answer again = Upload(*c, MakePlayer(*c, "Again").key, kept[i].bytes);
+        const Answer again = SendReplay(*c, MakePlayer(*c, "Again").key, kept[i].bytes);
         EXPECT_EQ(again.status, 200) << again.text;
         EXPECT_EQ(again.body["state"], "verified");
         const Answer file = Call(*c, "GET", "/v1/replays/" + ids[i] + "/file");
@@ -97,20 +97,20 @@ TEST_P(VerificationTest, AFileThatIsNotAWholeReplayOfThisVersionIsRefusedBeforeI
     const TestPlayer p = MakePlayer(*c, "Mallory");
     const Bytes game = KeptReplays().at(0).bytes;
     for (const Refusal& r : Refusals) {
-        const Answer a = Upload(*c, p.key, r.make(game));
+        const Answer a = SendReplay(*c, p.key, r.make(game));
         EXPECT_EQ(a.status, r.status) << r.what << ": " << a.text;
         EXPECT_EQ(a.body.value("error", ""), r.reason) << r.what;
     }
     // No key, or a key the board never gave: 401.
-    EXPECT_EQ(Upload(*c, "", game).status, 401);
-    EXPECT_EQ(Upload(*c, std::string(48, 'a'), game).status, 401);
+    EXPECT_EQ(SendReplay(*c, "", game).status, 401);
+    EXPECT_EQ(SendReplay(*c, std::string(48, 'a'), game).status, 401);
     // More than 64 KiB is refused as a payload too large, unread.
     Bytes huge = game;
     huge.resize(BoardReplayLimit + 1);
-    EXPECT_EQ(Upload(*c, p.key, huge).status, 413);
+    EXPECT_EQ(SendReplay(*c, p.key, huge).status, 413);
     EXPECT_EQ(Call(*c, "GET", "/healthz").body["waiting"], 0) << "something was queued";
     // Just under the frame cap is a replay as far as the reading goes.
-    EXPECT_EQ(Upload(*c, p.key, LongReplay(BoardFrameLimit)).status, 202);
+    EXPECT_EQ(SendReplay(*c, p.key, LongReplay(BoardFrameLimit)).status, 202);
 }
 
 TEST_P(VerificationTest, AClaimRaisedAndSealedAgainIsRefusedAtItsFrameAndCountsAgainstTheKey) {
@@ -119,7 +119,7 @@ TEST_P(VerificationTest, AClaimRaisedAndSealedAgainIsRefusedAtItsFrameAndCountsA
     const KeptReplay game = KeptReplays().at(0);
     const TestPlayer forger = MakePlayer(*c, "Forger");
     for (int i = 0; i < 3; ++i) {
-        const Answer a = Upload(*c, forger.key, WithClaimedScore(game.bytes, 9000 + i));
+        const Answer a = SendReplay(*c, forger.key, WithClaimedScore(game.bytes, 9000 + i));
         ASSERT_EQ(a.status, 202) << a.text;
         const json r = WaitUntilDone(*c, a.body["id"]);
         EXPECT_EQ(r["state"], "refused");
@@ -128,9 +128,9 @@ TEST_P(VerificationTest, AClaimRaisedAndSealedAgainIsRefusedAtItsFrameAndCountsA
     }
     EXPECT_TRUE(Call(*c, "GET", "/v1/boards/all-time").body["entries"].empty());
     // The key has sent three forged claims: even its honest game is not taken.
-    const Answer honest = Upload(*c, forger.key, game.bytes);
+    const Answer honest = SendReplay(*c, forger.key, game.bytes);
     EXPECT_EQ(honest.status, 403) << honest.text;
-    EXPECT_EQ(Upload(*c, MakePlayer(*c, "Honest").key, game.bytes).status, 202);
+    EXPECT_EQ(SendReplay(*c, MakePlayer(*c, "Honest").key, game.bytes).status, 202);
 }
 
 TEST_P(VerificationTest, AVerifierPastItsTimeIsStoppedAndTheReplayRefusedWithTheLimit) {
@@ -146,7 +146,7 @@ TEST_P(VerificationTest, AVerifierPastItsTimeIsStoppedAndTheReplayRefusedWithThe
                                            std::filesystem::perms::others_exec);
     BoardProcess board(NewDatabase(), {"--verifier", slow, "--wall", "2", "--verifiers", "1"});
     auto c = board.Client();
-    const Answer a = Upload(*c, MakePlayer(*c, "Patient").key, KeptReplays().at(0).bytes);
+    const Answer a = SendReplay(*c, MakePlayer(*c, "Patient").key, KeptReplays().at(0).bytes);
     ASSERT_EQ(a.status, 202) << a.text;
     const json r = WaitUntilDone(*c, a.body["id"], std::chrono::seconds(60));
     EXPECT_EQ(r["state"], "refused");

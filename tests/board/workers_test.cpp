@@ -31,7 +31,7 @@ TEST(WorkersTest, TwoWorkersVerifyEveryReplayOnce) {
     for (int i = 0; i < 16; ++i) {
         const KeptReplay& k = kept[i % kept.size()];
         const TestPlayer p = MakePlayer(*c, "Worker" + std::to_string(i));
-        const Answer r = Upload(*c, p.key, WithFinishedAt(k.bytes, 1700000000 + i));
+        const Answer r = SendReplay(*c, p.key, WithFinishedAt(k.bytes, 1700000000 + i));
         ASSERT_EQ(r.status, 202) << r.text;
         sent.emplace_back(r.body["id"], &k);
     }
@@ -65,7 +65,7 @@ TEST(WorkersTest, AKilledWorkersReplayGoesToAnotherWhenItsLeaseRunsOut) {
     auto doomed = std::make_unique<WorkerProcess>(
         db, stuck, std::vector<std::string>{"--verifiers", "1", "--lease", "3"});
     const KeptReplay game = KeptReplays().at(0);
-    const Answer sent = Upload(*c, MakePlayer(*c, "Survivor").key, game.bytes);
+    const Answer sent = SendReplay(*c, MakePlayer(*c, "Survivor").key, game.bytes);
     ASSERT_EQ(sent.status, 202) << sent.text;
     const std::string id = sent.body["id"];
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -1,4 +1,4 @@
-#include "tests/board/replay_files.h"
+#include "testing/board/replay_files.h"
 
 #include <filesystem>
 #include <fstream>
