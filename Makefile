@@ -62,6 +62,8 @@ test: build
 # Sanitizer reports go to files under <build>/sanitizer-logs, so a report from
 # any process fails the gate (scripts/sanitizer-reports); leaks inside system
 # libraries are suppressed by scripts/lsan.supp, never leaks in our code.
+# The folder is open to every user (sticky, as /tmp): the score board's tests
+# run the board and its verifiers as an unprivileged user when root.
 ASAN_LOGS = $(CURDIR)/build-asan/sanitizer-logs
 TSAN_LOGS = $(CURDIR)/build-tsan/sanitizer-logs
 
@@ -74,7 +76,7 @@ sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug $(CLANG) $(SANITIZE_FLAGS) -DTOBBLE_WERROR=ON \
 	  -DTOBBLE_SANITIZE=address,undefined -DTOBBLE_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
-	rm -rf $(ASAN_LOGS) && mkdir -p $(ASAN_LOGS)
+	rm -rf $(ASAN_LOGS) && mkdir -p $(ASAN_LOGS) && chmod 1777 $(ASAN_LOGS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=$(ASAN_LOGS)/asan \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(ASAN_LOGS)/ubsan \

@@ -173,8 +173,11 @@ void AddApi(httplib::Server& s, ApiContext& c) {
     });
     s.Delete("/v1/players/me", [&c](const auto& req, auto& res) {
         std::string key;
-        if (auto p = Authorised(c, req, res, &key))
-            Send(res, 200, {{"removed", c.store.RemovePlayer(p->id)}});
+        if (auto p = Authorised(c, req, res, &key)) {
+            const bool removed = c.store.RemovePlayer(p->id);
+            c.boards.Expire();  // the player sees their rows go at once
+            Send(res, 200, {{"removed", removed}});
+        }
     });
     s.Post("/v1/replays", [&c](const auto& req, auto& res) { PostReplay(c, req, res); });
     s.Get(R"(/v1/replays/([0-9a-f]{64}))", [&c](const auto& req, auto& res) {

@@ -38,3 +38,8 @@ std::string BoardCache::Get(const std::string& key, const std::function<std::str
     answered.notify_all();
     return text;
 }
+
+void BoardCache::Expire() {
+    std::lock_guard<std::mutex> hold(lock);
+    for (auto& [key, k] : kept) k.made = Clock::time_point{};
+}

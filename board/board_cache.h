@@ -17,6 +17,8 @@ class BoardCache {
     explicit BoardCache(Clock::duration k) : keep(k) {}
     // The answer kept under key, or make()'s when there is none or it is old.
     std::string Get(const std::string& key, const std::function<std::string()>& make);
+    // Every answer made again on its next asking (a player left the board).
+    void Expire();
 
   private:
     struct Kept {

@@ -45,3 +45,15 @@ nlohmann::json WaitUntilDone(httplib::Client& c, const std::string& id,
     throw std::runtime_error("replay " + id + " still not done after " +
                              std::to_string(deadline.count()) + " s: " + a.text);
 }
+
+nlohmann::json WaitForBoard(httplib::Client& c, const std::string& path,
+                            const std::function<bool(const nlohmann::json& entries)>& test) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    Answer a;
+    do {
+        a = Call(c, "GET", path);
+        if (a.status == 200 && test(a.body["entries"])) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return a.body;
+}

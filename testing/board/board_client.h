@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -23,6 +24,11 @@ struct TestPlayer {
     std::string id, key, name;
 };
 TestPlayer MakePlayer(httplib::Client& c, const std::string& name);
+
+// Asks for the board at path until test holds for its entries (a board is
+// answered from memory for up to a second); the last answer.
+nlohmann::json WaitForBoard(httplib::Client& c, const std::string& path,
+                            const std::function<bool(const nlohmann::json& entries)>& test);
 
 // Asks for the replay until it is verified or refused, or the deadline passes.
 nlohmann::json WaitUntilDone(httplib::Client& c, const std::string& id,

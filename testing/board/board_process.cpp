@@ -70,9 +70,13 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path, ignored);
 }
 
-pid_t StartAs(const std::vector<std::string>& argv, const std::string& output) {
+std::string UnprivilegedUser() {
+    return Unprivileged;
+}
+
+pid_t StartAs(const std::vector<std::string>& argv, const std::string& output, bool asItself) {
     std::vector<std::string> all;
-    if (Root())
+    if (Root() && !asItself)
         all = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
     all.insert(all.end(), argv.begin(), argv.end());
     std::vector<char*> args;
@@ -104,10 +108,10 @@ int WaitFor(pid_t pid, std::chrono::seconds deadline) {
     return -1;
 }
 
-bool RunQuietly(const std::vector<std::string>& argv, std::string* output) {
+bool RunQuietly(const std::vector<std::string>& argv, std::string* output, bool asItself) {
     TempFolder out;
     const std::string file = out.path + "/output";
-    const pid_t pid = StartAs(argv, file);
+    const pid_t pid = StartAs(argv, file, asItself);
     const int status = WaitFor(pid, std::chrono::seconds(120));
     *output = ReadFile(file);
     return status == 0;
@@ -170,7 +174,7 @@ std::vector<std::string> VerifierOptions(const std::string& verifier) {
     return o;
 }
 
-BoardProcess::BoardProcess(const std::string& db, std::vector<std::string> extra) {
+BoardProcess::BoardProcess(const std::string& db, std::vector<std::string> extra, bool asItself) {
     std::vector<std::string> argv = {TOBBLE_BOARD, "serve", "--db", db, "--listen", "127.0.0.1:0"};
     bool limits = false;
     for (const std::string& e : extra) limits = limits || e == "--limits";
@@ -183,8 +187,8 @@ BoardProcess::BoardProcess(const std::string& db, std::vector<std::string> extra
     }
     argv.insert(argv.end(), extra.begin(), extra.end());
     const std::string output = folder.path + "/output";
-    pid = StartAs(argv, output);
-    static const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+))");
+    pid = StartAs(argv, output, asItself);
+    static const std::regex listening(R"(listening on https?://127\.0\.0\.1:(\d+))");
     std::smatch m;
     std::string text;
     const std::string why =

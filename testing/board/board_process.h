@@ -23,11 +23,12 @@ struct TempFolder {
     ~TempFolder();
 };
 
-// Runs argv as the unprivileged user when root; output to the file given.
-pid_t StartAs(const std::vector<std::string>& argv, const std::string& output);
+// Runs argv, as the unprivileged user when root unless asItself; output to the file given.
+pid_t StartAs(const std::vector<std::string>& argv, const std::string& output,
+              bool asItself = false);
 // Waits for the process; its exit status, or -1 when the deadline passed.
 int WaitFor(pid_t pid, std::chrono::seconds deadline);
-bool RunQuietly(const std::vector<std::string>& argv, std::string* output);
+bool RunQuietly(const std::vector<std::string>& argv, std::string* output, bool asItself = false);
 
 class Postgres {
   public:
@@ -46,9 +47,11 @@ Postgres& SharedPostgres();  // started once for the run, stopped at its end
 class BoardProcess {
   public:
     // extra: more command-line options; --limits off unless extra says otherwise.
-    BoardProcess(const std::string& db, std::vector<std::string> extra = {});
+    // asItself: started as the test is, root included, to see the board's own --user.
+    BoardProcess(const std::string& db, std::vector<std::string> extra = {}, bool asItself = false);
     ~BoardProcess();
     int port() const { return port_; }
+    pid_t id() const { return pid; }
     std::unique_ptr<httplib::Client> Client() const;
     std::string Output() const;  // what it printed, for failure messages
     void Kill();
@@ -58,6 +61,9 @@ class BoardProcess {
     pid_t pid = -1;
     int port_ = 0;
 };
+
+// The board's folder, which the unprivileged user owns when the tests run as root.
+std::string UnprivilegedUser();
 
 // A worker process on a shared PostgreSQL queue.
 class WorkerProcess {

@@ -99,7 +99,9 @@ TEST_P(ApiTest, TheOperatorHidesAnEntryAndForgetsAPlayer) {
     ASSERT_EQ(Call(*c, "GET", "/v1/boards/all-time").body["entries"].size(), 1u);
     std::string out;
     EXPECT_TRUE(RunQuietly({TOBBLE_BOARD, "hide", id, "--db", db}, &out)) << out;
-    EXPECT_TRUE(Call(*c, "GET", "/v1/boards/all-time").body["entries"].empty());
+    const json hidden =
+        WaitForBoard(*c, "/v1/boards/all-time", [](const json& e) { return e.empty(); });
+    EXPECT_TRUE(hidden["entries"].empty()) << hidden.dump();
     EXPECT_FALSE(RunQuietly({TOBBLE_BOARD, "hide", std::string(64, '0'), "--db", db}, &out));
     EXPECT_TRUE(RunQuietly({TOBBLE_BOARD, "forget", p.id, "--db", db}, &out)) << out;
     EXPECT_EQ(Call(*c, "GET", "/v1/replays/" + id).status, 404);
