@@ -28,7 +28,7 @@ class ReplayLibraryTest : public ::testing::Test {
         auto r = std::make_unique<Replay>();
         std::strcpy(r->version, ReplayGameVersion());
         r->finishedAt = finishedAt;
-        r->start = ReplayStart{1u, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0};
+        r->start = ReplayStart{{1u, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0};
         r->frames = frames;
         r->buttonRuns = 1;
         r->buttons[0] = {0, frames};
