@@ -157,6 +157,7 @@ int RunBestGamesBox(WindowHandle) {
     PresentOverlay(&nothing, 0, 0, 1, 1);
     ClearFingerRows();
     if (focused) DispatchWindowMessage({MsgActivate, ActivateActive, 0});
-    if (play >= 0) RequestReplay(list.games[play].path);
+    // The folder may have been swapped while the box was open.
+    if (play >= 0 && KeptGamesFolderIsPrivate()) RequestReplay(list.games[play].path);
     return 1;
 }

@@ -17,6 +17,6 @@ inline constexpr int BestGamesTop = (480 - BestGamesHeight) / 2;
 // Runs the box; a chosen game is asked to play at the next frame
 // (app/replay_watch.h). Returns 0 when the quit message arrived while it was open.
 int RunBestGamesBox(WindowHandle window);
-// The line a kept game shows, e.g. "1. 1382  2026-12-18 21:09  400 380 602".
+// The line a kept game shows, e.g. "1. 1382  2026-12-18 21:09  400 382 600".
 void FormatBestGameLine(int rank, int32_t score, int64_t finishedAt, const int32_t rounds[3],
                         char* out, int size);

@@ -17,15 +17,3 @@ const char* ControlsOptionHint(uint32_t command);
 void ApplyStartControls();
 // The window lost the focus: with the option on, a round pauses.
 void PauseOnFocusLoss();
-
-// The modal volume box, with row 0 (music) or 1 (effects) chosen; the
-// Controls screen. Each returns 0 when the quit message came while it was open.
-int RunVolumeBox(WindowHandle window, int row);
-int RunControlsScreen(WindowHandle window);
-
-// The levels and the pause option as they are now.
-int MusicVolumeLevel();
-int EffectsVolumeLevel();
-void SetVolumeLevels(int music, int effects);
-// The settings to save: each line whose value differs from the file's is written.
-void SaveControlSettings();

@@ -5,6 +5,7 @@
 #include "app/controls_options.h"
 #include "app/frame_loop.h"
 #include "app/options.h"
+#include "app/volume_box.h"
 #include "app/window/message_queue.h"
 #include "app/window/window_messages.h"
 #include "platform/launch.h"

@@ -6,8 +6,10 @@
 #include "app/replay_library.h"
 #include "game/asset_slots.h"
 #include "game/game_state.h"
+#include "game/numbers.h"
 #include "game/picture_layout.h"
 #include "game/scene.h"
+#include "game/scores.h"
 #include "graphics/drawing.h"
 #include "graphics/frame_mark.h"
 #include "graphics/surface_table.h"
@@ -50,6 +52,29 @@ void ShowReplayMark() {
 constexpr FramePlan WatchPlan{&ReplayReadings, DrawFrameCounter, FrameKeeping::Leave};
 FrameReport report;
 
+// Above the mark, once a replay has ended otherwise than its file claims.
+void DrawNotAsRecorded() {
+    static constexpr const char Claim[] = "NOT AS RECORDED";
+    int32_t x = MarkX;
+    for (const char* c = Claim; *c; ++c, x += CharacterPitch)
+        PutSurfaceClipped(ScreenRect, x, MarkY - 10, CharacterPicture(*c), SurfaceCharacters);
+    DrawFrameCounter();
+}
+constexpr FramePlan NotAsRecordedPlan{&ReplayReadings, DrawNotAsRecorded, FrameKeeping::Leave};
+
+// After the last frame: whether the game ended with the scores the file
+// claims and had every reading it asked for. A sealed file can claim
+// anything; the box lists it by its claim, so a claim the play does not
+// bear out is said over the frames and on standard error.
+bool EndedAsRecorded(const std::string& path) {
+    bool same = scores.totalScore == watched.finalScore && !CurrentReplayProgress().readingsRanOut;
+    for (int i = 0; i < 3; ++i) same = same && scores.roundScores[i] == watched.roundScores[i];
+    if (!same)
+        std::fprintf(stderr, "tobble: %s: plays to %d, not the %d it records\n", path.c_str(),
+                     static_cast<int>(scores.totalScore), static_cast<int>(watched.finalScore));
+    return same;
+}
+
 bool Load(const std::string& path) {
     std::string version;
     bool unreadable = false;
@@ -66,10 +91,11 @@ bool Load(const std::string& path) {
 
 // Plays the loaded replay to its end and a little beyond, or until any
 // input; 0 when the quit message came.
-int Play() {
+int Play(const std::string& path) {
     const uint32_t presses = InputPressCount();
     int result = 1;
     uint32_t tail = 0;
+    const FramePlan* plan = &WatchPlan;
     StopMusic();
     SetMusicPosition(0);
     StartReplayGame(&watched);
@@ -79,10 +105,10 @@ int Play() {
     while (InputPressCount() == presses && tail < TailFrames && !IsResetRequested()) {
         if (!NextReplayButtons(&buttons)) {
             buttons.newlyPressed = buttons.held = 0;
-            ++tail;
+            if (tail++ == 0 && !EndedAsRecorded(path)) plan = &NotAsRecordedPlan;
         }
         ObserveFrame(FrameMoment::ComposeStart);
-        RunFrame(buttons, WatchPlan, &report);
+        RunFrame(buttons, *plan, &report);
         ObserveFrame(FrameMoment::ComposeEnd);
         if (!WaitForNextFrame()) {
             result = 0;
@@ -99,7 +125,7 @@ int PlayFile(const std::string& path, ButtonState* buttons) {
     TakeGameSnapshot(&saved);
     const int32_t measure = GetMusicPosition();
     const bool inGame = sceneFlow.scene != SceneTitle;
-    const int result = Play();
+    const int result = Play(path);
     PutGameSnapshot(saved);
     LoadRoundBackground();
     // The music as the player left it: silent on the title, on in a game.

@@ -1,10 +1,7 @@
-// The game's own volume: a box with the music and effects levels, 0 to 10,
-// heard as they change. The mouse clicks a level on a row's bar; Up and Down
-// (or the d-pad) choose a row, Left and Right change it; Enter, Space,
-// Escape, OK or the pad's bottom or right button close the box.
-#include "app/controls_options.h"
+#include "app/volume_box.h"
 
 #include "app/chrome_canvas.h"
+#include "app/controls_state.h"
 #include "app/finger_rows.h"
 #include "app/modal_box.h"
 #include "app/window/message_queue.h"

@@ -6,6 +6,10 @@
 #include "game/sprite.h"
 #include "graphics/rect.h"
 
+// A lane scores -8 (a save at the last moment) to 200, so a round -24 to 600.
+inline constexpr int32_t LowestRoundScore = -24;
+inline constexpr int32_t HighestRoundScore = 600;
+
 void InitScores();  // load-time values, for tests
 
 void UpdateRoundScore();

@@ -28,6 +28,7 @@
   const touchDevice = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
   if (touchDevice) document.body.classList.add('touch');
 
+  let gameRuns = false;
   window.Module = {
     canvas: canvas,
     preRun: [function () {
@@ -37,6 +38,9 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onExit: showClosed,
+    // The game's exports answer from here on (before, the module is not
+    // there to call), until it ends.
+    onRuntimeInitialized: function () { gameRuns = true; },
   };
 
   // The game pixel's size in CSS pixels for a room of roomX x roomY.
@@ -174,7 +178,7 @@
   // is, where none is open).
   const TITLES = window.TOBBLE_MENUS || [];
   function game(name) {
-    return typeof Module[name] === 'function' ? Module[name] : null;
+    return gameRuns && typeof Module[name] === 'function' ? Module[name] : null;
   }
   function pickCommand(command) {
     const pick = game('_tobble_pick_command');
@@ -374,6 +378,7 @@
 
   function showClosed() {
     ended = true;
+    gameRuns = false;
     stage.hidden = true;
     document.getElementById('closed').hidden = false;
     document.getElementById('play-again').href = location.href;

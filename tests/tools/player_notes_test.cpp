@@ -85,6 +85,12 @@ TEST(PlayerNotesTest, TheReadmesNotesCarryEveryKeyAndOption) {
     readme << in.rdbuf();
     std::string text, why;
     ASSERT_TRUE(PlayerNotesText(readme.str(), &text, &why)) << why;
+    // Looked for across the line breaks and column gaps the layout puts in.
+    std::string words;
+    for (char c : text) {
+        if (c == '\n') c = ' ';
+        if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+    }
     for (const char* needle : {"1, 2, 3 (or keypad 1, 2, 3)",
                                "Space",
                                "Escape",
@@ -106,7 +112,7 @@ TEST(PlayerNotesTest, TheReadmesNotesCarryEveryKeyAndOption) {
                                "settings.ini",
                                "%APPDATA%\\Tobble",
                                "replays/"})
-        EXPECT_NE(text.find(needle), std::string::npos) << needle << " is missing:\n" << text;
+        EXPECT_NE(words.find(needle), std::string::npos) << needle << " is missing:\n" << text;
     for (const char* mark : {"`", "**", "](", "|", "<!--", "#"})
         EXPECT_EQ(text.find(mark), std::string::npos) << mark << " is left:\n" << text;
 }

@@ -240,16 +240,16 @@ xdotool windowminimize --sync "$W"
 viewable && fail "the window did not minimise"
 (cd "$WORK" && timeout 20 wine "$TOBBLE" >/dev/null 2>>"$WORK/second.err") || fail "second start failed"
 wait_for 50 viewable || fail "the minimised window was not brought forward"
-# --replay from a second start: the first plays the file (its REPLAY mark
-# in the loose sheet's magenta at the top left), a key ends it.
+# --replay from a second start: the first plays the file (the red of its
+# REPLAY mark at the bottom left), a key ends it.
 mkdir "$WORK/kept games"
 cp "$E2E/../../replays/game1.replay" "$WORK/kept games/"
 replay_mark() {
     shoot_playfield "$W" "$WORK/mark.ppm"
-    [ "$(convert "$WORK/mark.ppm" -crop 60x12+0+0 +repage -fill black +opaque "rgb(255,0,255)" \
-        -fill white -opaque "rgb(255,0,255)" -format "%[fx:round(mean*w*h)]" info:)" -gt 0 ]
+    [ "$(convert "$WORK/mark.ppm" -crop 80x22+6+432 +repage -fill black +opaque "rgb(214,40,52)" \
+        -fill white -opaque "rgb(214,40,52)" -format "%[fx:round(mean*w*h)]" info:)" -gt 0 ]
 }
-replay_mark && fail "magenta at the top left before any replay"
+replay_mark && fail "the REPLAY mark's red at the bottom left before any replay"
 (cd "$WORK" && timeout 20 wine "$TOBBLE" --replay "kept games/game1.replay" >"$WORK/hand.out" 2>&1)
 status=$?
 [ $status -eq 0 ] || fail "--replay to the running game: exit status $status ($(cat "$WORK/hand.out"))"
