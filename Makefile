@@ -17,6 +17,9 @@
 #   make windows-test   the unit tests under Wine
 #   make windows-e2e    the zip played end to end under Wine on its own Xvfb
 #   make windows-bench  frame pacing under Wine beside the Linux build (a figure, not a gate)
+# The score board (docs/board.md):
+#   make board          builds tobble-board and serves a board on 127.0.0.1:8080, its
+#                       replays verified by the game just built
 # Replays (docs/replays.md):
 #   make replay-check   the recorded games in tests/replays/ through the native,
 #                       Windows and browser builds: the same lines from all three
@@ -31,7 +34,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_JOBS ?= $(JOBS)
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: play test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
+.PHONY: play board test build deps sanitize tsan fuzz bench format format-check clean web serve-web \
   web-test windows windows-deps windows-build windows-test windows-e2e windows-bench \
   dist dist-test replay-check
 
@@ -50,12 +53,17 @@ endif
 play: build
 	$(BUILD)/app/tobble
 
+board: build
+	$(BUILD)/board/tobble-board serve --verifier $(BUILD)/app/tobble
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # Sanitizer reports go to files under <build>/sanitizer-logs, so a report from
 # any process fails the gate (scripts/sanitizer-reports); leaks inside system
 # libraries are suppressed by scripts/lsan.supp, never leaks in our code.
+# The folder is open to every user (sticky, as /tmp): the score board's tests
+# run the board and its verifiers as an unprivileged user when root.
 ASAN_LOGS = $(CURDIR)/build-asan/sanitizer-logs
 TSAN_LOGS = $(CURDIR)/build-tsan/sanitizer-logs
 
@@ -68,7 +76,7 @@ sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug $(CLANG) $(SANITIZE_FLAGS) -DTOBBLE_WERROR=ON \
 	  -DTOBBLE_SANITIZE=address,undefined -DTOBBLE_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
-	rm -rf $(ASAN_LOGS) && mkdir -p $(ASAN_LOGS)
+	rm -rf $(ASAN_LOGS) && mkdir -p $(ASAN_LOGS) && chmod 1777 $(ASAN_LOGS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=$(ASAN_LOGS)/asan \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(ASAN_LOGS)/ubsan \

@@ -6,6 +6,7 @@
 
 #include "app/activation.h"
 #include "app/chrome_canvas.h"
+#include "app/finger_rows.h"
 #include "app/replay_library.h"
 #include "app/replay_watch.h"
 #include "app/window/message_queue.h"
@@ -13,9 +14,9 @@
 #include "graphics/display.h"
 #include "input/gamepad.h"
 #include "input/messages.h"
+#include "platform/clock.h"
 
 namespace {
-constexpr uint32_t Border = 0x404040;
 constexpr int TextLeft = 12;
 
 uint32_t boxPixels[BestGamesWidth * BestGamesHeight];
@@ -26,9 +27,27 @@ struct List {
     int chosen;
 };
 
+// For a finger: each kept game (a click on its row plays it), and a close
+// (a click beside the box).
+void ListFingerRows(const List& list) {
+    BeginFingerRows("Best games");
+    if (list.count == 0) AddFingerRow("No finished game kept yet.");
+    for (int i = 0; i < list.count; ++i) {
+        char line[64];
+        const KeptGame& g = list.games[i];
+        FormatBestGameLine(i + 1, g.score, g.finishedAt, g.roundScores, line, sizeof line);
+        AddFingerRow("");
+        AddFingerButton(line, BestGamesLeft + BestGamesWidth / 2,
+                        BestGamesTop + BestGamesListTop + i * BestGamesRowHeight + 3);
+    }
+    AddFingerRow("");
+    AddFingerButton("Close", BestGamesLeft / 2, BestGamesTop + BestGamesHeight / 2);
+    EndFingerRows();
+}
+
 void ShowBox(const List& list) {
     Canvas box{boxPixels, BestGamesWidth, BestGamesHeight};
-    FillCanvas(box, 0, 0, BestGamesWidth, BestGamesHeight, Border);
+    FillCanvas(box, 0, 0, BestGamesWidth, BestGamesHeight, BoxBorder);
     FillCanvas(box, 1, 1, BestGamesWidth - 2, BestGamesHeight - 2, ChromeFace);
     const char* title = "Best games";
     DrawCanvasText(box, (BestGamesWidth - CanvasTextWidth(title, 2)) / 2, 10, title, ChromeText, 2);
@@ -49,6 +68,7 @@ void ShowBox(const List& list) {
     DrawCanvasText(box, (BestGamesWidth - CanvasTextWidth(hint, 1)) / 2, BestGamesHeight - 18, hint,
                    ChromeText, 1);
     PresentOverlay(boxPixels, BestGamesLeft, BestGamesTop, BestGamesWidth, BestGamesHeight);
+    ListFingerRows(list);
 }
 
 // The row under the point, -1 for none; -2 outside the box.
@@ -63,10 +83,10 @@ int RowAt(const List& list, int32_t lParam) {
 
 void FormatBestGameLine(int rank, int32_t score, int64_t finishedAt, const int32_t rounds[3],
                         char* out, int size) {
-    const std::time_t when = static_cast<std::time_t>(finishedAt);
-    const std::tm* local = std::localtime(&when);
+    std::tm local{};
     char date[32] = "----------  --:--";
-    if (local) std::strftime(date, sizeof date, "%Y-%m-%d  %H:%M", local);
+    if (GetLocalTime(finishedAt, &local))
+        std::strftime(date, sizeof date, "%Y-%m-%d  %H:%M", &local);
     std::snprintf(out, static_cast<size_t>(size),
                   "%2d. %4" PRId32 "  %s  %3" PRId32 " %3" PRId32 " %3" PRId32, rank, score, date,
                   rounds[0], rounds[1], rounds[2]);
@@ -135,7 +155,9 @@ int RunBestGamesBox(WindowHandle) {
     }
     static const uint32_t nothing = 0xFF000000;
     PresentOverlay(&nothing, 0, 0, 1, 1);
+    ClearFingerRows();
     if (focused) DispatchWindowMessage({MsgActivate, ActivateActive, 0});
-    if (play >= 0) RequestReplay(list.games[play].path);
+    // The folder may have been swapped while the box was open.
+    if (play >= 0 && KeptGamesFolderIsPrivate()) RequestReplay(list.games[play].path);
     return 1;
 }

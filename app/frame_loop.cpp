@@ -1,13 +1,15 @@
 #include "app/frame_loop.h"
 
 #include "app/asset_loader.h"
+#include "game/best_score.h"
+#include "game/frame_step.h"
 #include "game/numbers.h"
-#include "game/scene.h"
-#include "graphics/drawing.h"
 #include "graphics/rect.h"
 #include "input/buttons.h"
 #include "platform/log.h"
+#include "replay/frame_run.h"
 #include "replay/replay_record.h"
+#include "replay/replay_tiles.h"
 
 namespace {
 int32_t resetRequest = 0;
@@ -19,6 +21,16 @@ constexpr int32_t FpsY = 3;
 constexpr uint32_t FpsDigits = 2;
 // Replays leave the counter's corner out of their hash.
 static_assert(FpsX == ReplayUnhashedArea.left && FpsY == ReplayUnhashedArea.top);
+
+// The player's own frames: read from the world, recorded.
+constexpr FramePlan LivePlan{&LiveReadings, DrawFrameCounter, FrameKeeping::Record};
+FrameReport report;  // the last frame's
+
+// The title again; the game in play, if any, is no longer recorded.
+void ResetLiveGame() {
+    StepReset(&report);
+    RecordFrame(nullptr, report);
+}
 }  // namespace
 
 void InitFrameLoop() {
@@ -47,9 +59,13 @@ int IsResetRequested() {
     return resetRequest;
 }
 
+void DrawFrameCounter() {
+    DrawNumber(ScreenRect, FpsX, FpsY, CountFps(), FpsDigits);
+}
+
 int RunGame(WindowHandle) {
     if (!LoadGameAssets()) return 0;
-    ResetGame();
+    ResetLiveGame();
     DebugLog("first game frame\n");  // start-up time is measured to this line
     while (RunFrames()) {
     }
@@ -57,7 +73,6 @@ int RunGame(WindowHandle) {
 }
 
 int RunFrames() {
-    const uint32_t black = MakeDisplayColour(0x000000);
     RequestReset(0);  // a request made before the loop started is dropped
     SetDefaultKeys();
     ButtonState buttons;
@@ -66,19 +81,15 @@ int RunFrames() {
         if (beforeFrame && !beforeFrame(&buttons)) return 0;
         if (PauseScreen()) return 0;
         if (IsResetRequested()) {
-            ResetGame();
+            ResetLiveGame();
             return 1;
         }
         buttons.held = ReadButtons();
         UpdateButtonState(&buttons);
-        RecordFrameButtons(&buttons);
         ObserveFrame(FrameMoment::ComposeStart);
-        FillBackBuffer(ScreenRect, black);
-        GameFrame(&buttons);
-        DrawNumber(ScreenRect, FpsX, FpsY, CountFps(), FpsDigits);
-        // What is left of the clear goes in now rather than at the deadline.
-        SettleBackBuffer();
-        RecordFrameDone();
+        RunFrame(buttons, LivePlan, &report);
+        // A replay never gets here: only the player's own games write the best.
+        if (report.bestToWrite) WriteBestScoreFile(report.bestScore, report.bestMultiplier);
         ObserveFrame(FrameMoment::ComposeEnd);
         if (!WaitForNextFrame()) return 0;
     }

@@ -40,7 +40,8 @@ void SetBeforeFrame(BeforeFrame hook);
 // game ends. 0 when an asset cannot be loaded, else 1.
 int RunGame(WindowHandle window);
 // One game from its reset: each frame the pause check, the reset check,
-// ReadButtons, the clear, GameFrame, the frame counter, then the wait.
+// ReadButtons, the frame run (the game's step, the frame counter, the
+// recorder), a new best written to its file, then the wait.
 // 1 when a reset asks for a new game, 0 when the game is to end.
 int RunFrames();
 // The pause screen while Escape is held (or was tapped since the last
@@ -57,6 +58,8 @@ int WaitForNextFrame();
 int PumpMessages();
 // Frames counted in the last whole second, for the corner of the screen.
 int CountFps();
+// The count drawn in its corner, over the game's frame.
+void DrawFrameCounter();
 // Menu Reset and the pause screen's F2 ask for a new game at the next frame.
 void RequestReset(int value);
 int IsResetRequested();

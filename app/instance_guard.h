@@ -31,8 +31,14 @@
 // in the session, which is the desktop there).
 inline constexpr const char* InstanceName = "lumovat";
 inline constexpr const char* MappingPrefix = "map_";
-// The one request the first instance understands.
+// The requests the first instance understands: to come forward, and to play
+// a replay file, whose canonical absolute path follows the request (at most
+// MaxHandedPathBytes of it, then the end of what is sent). The first answers
+// a replay it has taken with HandedReply.
 inline constexpr char ForwardRequest[] = "tobble:forward\n";
+inline constexpr char ReplayRequest[] = "tobble:replay\n";
+inline constexpr char HandedReply[] = "tobble:taken\n";
+inline constexpr size_t MaxHandedPathBytes = 4096;
 
 struct InstanceGuard {
     int lockFd = -1;           // the held lock file
@@ -42,6 +48,9 @@ struct InstanceGuard {
     std::string socketPath;       // set while this instance owns the socket file
     bool anotherRuns = false;     // CheckFirstInstance found a running instance
     void (*forward)() = nullptr;  // called on a valid request; null: PostWakeMessage
+    // Windows: the window's own procedure, which the guard's hands the rest to.
+    void* windowProcedure = nullptr;
+    void* window = nullptr;
     // Windows: the mutex, the shared mapping and its mapped view, or null.
     void* mutex = nullptr;
     void* mapping = nullptr;
@@ -60,6 +69,14 @@ void ActivateFirstInstance(const char* name);
 int PublishWindow(InstanceGuard* guard, const char* name, WindowHandle window);
 // Stops listening, removes the socket and gives the lock back.
 void ReleaseGuard(InstanceGuard* guard);
+
+// A later start's --replay: hands the file (made a canonical absolute path
+// here) to the running instance, which plays it. Null when it was taken,
+// otherwise why not. Where there is no channel (the browser) it never is.
+const char* HandReplayToFirstInstance(const char* name, const char* file);
+// The path of a replay a later start handed over, taken once, on the main
+// thread after the wake-up; false when none came.
+bool TakeHandedReplay(std::string* path);
 
 // The folder the guard's files live in, the first of these that is a real
 // folder owned by the user and closed to everyone else: $XDG_RUNTIME_DIR; the

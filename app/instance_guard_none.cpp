@@ -10,3 +10,9 @@ int PublishWindow(InstanceGuard*, const char*, WindowHandle) {
     return 1;
 }
 void ReleaseGuard(InstanceGuard*) {}
+const char* HandReplayToFirstInstance(const char*, const char*) {
+    return "no other copy of the game can be reached here";
+}
+bool TakeHandedReplay(std::string*) {
+    return false;
+}

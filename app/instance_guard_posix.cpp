@@ -12,11 +12,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <new>
 
 #include "app/window/sdl_events.h"
@@ -30,6 +32,16 @@
 
 namespace {
 constexpr size_t RequestLength = sizeof(ForwardRequest) - 1;
+constexpr size_t ReplayRequestLength = sizeof(ReplayRequest) - 1;
+constexpr size_t ReplyLength = sizeof(HandedReply) - 1;
+
+// A replay handed over by a later start: written by the listener, taken by
+// the main thread.
+struct HandedReplay {
+    std::mutex lock;
+    std::string path;
+};
+HandedReplay handed;
 // A longer desktop name goes into the file names as a hash of it.
 constexpr size_t LongestDesktopName = 64;
 
@@ -193,12 +205,17 @@ long PeerUid(int fd) {
 #endif
 }
 
-// A valid caller is the same user sending exactly the forward request and
-// nothing more. A silent peer costs the listener at most a second.
-bool IsForwardRequest(int fd) {
-    if (PeerUid(fd) != static_cast<long>(getuid())) return false;
+// What a later start asked for.
+enum class Request { Refused, Forward, Replay };
+
+// A valid caller is the same user sending exactly the forward request, or the
+// replay request and an absolute path of at most MaxHandedPathBytes without a
+// NUL, and nothing more; the path is then in *path. Whatever else comes is
+// refused unread. A silent peer costs the listener at most a second.
+Request ReadRequest(int fd, std::string* path) {
+    if (PeerUid(fd) != static_cast<long>(getuid())) return Request::Refused;
     SetTimeout(fd, SO_RCVTIMEO, 1);
-    char received[RequestLength + 1];
+    char received[ReplayRequestLength + MaxHandedPathBytes + 1];
     size_t total = 0;
     while (total < sizeof received) {
         ssize_t got = recv(fd, received + total, sizeof received - total, 0);
@@ -206,7 +223,16 @@ bool IsForwardRequest(int fd) {
         if (got <= 0) break;
         total += static_cast<size_t>(got);
     }
-    return total == RequestLength && std::memcmp(received, ForwardRequest, RequestLength) == 0;
+    if (total == RequestLength && std::memcmp(received, ForwardRequest, RequestLength) == 0)
+        return Request::Forward;
+    if (total <= ReplayRequestLength || total == sizeof received ||
+        std::memcmp(received, ReplayRequest, ReplayRequestLength) != 0)
+        return Request::Refused;
+    const char* named = received + ReplayRequestLength;
+    const size_t length = total - ReplayRequestLength;
+    if (named[0] != '/' || std::memchr(named, '\0', length)) return Request::Refused;
+    path->assign(named, length);
+    return Request::Replay;
 }
 
 // The listener only vets callers; the main thread brings the window forward.
@@ -221,9 +247,23 @@ void Serve(int listenFd, int stopFd, void (*forward)()) {
         if ((watched[0].revents & POLLIN) == 0) continue;
         int peer = accept(listenFd, nullptr, nullptr);
         if (peer < 0) continue;
-        bool valid = IsForwardRequest(peer);
+        std::string path;
+        Request request = Request::Refused;
+        try {
+            request = ReadRequest(peer, &path);
+            if (request == Request::Replay) {
+                const std::lock_guard<std::mutex> hold(handed.lock);
+                handed.path.swap(path);
+            }
+        } catch (const std::bad_alloc&) {
+            request = Request::Refused;
+        }
+        if (request == Request::Replay) {
+            SetTimeout(peer, SO_SNDTIMEO, 1);
+            send(peer, HandedReply, ReplyLength, MSG_NOSIGNAL);
+        }
         close(peer);
-        if (valid) forward();
+        if (request != Request::Refused) forward();
     }
 }
 
@@ -295,22 +335,85 @@ int CheckFirstInstance(InstanceGuard* guard, const char* name) {
     return 1;
 }
 
+namespace {
+// Connects to the running instance's socket, checking that the same user
+// listens there; -1 when it cannot be reached.
+int ConnectToFirst(const char* name) {
+    SocketPlace place = FindSocket(name);
+    sockaddr_un address;
+    int fd =
+        FillSocketAddress(&place, &address) ? socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+    if (fd >= 0) {
+        SetTimeout(fd, SO_SNDTIMEO, 1);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            PeerUid(fd) != static_cast<long>(getuid())) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    CloseFolder(&place);
+    return fd;
+}
+
+bool SendAll(int fd, const char* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t sent = send(fd, bytes, length, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        bytes += sent;
+        length -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+}  // namespace
+
+const char* HandReplayToFirstInstance(const char* name, const char* file) {
+    char canonical[PATH_MAX];
+    if (!file || !realpath(file, canonical)) return std::strerror(errno);
+    const size_t length = std::strlen(canonical);
+    if (length > MaxHandedPathBytes) return "its path is too long to hand over";
+    int fd = -1;
+    try {
+        fd = ConnectToFirst(name);
+    } catch (const std::bad_alloc&) {
+    }
+    // Not listening yet: the first instance is still starting.
+    if (fd < 0) return "the game running is not answering yet";
+    const bool sent = SendAll(fd, ReplayRequest, ReplayRequestLength) &&
+                      SendAll(fd, canonical, length) && shutdown(fd, SHUT_WR) == 0;
+    // The answer comes once the listener has read the whole request; it waits
+    // a second at most for a silent caller, so two are plenty.
+    SetTimeout(fd, SO_RCVTIMEO, 2);
+    char answer[ReplyLength + 1];
+    size_t total = 0;
+    while (sent && total < sizeof answer) {
+        const ssize_t got = recv(fd, answer + total, sizeof answer - total, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        total += static_cast<size_t>(got);
+    }
+    close(fd);
+    if (total == ReplyLength && std::memcmp(answer, HandedReply, ReplyLength) == 0) return nullptr;
+    return "the game running did not take it";
+}
+
+bool TakeHandedReplay(std::string* path) {
+    const std::lock_guard<std::mutex> hold(handed.lock);
+    if (handed.path.empty()) return false;
+    path->swap(handed.path);
+    handed.path.clear();
+    return true;
+}
+
 void ActivateFirstInstance(const char* name) {
     try {
-        SocketPlace place = FindSocket(name);
-        sockaddr_un address;
-        const bool found = FillSocketAddress(&place, &address);
-        int fd = found ? socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+        // Not listening yet (or a file left by a crash): the first instance is
+        // still starting and is left alone.
+        const int fd = ConnectToFirst(name);
         if (fd >= 0) {
-            SetTimeout(fd, SO_SNDTIMEO, 1);
-            // Not listening yet (or a file left by a crash): the first instance is
-            // still starting and is left alone.
-            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                PeerUid(fd) == static_cast<long>(getuid()))
-                send(fd, ForwardRequest, RequestLength, MSG_NOSIGNAL);
+            send(fd, ForwardRequest, RequestLength, MSG_NOSIGNAL);
             close(fd);
         }
-        CloseFolder(&place);
     } catch (const std::bad_alloc&) {
     }
 }

@@ -7,9 +7,55 @@
 #include <string>
 
 #include "app/instance_guard.h"
+#include "app/window/sdl_events.h"
+#include "platform/wide_text_windows.h"
 
 namespace {
 constexpr DWORD MappingSize = 4;
+// A later start hands a replay over as a WM_COPYDATA of this kind, holding
+// the file's full path as UTF-8.
+constexpr ULONG_PTR ReplayCopyKind = 0x54425250;  // "TBRP"
+constexpr UINT HandTimeoutMs = 3000;
+
+// The window procedure the guard's stands in front of, and a replay handed
+// over: both touched only on the window's own thread, the main thread (a
+// message sent from another process is handled there, in the message pump).
+struct HandOver {
+    WNDPROC windowProcedure = nullptr;
+    std::string path;
+};
+HandOver handOver;
+
+// A drive-letter or network path, with no NUL in it.
+bool IsPlainFullPath(const char* bytes, size_t length) {
+    if (length < 3 || std::memchr(bytes, '\0', length)) return false;
+    const bool drive = ((bytes[0] | 0x20) >= 'a' && (bytes[0] | 0x20) <= 'z') && bytes[1] == ':' &&
+                       (bytes[2] == '\\' || bytes[2] == '/');
+    const bool network = bytes[0] == '\\' && bytes[1] == '\\';
+    return drive || network;
+}
+
+// Takes a replay handed over; every other message goes on to the window's own
+// procedure. The data is the sender's, valid only during the call: it is
+// judged and copied here, and the main thread is woken to play it.
+LRESULT CALLBACK GuardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (!data || data->dwData != ReplayCopyKind || !data->lpData || data->cbData == 0 ||
+            data->cbData > MaxHandedPathBytes)
+            return FALSE;
+        const auto* bytes = static_cast<const char*>(data->lpData);
+        if (!IsPlainFullPath(bytes, data->cbData)) return FALSE;
+        try {
+            handOver.path.assign(bytes, data->cbData);
+        } catch (const std::exception&) {
+            return FALSE;
+        }
+        PostWakeMessage();
+        return TRUE;
+    }
+    return CallWindowProcW(handOver.windowProcedure, window, message, wParam, lParam);
+}
 
 // Names are ASCII; the wide calls take them as they are.
 std::wstring WideName(const char* prefix, const char* name) {
@@ -97,12 +143,68 @@ int PublishWindow(InstanceGuard* guard, const char* name, WindowHandle window) {
     std::memcpy(view, &value, sizeof value);
     guard->mapping = mapping;
     guard->view = view;  // mapped until the guard is released
+    if (value != 0) {
+        HWND hwnd = WindowFromValue(value);
+        handOver.windowProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardWindowProc)));
+        if (handOver.windowProcedure) {
+            guard->window = hwnd;
+            guard->windowProcedure = reinterpret_cast<void*>(handOver.windowProcedure);
+        }
+    }
     return 1;
 }
 
 void ReleaseGuard(InstanceGuard* guard) {
+    HWND hwnd = static_cast<HWND>(guard->window);
+    if (hwnd && IsWindow(hwnd))
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(guard->windowProcedure));
+    guard->window = guard->windowProcedure = nullptr;
     if (guard->view) UnmapViewOfFile(guard->view);
     if (guard->mapping) CloseHandle(guard->mapping);
     if (guard->mutex) CloseHandle(guard->mutex);  // never owned: closing frees the name
     guard->view = guard->mapping = guard->mutex = nullptr;
+}
+
+const char* HandReplayToFirstInstance(const char* name, const char* file) {
+    if (!file) return "no file was named";
+    std::string path;
+    try {
+        const std::wstring wide = WideFromUtf8(file);
+        wchar_t full[MAX_PATH * 4];
+        const DWORD length =
+            wide.empty() ? 0 : GetFullPathNameW(wide.c_str(), MAX_PATH * 4, full, nullptr);
+        if (length == 0 || length >= MAX_PATH * 4) return "its full path cannot be had";
+        const DWORD attributes = GetFileAttributesW(full);
+        if (attributes == INVALID_FILE_ATTRIBUTES) return "no such file";
+        path = Utf8FromWide(full);
+    } catch (const std::exception&) {
+        return "no memory";
+    }
+    if (path.empty() || path.size() > MaxHandedPathBytes)
+        return "its path is too long to hand over";
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, WideName(MappingPrefix, name).c_str());
+    if (!mapping) return "the game running is not answering yet";
+    uint32_t value = 0;
+    if (void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, MappingSize)) {
+        std::memcpy(&value, view, sizeof value);
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    HWND window = WindowFromValue(value);
+    if (value == 0 || !IsWindow(window)) return "the game running has no window to take it";
+    COPYDATASTRUCT data{ReplayCopyKind, static_cast<DWORD>(path.size()), path.data()};
+    DWORD_PTR taken = FALSE;
+    if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                             SMTO_ABORTIFHUNG | SMTO_BLOCK, HandTimeoutMs, &taken) ||
+        taken != TRUE)
+        return "the game running did not take it";
+    return nullptr;
+}
+
+bool TakeHandedReplay(std::string* path) {
+    if (handOver.path.empty()) return false;
+    path->swap(handOver.path);
+    handOver.path.clear();
+    return true;
 }

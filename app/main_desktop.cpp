@@ -3,7 +3,6 @@
 #include "app/command_line.h"
 #include "app/replay_console.h"
 #include "app/replay_verify.h"
-#include "app/replay_watch.h"
 #include "app/startup.h"
 #include "platform/hangup.h"
 #include "platform/resources.h"
@@ -18,7 +17,6 @@ int main(int argc, char** argv) {
         UseStartingConsole();
         return VerifyReplayFile(line.replay);
     }
-    if (line.replay) SetReplayToWatchFirst(line.replay);
     TreatHangupAsTermination();
-    return RunProgram(line.options);
+    return RunProgram(line.options, line.replay);
 }

@@ -1,7 +1,7 @@
 #include "app/menu_bar.h"
 
 #include "app/chrome_canvas.h"
-#include "app/controls_options.h"
+#include "app/menu_commands.h"
 #include "app/options.h"
 #include "app/platform_choices.h"
 #include "app/window/message_queue.h"
@@ -66,55 +66,36 @@ void Stack(Popup* popup) {
     popup->height = top + PopupPad;
 }
 
-// The platform's entries (app/platform_choices.h); a null text is the separator.
-Popup MakeMainMenu() {
-    Popup menu{"Menu", MenuTitleLeft, TitleWidth(4), 100, {}, 0, 0};
-    for (int i = 0; i < MenuEntryCount && i < MaxMenuEntries && i < MaxItems; ++i) {
-        const MenuEntry& entry = MenuEntries[i];
-        menu.items[menu.count++] = {entry.text ? Kind::Item : Kind::Separator,
-                                    entry.text,
-                                    entry.command,
-                                    nullptr,
-                                    Mark::None,
-                                    0,
-                                    0};
+// A title's items from the table of options: those of this platform, and of
+// the window sizes those the display takes (all four before there is a window).
+Popup MakePopup(int title, WindowHandle window) {
+    Popup popup{MenuTitleTexts[title],
+                title == TitleMenu ? MenuTitleLeft : OptionsTitleLeft,
+                TitleWidth(title == TitleMenu ? 4 : 7),
+                title == TitleMenu ? 100 : 172,
+                {},
+                0,
+                0};
+    const int fits =
+        WindowSizesAreOurs && window ? FittingWindowScale(window, 100) : MaxWindowScale;
+    for (int i = 0; i < OptionEntryCount && popup.count < MaxItems; ++i) {
+        const OptionEntry& entry = OptionEntries[i];
+        if (entry.title != title || entry.row == MenuRow::None) continue;
+        if (entry.ownWindowOnly && !WindowSizesAreOurs) continue;
+        if (entry.windowScale > fits) continue;
+        const Kind kind = entry.row == MenuRow::Separator ? Kind::Separator
+                          : entry.row == MenuRow::Heading ? Kind::Heading
+                                                          : Kind::Item;
+        const Mark mark = entry.mark == MenuMark::Check ? Mark::Check
+                          : entry.mark == MenuMark::Dot ? Mark::Dot
+                                                        : Mark::None;
+        popup.items[popup.count++] = {
+            kind, entry.label, entry.command, MenuCommandHint(entry), mark, 0, 0};
     }
-    Stack(&menu);
-    return menu;
+    Stack(&popup);
+    return popup;
 }
-const Popup MainMenu = MakeMainMenu();
-
-// The window sizes that fit the display, full screen and the sound switches;
-// only the sound switches where the platform sizes the window itself.
-Popup MakeOptions(WindowHandle window) {
-    static const char* const Sizes[MaxWindowScale] = {"1x", "2x", "3x", "4x"};
-    Popup options{"Options", OptionsTitleLeft, TitleWidth(7), 172, {}, 0, 0};
-    auto add = [&options](MenuItem item) { options.items[options.count++] = item; };
-    if (WindowSizesAreOurs) {
-        add({Kind::Heading, "Window size", 0, nullptr, Mark::None, 0, 0});
-        const int fits = window ? FittingWindowScale(window, 100) : MaxWindowScale;
-        for (int s = 1; s <= fits; ++s)
-            add({Kind::Item, Sizes[s - 1], CommandWindowScale + s, nullptr, Mark::Dot, 0, 0});
-        add({Kind::Item, "Full screen", CommandFullScreen, "Alt+Enter", Mark::Check, 0, 0});
-        add({Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0});
-    }
-    add({Kind::Item, "Music", CommandMusic, nullptr, Mark::Check, 0, 0});
-    add({Kind::Item, "Sound effects", CommandSoundEffects, nullptr, Mark::Check, 0, 0});
-    add({Kind::Item, "Music volume", CommandMusicVolume, ControlsOptionHint(CommandMusicVolume),
-         Mark::None, 0, 0});
-    add({Kind::Item, "Effects volume", CommandEffectsVolume,
-         ControlsOptionHint(CommandEffectsVolume), Mark::None, 0, 0});
-    add({Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0});
-    add({Kind::Item, "Pause when focus is lost", CommandPauseOnFocusLoss, nullptr, Mark::Check, 0,
-         0});
-    add({Kind::Item, "Controls...", CommandControls, nullptr, Mark::None, 0, 0});
-    // The recorded games.
-    add({Kind::Separator, nullptr, 0, nullptr, Mark::None, 0, 0});
-    add({Kind::Item, "Demo on the title", CommandDemoOnTitle, nullptr, Mark::Check, 0, 0});
-    add({Kind::Item, "Best games...", CommandBestGames, nullptr, Mark::None, 0, 0});
-    Stack(&options);
-    return options;
-}
+const Popup MainMenu = MakePopup(TitleMenu, nullptr);
 
 struct MenuPictures {
     uint32_t bar[PlayfieldWidth * MenuBarHeight];
@@ -130,8 +111,8 @@ void ShowBar(int open) {
     const struct {
         const char* text;
         int left, width;
-    } titles[2] = {{"Menu", MenuTitleLeft, TitleWidth(4)},
-                   {"Options", OptionsTitleLeft, TitleWidth(7)}};
+    } titles[2] = {{MenuTitleTexts[TitleMenu], MenuTitleLeft, TitleWidth(4)},
+                   {MenuTitleTexts[TitleOptions], OptionsTitleLeft, TitleWidth(7)}};
     for (int t = 0; t < 2; ++t) {
         if (t == open)
             FillCanvas(bar, titles[t].left, 1, titles[t].width, MenuBarHeight - 3, ChromeHighlight);
@@ -182,8 +163,7 @@ void ShowPopup(const Popup& popup, int hot) {
             FillCanvas(canvas, PopupPad, item.top, popup.width - 2 * PopupPad, item.height,
                        ChromeHighlight);
         const uint32_t colour = lit ? HotText : ChromeText;
-        const bool on = IsControlsCommand(item.command) ? IsControlsOptionOn(item.command)
-                                                        : IsOptionOn(item.command);
+        const bool on = IsMenuCommandOn(item.command);
         if (item.mark != Mark::None && on) DrawMark(canvas, item, colour);
         DrawCanvasText(canvas, TextLeft, textY, item.text, colour, 1);
         if (item.hint)
@@ -243,7 +223,7 @@ struct OpenMenu {
 
     void Open(int which) {
         title = which;
-        popup = which == 0 ? MainMenu : MakeOptions(window);
+        popup = which == TitleMenu ? MainMenu : MakePopup(TitleOptions, window);
         hot = keyed ? StepItem(popup, -1, 1) : -1;
         ShowBar(title);
         ShowPopup(popup, hot);
@@ -395,6 +375,9 @@ uint32_t RunOpenMenu(WindowHandle window, int title, bool keyed) {
                     DispatchWindowMessage(m);
                     open = false;
                 }
+                break;
+            case MsgCommand:  // picked for the menu from outside it (the browser's page)
+                chosen = m.wParam & 0xFFFF, open = false;
                 break;
             case MsgClose:
             case MsgSize:

@@ -1,7 +1,8 @@
 #pragma once
 // Our own menu bar with its popup "Menu" (Reset, Volume, About, a separator
-// and Close: app/platform_choices.h; the browser has no Volume) and beside it
-// "Options" (the window's size, full screen, the sound switches). Opened with
+// and Close; the browser has no Volume) and beside it "Options" (the window's
+// size, full screen, the sound switches and the rest), both made from the
+// table of options (app/option_table.h). Opened with
 // the mouse, or with the menu key (F8) or the pad's menu button (the right
 // shoulder) for a player without one; Alt and F10 open nothing, as ever.
 // While one is open no frame runs, as in a modal menu loop.

@@ -1,6 +1,7 @@
 #include "app/modal_box.h"
 
 #include "app/activation.h"
+#include "app/finger_rows.h"
 #include "app/options.h"
 #include "app/window/message_queue.h"
 #include "app/window/window_messages.h"
@@ -56,6 +57,7 @@ bool HandleModalMessage(ModalBox* box, const WindowMessage& m, bool* redraw) {
 void CloseModalBox(const ModalBox& box) {
     static const uint32_t nothing = 0xFF000000;
     PresentOverlay(&nothing, 0, 0, 1, 1);  // the last frame again, without the box
+    ClearFingerRows();
     if (box.focused) DispatchWindowMessage({MsgActivate, ActivateActive, 0});
 }
 

@@ -15,11 +15,6 @@ int ScaleOf(uint32_t command) {
 }
 }  // namespace
 
-bool IsOptionCommand(uint32_t command) {
-    return ScaleOf(command) != 0 || command == CommandFullScreen || command == CommandMusic ||
-           command == CommandSoundEffects || command == CommandDemoOnTitle;
-}
-
 void RunOptionCommand(WindowHandle window, uint32_t command) {
     Settings settings = SavedSettings();
     const bool windowCommand = ScaleOf(command) != 0 || command == CommandFullScreen;

@@ -1,21 +1,14 @@
 #pragma once
 // The player's options beside the game as it always was: the window's size,
 // full screen and the two sound switches. Each takes effect at once and is
-// remembered in the settings file (app/settings.h).
+// remembered in the settings file (app/settings.h); their entries are in
+// app/option_table.h.
 #include <cstdint>
 
 #include "app/command_line.h"
+#include "app/option_table.h"
 #include "platform/window_handle.h"
 
-// Menu command ids of the options ("Options" beside "Menu" on the bar).
-inline constexpr uint32_t CommandWindowScale = 40100;  // + 1 to 4: the window at that scale
-inline constexpr uint32_t CommandFullScreen = 40110;
-inline constexpr uint32_t CommandMusic = 40111;
-inline constexpr uint32_t CommandSoundEffects = 40112;
-inline constexpr uint32_t CommandDemoOnTitle = 40120;  // the recorded games: 40120 on
-inline constexpr uint32_t CommandBestGames = 40121;    // opens "Best games...", no option
-
-bool IsOptionCommand(uint32_t command);
 // Carries the option out and writes the settings.
 void RunOptionCommand(WindowHandle window, uint32_t command);
 // Whether the option is on now: the window's scale, full screen, a switch.

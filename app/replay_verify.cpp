@@ -8,15 +8,17 @@
 
 #include "app/asset_loader.h"
 #include "app/replay_library.h"
-#include "game/scene.h"
 #include "game/scores.h"
 #include "graphics/display.h"
-#include "graphics/drawing.h"
 #include "platform/paths.h"
+#include "replay/frame_run.h"
 #include "replay/replay_play.h"
 
 namespace {
 Replay replay;
+// The recorded game again, each frame held against its recording.
+constexpr FramePlan CheckPlan{&ReplayReadings, nullptr, FrameKeeping::Check};
+FrameReport report;
 
 int Refuse(const char* path, const char* why) {
     std::fprintf(stderr, "tobble: %s: %s\n", path, why);
@@ -52,15 +54,9 @@ int VerifyReplayFile(const char* path) {
     if (!LoadGameAssets()) return ExitNotAReplay;
     // How long it will take, before it starts; the result line stays alone on standard output.
     std::fprintf(stderr, "tobble: %s: %" PRIu32 " frames to play\n", path, replay.frames);
-    const uint32_t black = MakeDisplayColour(0x000000);
     StartReplayGame(&replay);
     ButtonState buttons{};
-    while (NextReplayButtons(&buttons)) {
-        FillBackBuffer(ScreenRect, black);
-        GameFrame(&buttons);
-        SettleBackBuffer();
-        ReplayFrameDone();
-    }
+    while (NextReplayButtons(&buttons)) RunFrame(buttons, CheckPlan, &report);
     const ReplayProgress progress = CurrentReplayProgress();
     const int32_t score = scores.totalScore;
     EndReplayGame();

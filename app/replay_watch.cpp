@@ -5,20 +5,24 @@
 #include "app/frame_loop.h"
 #include "app/replay_library.h"
 #include "game/asset_slots.h"
+#include "game/game_state.h"
 #include "game/numbers.h"
 #include "game/picture_layout.h"
+#include "game/scene.h"
+#include "game/scores.h"
 #include "graphics/drawing.h"
+#include "graphics/frame_mark.h"
+#include "graphics/surface_table.h"
 #include "input/keys.h"
 #include "music/music.h"
 #include "platform/clock.h"
-#include "replay/game_snapshot.h"
+#include "replay/frame_run.h"
 #include "replay/replay_play.h"
 #include "replay/replay_record.h"
 
 namespace {
 // After its last frame a replay stays on its final results this long.
 constexpr uint32_t TailFrames = 3000 / FrameMs;
-constexpr int32_t MarkX = 8, MarkY = 4;
 
 struct Watch {
     std::string requested;  // a replay to play at the next frame
@@ -31,11 +35,44 @@ Watch watch;
 Replay watched;  // the replay being played; made once with the program
 GameSnapshot saved;
 
-void DrawReplayMark() {
-    static constexpr const char Mark[] = "REPLAY";
+// Over the snow at the bottom left, beside the left lane's points: shown at
+// presentation, so the frames and their hashes are the recorded game's.
+constexpr int32_t MarkX = 6, MarkY = 480 - 4 - (ReplayWordPicture.bottom - ReplayWordPicture.top) -
+                                     (AnyKeyPicture.bottom - AnyKeyPicture.top);
+void ShowReplayMark() {
+    const FrameMarkPiece pieces[] = {
+        {SurfaceReplayMark, ReplayWordPicture, MarkX, MarkY},
+        {SurfaceReplayMark, AnyKeyPicture, MarkX,
+         MarkY + ReplayWordPicture.bottom - ReplayWordPicture.top},
+    };
+    SetFrameMark(pieces, 2);
+}
+
+// A replay's frames: its readings, the frame counter over them, nothing kept.
+constexpr FramePlan WatchPlan{&ReplayReadings, DrawFrameCounter, FrameKeeping::Leave};
+FrameReport report;
+
+// Above the mark, once a replay has ended otherwise than its file claims.
+void DrawNotAsRecorded() {
+    static constexpr const char Claim[] = "NOT AS RECORDED";
     int32_t x = MarkX;
-    for (const char* c = Mark; *c; ++c, x += CharacterPitch)
-        PutSurfaceClipped(ScreenRect, x, MarkY, CharacterPicture(*c), SurfaceCharacters);
+    for (const char* c = Claim; *c; ++c, x += CharacterPitch)
+        PutSurfaceClipped(ScreenRect, x, MarkY - 10, CharacterPicture(*c), SurfaceCharacters);
+    DrawFrameCounter();
+}
+constexpr FramePlan NotAsRecordedPlan{&ReplayReadings, DrawNotAsRecorded, FrameKeeping::Leave};
+
+// After the last frame: whether the game ended with the scores the file
+// claims and had every reading it asked for. A sealed file can claim
+// anything; the box lists it by its claim, so a claim the play does not
+// bear out is said over the frames and on standard error.
+bool EndedAsRecorded(const std::string& path) {
+    bool same = scores.totalScore == watched.finalScore && !CurrentReplayProgress().readingsRanOut;
+    for (int i = 0; i < 3; ++i) same = same && scores.roundScores[i] == watched.roundScores[i];
+    if (!same)
+        std::fprintf(stderr, "tobble: %s: plays to %d, not the %d it records\n", path.c_str(),
+                     static_cast<int>(scores.totalScore), static_cast<int>(watched.finalScore));
+    return same;
 }
 
 bool Load(const std::string& path) {
@@ -54,33 +91,31 @@ bool Load(const std::string& path) {
 
 // Plays the loaded replay to its end and a little beyond, or until any
 // input; 0 when the quit message came.
-int Play() {
-    const uint32_t black = MakeDisplayColour(0x000000);
+int Play(const std::string& path) {
     const uint32_t presses = InputPressCount();
     int result = 1;
     uint32_t tail = 0;
+    const FramePlan* plan = &WatchPlan;
     StopMusic();
     SetMusicPosition(0);
     StartReplayGame(&watched);
     StartMusic();
+    ShowReplayMark();
     ButtonState buttons{};
     while (InputPressCount() == presses && tail < TailFrames && !IsResetRequested()) {
         if (!NextReplayButtons(&buttons)) {
             buttons.newlyPressed = buttons.held = 0;
-            ++tail;
+            if (tail++ == 0 && !EndedAsRecorded(path)) plan = &NotAsRecordedPlan;
         }
         ObserveFrame(FrameMoment::ComposeStart);
-        FillBackBuffer(ScreenRect, black);
-        GameFrame(&buttons);
-        DrawReplayMark();
-        DrawNumber(ScreenRect, ReplayUnhashedArea.left, ReplayUnhashedArea.top, CountFps(), 2);
-        SettleBackBuffer();
+        RunFrame(buttons, *plan, &report);
         ObserveFrame(FrameMoment::ComposeEnd);
         if (!WaitForNextFrame()) {
             result = 0;
             break;
         }
     }
+    ClearFrameMark();
     EndReplayGame();
     return result;
 }
@@ -90,8 +125,9 @@ int PlayFile(const std::string& path, ButtonState* buttons) {
     TakeGameSnapshot(&saved);
     const int32_t measure = GetMusicPosition();
     const bool inGame = sceneFlow.scene != SceneTitle;
-    const int result = Play();
-    RestoreGameSnapshot(saved);
+    const int result = Play(path);
+    PutGameSnapshot(saved);
+    LoadRoundBackground();
     // The music as the player left it: silent on the title, on in a game.
     StopMusic();
     SetMusicPosition(inGame ? measure : 0);
@@ -122,11 +158,17 @@ bool DemoDue() {
 
 void InitReplays() {
     SetFinishedGameHandler(KeepFinishedGame);
+    // Beside the game's own pictures: without it a replay plays unmarked.
+    LoadSurfaceBitmap("BMP_REPLAY", SurfaceReplayMark, 0);
     watch.idleCounting = false;
 }
 
 void RequestReplay(const std::string& path) {
     watch.requested = path;
+}
+
+bool CanWatchReplay(const std::string& path) {
+    return Load(path);
 }
 
 void SetReplayToWatchFirst(const char* path) {

@@ -1,7 +1,7 @@
 #pragma once
 // Watching recorded games in the window: a replay chosen from "Best games...",
 // the one the command line names, and the demo on the title. A replay plays
-// at the game's own pace with its sounds and music and a small REPLAY mark;
+// at the game's own pace with its sounds and music and a REPLAY mark and "press any key";
 // any key, button or click gives back the game as it was, to the frame.
 #include <string>
 
@@ -14,6 +14,9 @@ void InitReplays();
 // Asks for a replay to be played at the start of the next frame.
 void RequestReplay(const std::string& path);
 void SetReplayToWatchFirst(const char* path);  // --replay FILE
+// Reads a replay file as watching it would, and says on standard error why it
+// cannot be watched; for a later start that hands the file to the game running.
+bool CanWatchReplay(const std::string& path);
 // The demo: after DemoIdleMs on the title with no input, the best game plays.
 inline constexpr uint32_t DemoIdleMs = 30000;
 void SetDemoOnTitle(bool on);

@@ -13,11 +13,10 @@ namespace {
 struct SettingsFile {
     Settings settings;  // as read, then as last changed: what the next change is measured from
     std::string folder;
-    bool writable;     // false when a file there could not be read, or may not be
-    bool told;         // the player has been told why a change was not written
-    std::string text;  // as read, then as last written: the lines of their own are read from it
+    bool writable;  // false when a file there could not be read, or may not be
+    bool told;      // the player has been told why a change was not written
 };
-SettingsFile file{DefaultSettings, {}, false, false, {}};
+SettingsFile file{DefaultSettings, {}, false, false};
 
 // Once a run, on standard error: why the settings file is left alone.
 void Tell(const std::string& why) {
@@ -38,8 +37,8 @@ void Load() {
     std::vector<unsigned char> bytes;
     switch (ReadWholeFile(path.c_str(), SettingsFileLimit, &bytes)) {
         case FileRead::Done:
-            file.text.assign(bytes.begin(), bytes.end());
-            file.settings = ParseSettings(file.text);
+            file.settings = ParseSettings(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             file.writable = true;
             break;
         case FileRead::Missing:
@@ -72,31 +71,23 @@ bool Rewrite(Change change) {
              " KiB: the change holds for this run only");
         return false;
     }
-    if (text != current && !ReplaceFileAtomically(path.c_str(), text.data(), text.size()))
-        return false;
-    file.text = std::move(text);
-    return true;
+    return text == current || ReplaceFileAtomically(path.c_str(), text.data(), text.size());
 }
 
 bool Save(const Settings& before, const Settings& after) {
     return Rewrite(
         [&](const std::string& current) { return FormatSettings(current, before, after); });
 }
-
-bool SaveLine(std::string_view key, std::string_view value) {
-    return Rewrite(
-        [&](const std::string& current) { return WithSettingValue(current, key, value); });
-}
 }  // namespace
 
 // Short of memory the settings are the defaults, or stay unwritten: the game
 // plays on either way.
 void LoadSettings() {
-    file = SettingsFile{DefaultSettings, {}, false, false, {}};
+    file = SettingsFile{DefaultSettings, {}, false, false};
     try {
         Load();
     } catch (const std::bad_alloc&) {
-        file = SettingsFile{DefaultSettings, {}, false, file.told, {}};
+        file = SettingsFile{DefaultSettings, {}, false, file.told};
     }
 }
 
@@ -109,18 +100,6 @@ bool SaveSettings(const Settings& settings) {
     file.settings = settings;
     try {
         return Save(before, settings);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-std::string_view SavedSettingsText() {
-    return file.text;
-}
-
-bool SaveSettingLine(std::string_view key, std::string_view value) {
-    try {
-        return SaveLine(key, value);
     } catch (const std::bad_alloc&) {
         return false;
     }

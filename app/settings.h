@@ -25,8 +25,3 @@ const Settings& SavedSettings();
 // kept; false when they could not be written (they hold for this run all the
 // same).
 bool SaveSettings(const Settings& settings);
-// The file's text as read or last written: the settings kept in lines of
-// their own read it (app/settings_controls.h).
-std::string_view SavedSettingsText();
-// Sets one such line and writes the file; false when it could not be written.
-bool SaveSettingLine(std::string_view key, std::string_view value);

@@ -84,10 +84,12 @@ void OpenDevices(WindowHandle window) {
     LoadSongResource("TOBBLE");
 }
 
-// The picture goes with the window, first, so the player sees the game close
-// at once; the display's renderer must go before the window that holds it.
+// The window leaves the screen first, so the player sees the game close at
+// once whatever the rest takes (a sound device may drain its buffer as it
+// closes); the display's renderer must go before the window that holds it.
 // Then the music before the sound device that owns its buffers.
 void CloseAll(WindowHandle window) {
+    HideMainWindow(window);
     ReleaseDisplay(window);
     DestroyMainWindow(window);
     StopMusic();
@@ -107,13 +109,32 @@ int RunProgram() {
     return RunProgram(DefaultLaunchOptions);
 }
 
+namespace {
+// A later start's replay goes to the game running, read here first so that
+// this start can say why a file will not play.
+int HandReplayOn(const char* replay) {
+    if (!CanWatchReplay(replay)) return ExitFailed;
+    const char* why = HandReplayToFirstInstance(InstanceName, replay);
+    if (!why) return ExitOk;
+    std::fprintf(stderr, "tobble: %s cannot be handed to the game already running: %s\n", replay,
+                 why);
+    return ExitFailed;
+}
+}  // namespace
+
 int RunProgram(const LaunchOptions& launch) {
+    return RunProgram(launch, nullptr);
+}
+
+int RunProgram(const LaunchOptions& launch, const char* replay) {
     InitDebugLog();
     InstanceGuard guard;
     if (!CheckFirstInstance(&guard, InstanceName)) {
         ReleaseGuard(&guard);
-        return guard.anotherRuns ? ExitOk : ExitFailed;
+        if (!guard.anotherRuns) return ExitFailed;
+        return replay ? HandReplayOn(replay) : ExitOk;
     }
+    if (replay) SetReplayToWatchFirst(replay);
     ClearKeys();
     LoadSettings();
     WindowHandle window = OpenWindow(&guard, launch);

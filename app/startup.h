@@ -18,6 +18,9 @@ inline constexpr int ExitFailed = 1;
 
 // Runs the whole program; the exit status. The resource table must be set.
 int RunProgram(const LaunchOptions& launch);
+// The same with --replay FILE: played first, or, when the game already runs,
+// handed to it to play (a start that cannot hand it says why and ends with 1).
+int RunProgram(const LaunchOptions& launch, const char* replay);
 int RunProgram();  // with nothing asked on the command line
 
 // Sleeps until at least ms have passed since the tick start, in one sleep

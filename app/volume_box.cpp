@@ -1,10 +1,9 @@
-// The game's own volume: a box with the music and effects levels, 0 to 10,
-// heard as they change. The mouse clicks a level on a row's bar; Up and Down
-// (or the d-pad) choose a row, Left and Right change it; Enter, Space,
-// Escape, OK or the pad's bottom or right button close the box.
-#include "app/controls_options.h"
+#include "app/volume_box.h"
 
+#include "app/box_style.h"
 #include "app/chrome_canvas.h"
+#include "app/controls_state.h"
+#include "app/finger_rows.h"
 #include "app/modal_box.h"
 #include "app/window/message_queue.h"
 #include "app/window/window_messages.h"
@@ -15,13 +14,10 @@
 #include "sound/volume_levels.h"
 
 namespace {
-constexpr uint32_t Border = 0x404040;
-constexpr uint32_t ButtonFace = 0xE1E1E1;
 constexpr uint32_t Groove = 0xC0C0C0;
-constexpr uint32_t QuietText = 0x808080;
 
 constexpr int Width = 220, Height = 142;
-constexpr int Left = (640 - Width) / 2, Top = (480 - Height) / 2;
+constexpr int Left = CentredBoxLeft(Width), Top = CentredBoxTop(Height);
 constexpr int RowTop = 44, RowHeight = 24;
 constexpr int BarLeft = 76, StepWidth = 10, BarHeight = 10;
 constexpr int OkLeft = 60, OkTop = 108, OkWidth = 100, OkHeight = 24;
@@ -36,29 +32,45 @@ int Level(int row) {
     return row == 0 ? MusicVolumeLevel() : EffectsVolumeLevel();
 }
 
+// For a finger: each row's levels, each a click on its step of the bar; OK.
+void ListFingerRows() {
+    BeginFingerRows("Volume");
+    for (int row = 0; row < 2; ++row) {
+        AddFingerRow(RowNames[row]);
+        const int y = Top + RowTop + row * RowHeight + 1 + BarHeight / 2;
+        for (int level = 0; level <= MaxVolumeLevel; ++level)
+            AddFingerButton(LevelTexts[level], Left + BarLeft + level * StepWidth, y,
+                            level == Level(row));
+    }
+    AddFingerRow("");
+    AddFingerButton("OK", Left + OkLeft + OkWidth / 2, Top + OkTop + OkHeight / 2);
+    EndFingerRows();
+}
+
 void Show(int chosen) {
     Canvas box{boxPixels, Width, Height};
-    FillCanvas(box, 0, 0, Width, Height, Border);
+    FillCanvas(box, 0, 0, Width, Height, BoxBorder);
     FillCanvas(box, 1, 1, Width - 2, Height - 2, ChromeFace);
     DrawCanvasText(box, (Width - CanvasTextWidth("Volume", 2)) / 2, 12, "Volume", ChromeText, 2);
     for (int row = 0; row < 2; ++row) {
         const int y = RowTop + row * RowHeight;
         if (row == chosen) FillCanvas(box, 6, y - 4, Width - 12, RowHeight - 2, ChromeHighlight);
-        const uint32_t text = row == chosen ? 0xFFFFFF : ChromeText;
+        const uint32_t text = row == chosen ? BoxHotText : ChromeText;
         DrawCanvasText(box, 12, y + 2, RowNames[row], text, 1);
         const int level = Level(row);
         for (int step = 0; step < MaxVolumeLevel; ++step)
             FillCanvas(box, BarLeft + step * StepWidth, y + 1, StepWidth - 2, BarHeight,
-                       step < level ? (row == chosen ? 0xFFFFFF : ChromeHighlight) : Groove);
+                       step < level ? (row == chosen ? BoxHotText : ChromeHighlight) : Groove);
         DrawCanvasText(box, BarLeft + MaxVolumeLevel * StepWidth + 10, y + 2, LevelTexts[level],
                        text, 1);
     }
-    DrawCanvasText(box, 12, RowTop + 2 * RowHeight, "0 is silent, 10 is full", QuietText, 1);
+    DrawCanvasText(box, 12, RowTop + 2 * RowHeight, "0 is silent, 10 is full", BoxQuietText, 1);
     FillCanvas(box, OkLeft, OkTop, OkWidth, OkHeight, ChromeHighlight);
-    FillCanvas(box, OkLeft + 2, OkTop + 2, OkWidth - 4, OkHeight - 4, ButtonFace);
+    FillCanvas(box, OkLeft + 2, OkTop + 2, OkWidth - 4, OkHeight - 4, BoxButtonFace);
     DrawCanvasText(box, OkLeft + (OkWidth - CanvasTextWidth("OK", 1)) / 2,
                    OkTop + (OkHeight - GlyphHeight) / 2, "OK", ChromeText, 1);
     PresentOverlay(boxPixels, Left, Top, Width, Height);
+    ListFingerRows();
 }
 
 // Sets a row's level; the effects let the player hear the new level at once

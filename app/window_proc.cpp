@@ -1,12 +1,13 @@
 #include "app/window_proc.h"
-#include "app/best_games_box.h"
 
-#include "app/about_box.h"
 #include "app/activation.h"
 #include "app/controls_options.h"
 #include "app/frame_loop.h"
+#include "app/instance_guard.h"
 #include "app/menu_bar.h"
+#include "app/menu_commands.h"
 #include "app/options.h"
+#include "app/replay_watch.h"
 #include "app/window/message_queue.h"
 #include "app/window/sdl_window.h"
 #include "app/window/window_messages.h"
@@ -15,13 +16,8 @@
 #include "input/gamepad.h"
 #include "input/joystick.h"
 #include "input/keys.h"
-#include "platform/launch.h"
 #include "platform/log.h"
 #include "sound/audio_device.h"
-
-int OpenVolumeControl(WindowHandle) {
-    return LaunchVolumeControl();
-}
 
 namespace {
 // What the desktop would do with a message the game leaves alone; our window
@@ -44,34 +40,6 @@ void HandleActivate(uint32_t wParam) {
         DebugLog("ii\n");
         DeactivateApp();
         PauseOnFocusLoss();
-    }
-}
-
-void HandleCommand(WindowHandle window, uint32_t command) {
-    switch (command) {
-        case CommandClose:
-            MainWindowProc(window, MsgClose, 0, 0);  // exactly like the close box
-            break;
-        case CommandReset:
-            RequestReset(1);
-            break;
-        case CommandAbout:
-            if (RunAboutBox(window) == 0) PostQuitMessage(0);  // the quit came while it was open
-            break;
-        case CommandVolume:
-            // Where the desktop has no volume control, the game's own.
-            if (!OpenVolumeControl(window) && RunVolumeBox(window, 0) == 0) PostQuitMessage(0);
-            break;
-        case CommandBestGames:
-            if (RunBestGamesBox(window) == 0)
-                PostQuitMessage(0);  // the quit came while it was open
-            break;
-        default:
-            if (IsControlsCommand(command))
-                RunControlsCommand(window, command);
-            else if (IsOptionCommand(command))
-                RunOptionCommand(window, command);
-            break;
     }
 }
 
@@ -103,7 +71,7 @@ void RecordKey(WindowHandle window, uint32_t message, uint32_t wParam, int32_t l
 void OpenMenuFromKeys(WindowHandle window) {
     NoteInputPress();  // a press, for whatever waits for any input
     const uint32_t command = RunMenuLoopFromKeys(window);
-    if (command != 0) HandleCommand(window, command);
+    if (command != 0) RunMenuCommand(window, command);
 }
 
 bool IsSwallowedSysCommand(uint32_t command) {
@@ -129,7 +97,7 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             return 0;
         case MsgKeyDown:
             if (IsFullScreenKey(message, wParam, lParam)) {
-                HandleCommand(window, CommandFullScreen);
+                RunMenuCommand(window, CommandFullScreen);
                 return 0;
             }
             if (KeyPositionOf(lParam) == PositionMenuKey) {
@@ -140,7 +108,7 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             return 0;
         case MsgSysKeyDown:
             // Alt+Enter; every other system key is left to the desktop.
-            if (IsFullScreenKey(message, wParam, lParam)) HandleCommand(window, CommandFullScreen);
+            if (IsFullScreenKey(message, wParam, lParam)) RunMenuCommand(window, CommandFullScreen);
             return 0;
         case MsgKeyUp:
             RecordKey(window, message, wParam, lParam);
@@ -152,7 +120,7 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
             HandleInputMessage(window, message, wParam);
             return 0;
         case MsgCommand:
-            HandleCommand(window, wParam & 0xFFFF);
+            RunMenuCommand(window, wParam & 0xFFFF);
             return 0;
         case MsgSysCommand:
             if (!IsSwallowedSysCommand(wParam)) DefaultWindowProc(window, message, wParam, lParam);
@@ -163,16 +131,20 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, 
         case MsgMenuBarClick: {
             NoteInputPress();  // a click, for whatever waits for any input
             const uint32_t command = RunMenuLoop(window, static_cast<int>(wParam));
-            if (command != 0) HandleCommand(window, command);
+            if (command != 0) RunMenuCommand(window, command);
             return 0;
         }
         case MsgPaint:
             // Uncovered while the game stands still: no frame would paint it.
             RepaintFrame();
             return 0;
-        case MsgWake:
+        case MsgWake: {
+            // A later start asked for the window, and perhaps for a replay.
             BringWindowForward(window);
+            std::string replay;
+            if (TakeHandedReplay(&replay)) RequestReplay(replay);
             return 0;
+        }
         case MsgAudioDeviceChange:
             // A headset pulled out leaves the game silent; plugged in, sound comes back.
             RecheckAudioDevice(wParam != 0);

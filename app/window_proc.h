@@ -6,4 +6,3 @@
 #include "platform/window_handle.h"
 
 intptr_t MainWindowProc(WindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
-int OpenVolumeControl(WindowHandle window);

@@ -1,6 +1,7 @@
 #include "bench/handover_timing.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ constexpr int64_t InSlotUs = 1000;
 
 struct HandOver {
     uint64_t deadline, composed, ready, waitEnd, call, back;  // 0: not seen
+    uint64_t synced;  // counts spent in XSync inside the call: the X server's answer
 };
 struct Stamps {
     HandOver frames[Capacity];
@@ -116,6 +118,17 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
     return result;
 }
 
+// SDL's X11 framebuffer puts the areas and then waits for the X server to
+// have taken them (XSync): the wait is counted apart.
+int XSync(Display* display, Bool discard) {
+    static const auto real = Real<int (*)(Display*, Bool)>("XSync");
+    if (stamps.depth == 0 || stamps.current < 0) return real(display, discard);
+    const uint64_t from = GetPreciseCounter();
+    const int result = real(display, discard);
+    stamps.frames[stamps.current].synced += GetPreciseCounter() - from;
+    return result;
+}
+
 void SDL_RenderPresent(SDL_Renderer* renderer) {
     static const auto real = Real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
     Entered();
@@ -143,12 +156,11 @@ void StampFrameMoment(FrameMoment moment) {
             stamps.current = -1;
             if (frameClock.slotStart == 0 || stamps.count >= Capacity) break;
             stamps.current = stamps.count++;
-            stamps.frames[stamps.current] = HandOver{CounterAtTick(frameClock.slotStart, FrameMs),
-                                                     stamps.composed,
-                                                     stamps.ready,
-                                                     now,
-                                                     0,
-                                                     0};
+            stamps.frames[stamps.current] = HandOver{};
+            stamps.frames[stamps.current].deadline = CounterAtTick(frameClock.slotStart, FrameMs);
+            stamps.frames[stamps.current].composed = stamps.composed;
+            stamps.frames[stamps.current].ready = stamps.ready;
+            stamps.frames[stamps.current].waitEnd = now;
             stamps.composed = stamps.ready = 0;
             if (stamps.count == Skip) bare.measuring.store(true);
             break;
@@ -164,7 +176,7 @@ void PrintHandOverTiming(std::FILE* out, const char* prefix) {
     bare.stop.store(true);
     if (bare.thread.joinable()) bare.thread.join();
 
-    std::vector<int64_t> callLate, backLate, atDeadline, call, prepare;
+    std::vector<int64_t> callLate, backLate, atDeadline, call, synced, prepare;
     int handIn = 0, backIn = 0, lateAtWake = 0, lateAfterWake = 0, due = 0;
     std::vector<int64_t> lostAfterWake;
     for (int i = Skip; i < stamps.count; ++i) {
@@ -177,6 +189,7 @@ void PrintHandOverTiming(std::FILE* out, const char* prefix) {
         backLate.push_back(back);
         atDeadline.push_back(MicrosBetween(f.waitEnd, f.call));
         call.push_back(MicrosBetween(f.call, f.back));
+        synced.push_back(MicrosBetween(0, f.synced));
         handIn += late <= InSlotUs;
         backIn += back <= InSlotUs;
         if (late <= InSlotUs) continue;
@@ -221,4 +234,6 @@ void PrintHandOverTiming(std::FILE* out, const char* prefix) {
     line("at_deadline_p99_us", Percentile(atDeadline, 0.99), 0);
     line("call_p50_us", Percentile(call, 0.5), 0);
     line("call_p99_us", Percentile(call, 0.99), 0);
+    line("sync_p50_us", Percentile(synced, 0.5), 0);
+    line("sync_p99_us", Percentile(synced, 0.99), 0);
 }

@@ -17,6 +17,9 @@
 //   wait's end              FrameMoment::Presenting, messages handled
 //   hand-over               SDL's presentation call entered
 //   return                  the last such call of the presentation returned
+//   sync                    the time within the call spent in XSync, waiting
+//                           for the X server's answer (Debian's SDL calls
+//                           libX11 directly, so the probe stands in for it too)
 //
 // Fixed arrays: recording allocates nothing.
 #include <cstdio>

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "music/music.h"
 #include "music/sequencer.h"
 #include "music/song_writer.h"
 #include "music/voices.h"

@@ -61,6 +61,8 @@ std::string CheckName(const std::string& raw, std::string* name) {
     *name = first == std::string::npos ? "" : raw.substr(first, last - first + 1);
     for (char c : *name)
         if (c < 0x20 || c > 0x7E) return "a name is printable ASCII characters";
+    // The tag that tells two players of one name apart is the board's to give.
+    if (name->find('#') != std::string::npos) return "a name has no #";
     if (name->size() < 3 || name->size() > 12) return "a name is 3 to 12 characters";
     return "";
 }
@@ -173,8 +175,11 @@ void AddApi(httplib::Server& s, ApiContext& c) {
     });
     s.Delete("/v1/players/me", [&c](const auto& req, auto& res) {
         std::string key;
-        if (auto p = Authorised(c, req, res, &key))
-            Send(res, 200, {{"removed", c.store.RemovePlayer(p->id)}});
+        if (auto p = Authorised(c, req, res, &key)) {
+            const bool removed = c.store.RemovePlayer(p->id);
+            c.boards.Expire();  // the player sees their rows go at once
+            Send(res, 200, {{"removed", removed}});
+        }
     });
     s.Post("/v1/replays", [&c](const auto& req, auto& res) { PostReplay(c, req, res); });
     s.Get(R"(/v1/replays/([0-9a-f]{64}))", [&c](const auto& req, auto& res) {
@@ -197,12 +202,25 @@ void AddApi(httplib::Server& s, ApiContext& c) {
         int64_t limit = 100;
         if (req.has_param("limit"))
             limit = std::clamp<int64_t>(std::atoll(req.get_param_value("limit").c_str()), 1, 100);
-        Send(res, 200, BoardJson(req.matches[1], *w, c.store.Board(*w, 1, limit)));
+        const std::string kind = req.matches[1];
+        const std::string key =
+            kind + " " + w->version + " " + std::to_string(w->from) + " " + std::to_string(limit);
+        res.set_content(
+            c.boards.Get(key,
+                         [&] { return BoardJson(kind, *w, c.store.Board(*w, 1, limit)).dump(); }),
+            "application/json");
     });
     s.Get(R"(/v1/boards/(all-time|week|day)/around/([0-9a-f]{16}))", [&c](const auto& req,
                                                                           auto& res) {
         const auto w = Window(c, req, res);
-        if (w) Send(res, 200, BoardJson(req.matches[1], *w, c.store.Around(*w, req.matches[2], 5)));
+        if (!w) return;
+        const std::string kind = req.matches[1], player = req.matches[2];
+        const std::string key =
+            kind + " " + w->version + " " + std::to_string(w->from) + " around " + player;
+        res.set_content(
+            c.boards.Get(key,
+                         [&] { return BoardJson(kind, *w, c.store.Around(*w, player, 5)).dump(); }),
+            "application/json");
     });
     s.Get("/v1/day", [&c](const auto&, auto& res) {
         const int64_t day = DayStart(NowSeconds());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "board/board_cache.h"
 #include "board/rate_limit.h"
 #include "board/store.h"
 #include "board/versions.h"
@@ -21,6 +22,7 @@ struct ApiContext {
     std::function<void()> queued;  // a replay joined the queue
     RateLimiter limiter;
     std::string secret;  // for the day's start
+    BoardCache boards;
 };
 
 inline constexpr int ForgedLimit = 3;  // a key whose claims were forged this often sends no more

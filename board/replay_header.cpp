@@ -17,7 +17,9 @@ uint64_t Mix(uint64_t state, uint64_t word) {
     return v << 29 | v >> 35;
 }
 
-uint64_t Checksum(const unsigned char* bytes, size_t count) {
+}  // namespace
+
+uint64_t ReplayChecksum(const unsigned char* bytes, size_t count) {
     uint64_t state = 0xCBF29CE484222325ull;
     size_t i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -29,6 +31,8 @@ uint64_t Checksum(const unsigned char* bytes, size_t count) {
     for (size_t b = count; b > i; --b) tail = tail << 8 | bytes[b - 1];
     return Mix(Mix(state, tail), count);
 }
+
+namespace {
 
 // Every read checks what is left first; a count is never trusted before the
 // bytes it promises are there.
@@ -80,7 +84,8 @@ std::string ReadReplayHeader(const unsigned char* bytes, size_t size, ReplayHead
     if (r.left < 8) return CutShort;
     uint64_t stored = 0;
     for (int i = 7; i >= 0; --i) stored = stored << 8 | bytes[size - 8 + i];
-    if (Checksum(bytes, size - 8) != stored) return "a damaged replay (its checksum does not hold)";
+    if (ReplayChecksum(bytes, size - 8) != stored)
+        return "a damaged replay (its checksum does not hold)";
     r.left -= 8;
     const size_t length = r.Bytes(1);
     if (r.shortOfBytes || length > r.left) return CutShort;

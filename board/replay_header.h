@@ -19,6 +19,9 @@ struct ReplayHeader {
     uint64_t claimedHash = 0;
 };
 
+// The file's checksum over its bytes but the last eight, as the game writes it.
+uint64_t ReplayChecksum(const unsigned char* bytes, size_t count);
+
 // Reads the bytes; returns an empty string and fills *out, or the reason the
 // file is refused, in words a player can read.
 std::string ReadReplayHeader(const unsigned char* bytes, size_t size, ReplayHeader* out);

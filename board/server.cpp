@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,15 @@
 #include "board/verifier_pool.h"
 
 namespace {
+// Debian's cpp-httplib listens with a backlog of 5, which drops the
+// connections of a crowd; the socket is asked to listen again with the
+// system's own limit once it is bound.
+struct Backlog : httplib::Server {
+    static void Widen(httplib::Server& server) {
+        ::listen(server.*(&Backlog::svr_sock_), SOMAXCONN);
+    }
+};
+
 // A folder only this user reads, where replays wait for their verifier.
 struct PrivateFolder {
     std::string path;
@@ -71,6 +81,7 @@ BoardServer::BoardServer(const BoardOptions& o) {
     port = o.port == 0 ? http->bind_to_any_port(o.host) : o.port;
     if (port < 0 || (o.port != 0 && !http->bind_to_port(o.host, o.port)))
         throw std::runtime_error("cannot listen on " + o.host + ":" + std::to_string(o.port));
+    Backlog::Widen(*http);
 }
 
 BoardServer::~BoardServer() = default;
@@ -81,7 +92,7 @@ int BoardServer::Run(BoardOptions& o, const sigset_t& stops) {
     Store store(*db);
     const VerifierSet versions = Versions(o);
     const PoolOptions pool = Pool(o, folder.path);
-    ApiContext context{store, versions, o.limits, o.web, nullptr, {}, store.Secret()};
+    ApiContext context{store, versions, o.limits, o.web, nullptr, {}, store.Secret(), {}};
     std::unique_ptr<VerifierPool> verifiers;
     if (pool.verifiers > 0) {
         verifiers = std::make_unique<VerifierPool>(store, versions, pool);

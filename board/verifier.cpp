@@ -67,6 +67,15 @@ bool RefuseSockets() {
     const int nullFd = open("/dev/null", O_RDONLY);
     if (nullFd >= 0) dup2(nullFd, 0);
     setpgid(0, 0);
+    // The board blocks the stop signals for its signal thread and ignores
+    // SIGPIPE; both would pass through exec.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    // A verifier ends with the thread that started it: a worker killed
+    // mid-run leaves no game running.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     char how = 2;
     if (unshare(CLONE_NEWNET) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) how = 1;
     if (write(reportFd, &how, 1) < 0) _exit(125);

@@ -7,14 +7,17 @@
 #
 #   tobble_add_host_tool(<name> SOURCES <files...> [LIBS <libraries...>])
 set(TOBBLE_HOST_TOOLS tobble-embed tobble-pictures tobble-make-sounds tobble-make-wavetable
-  tobble-songc tobble-icon-file)
+  tobble-songc tobble-icon-file tobble-readme-txt)
 set(TOBBLE_HOST_DIR ${CMAKE_BINARY_DIR}/host)
 
 if(CMAKE_CROSSCOMPILING AND TOBBLE_PLATFORM STREQUAL "windows")
   include(ExternalProject)
-  # Under make the host build shares the jobs of the make that runs it.
+  # Under make the host build shares the jobs of the make that runs it. Its
+  # build system is brought up to date first, so a host tool added since it
+  # was configured is a target there.
   if(CMAKE_GENERATOR MATCHES "Makefiles")
-    set(host_build $(MAKE) -C <BINARY_DIR> ${TOBBLE_HOST_TOOLS})
+    set(host_build $(MAKE) -C <BINARY_DIR> cmake_check_build_system
+      COMMAND $(MAKE) -C <BINARY_DIR> ${TOBBLE_HOST_TOOLS})
   else()
     set(host_build ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${TOBBLE_HOST_TOOLS})
   endif()

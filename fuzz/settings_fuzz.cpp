@@ -14,12 +14,13 @@
 #include <string_view>
 
 #include "app/settings.h"
-#include "app/settings_controls.h"
 
 namespace {
 bool Same(const Settings& a, const Settings& b) {
     return a.windowScale == b.windowScale && a.fullScreen == b.fullScreen && a.music == b.music &&
-           a.soundEffects == b.soundEffects;
+           a.soundEffects == b.soundEffects && a.demoOnTitle == b.demoOnTitle &&
+           a.bindings == b.bindings && a.musicVolume == b.musicVolume &&
+           a.effectsVolume == b.effectsVolume && a.pauseOnFocusLoss == b.pauseOnFocusLoss;
 }
 
 // The same keys and buttons for each action, in whichever slots.
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The controls' lines: levels in range, no key or button bound twice, and
     // every line as the game writes it reads back as what it meant.
-    const ControlSettings controls = ParseControlSettings(text);
+    const Settings& controls = parsed;
     if (controls.musicVolume < 0 || controls.musicVolume > 10 || controls.effectsVolume < 0 ||
         controls.effectsVolume > 10)
         __builtin_trap();
@@ -106,12 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (pad != NoPadButton && ActionOfPadButton(controls.bindings, pad) != a)
                 __builtin_trap();
         }
-    std::string rewritten(text);
-    for (int line = 0; line < ControlLineCount; ++line)
-        rewritten =
-            WithSettingValue(rewritten, ControlLineKey(line), ControlLineValue(line, controls));
-    if (!SameBindings(ParseControlSettings(rewritten).bindings, controls.bindings))
-        __builtin_trap();
+    const std::string rewritten = FormatSettings(text, controls);
+    if (!SameBindings(ParseSettings(rewritten).bindings, controls.bindings)) __builtin_trap();
 
     const Settings wanted{static_cast<int32_t>(size % 5), size % 2 == 0, size % 3 == 0,
                           size % 7 != 0};

@@ -3,7 +3,6 @@
 #include "game/game_random.h"
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
-#include "replay/replay_record.h"
 
 BestScoreFile bestScoreFile;
 
@@ -55,12 +54,15 @@ int32_t ReadBestScore() {
     return read == FileRead::Done ? DecodeBestScore(bytes, got) : 0;
 }
 
-void WriteBestScore(int32_t score) {
-    if (bestScoreFile.unreadable) return;
+bool DrawBestScoreMultiplier(int32_t* multiplier) {
+    if (bestScoreFile.unreadable) return false;
+    *multiplier = GameRandom(BestScoreMultiplierLow, BestScoreMultiplierHigh);
+    return true;
+}
+
+void WriteBestScoreFile(int32_t score, int32_t multiplier) {
     unsigned char bytes[BestScoreFileSize];
-    EncodeBestScore(score, GameRandom(BestScoreMultiplierLow, BestScoreMultiplierHigh), bytes);
-    // A replay draws the multiplier as its game did, and leaves the file alone.
-    if (ReplayIsPlaying()) return;
+    EncodeBestScore(score, multiplier, bytes);
     // The old file stays whole until the new one is safely on disk; when the
     // folder cannot be written the best lives on in memory only, silently.
     ReplaceFileAtomically(BestScoreFileName, bytes, sizeof bytes);

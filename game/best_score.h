@@ -21,8 +21,14 @@ void InitBestScoreFile();  // load-time values, for tests
 
 // The score in "Best.dat", or 0: missing, unreadable, short or failing its check.
 int32_t ReadBestScore();
-// Replaces "Best.dat" with score, unless the last read found it unreadable.
-void WriteBestScore(int32_t score);
+// A new best's multiplier, drawn from the random numbers into *multiplier;
+// false (and nothing drawn) when the last read found the file unreadable, as
+// such a file is never replaced.
+bool DrawBestScoreMultiplier(int32_t* multiplier);
+// Replaces "Best.dat" with score under that multiplier. The game never calls
+// it: it reports a best to write, and whoever runs it decides (a replay
+// writes nothing).
+void WriteBestScoreFile(int32_t score, int32_t multiplier);
 // The decoding rule alone, for the fuzzer and tests: the score, or 0.
 int32_t DecodeBestScore(const unsigned char* bytes, size_t size);
 // The 12 bytes that record score with that multiplier.

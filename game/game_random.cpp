@@ -1,6 +1,6 @@
 #include "game/game_random.h"
 
-#include "replay/replay_record.h"
+#include "game/frame_report.h"
 
 namespace {
 // The generator starts at 1 with every run and is never reseeded.
@@ -15,7 +15,7 @@ int32_t NextRandomValue() {
 int32_t GameRandom(int32_t low, int32_t high) {
     // Discarding as many values as the clock's seconds is all the variety the
     // game has: two runs started at different seconds see different sequences.
-    int seconds = ReadRandomSeconds();
+    int seconds = ReadLocalSeconds();
     for (int i = 0; i < seconds; ++i) NextRandomValue();
     int64_t span = static_cast<int64_t>(high) - low + 1;
     int64_t r = NextRandomValue();

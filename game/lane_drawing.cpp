@@ -1,8 +1,9 @@
-#include "game/asset_slots.h"
 #include "game/lanes.h"
+
+#include "game/asset_slots.h"
 #include "game/numbers.h"
 #include "game/picture_layout.h"
-#include "game/scene.h"
+#include "game/scene_flow.h"
 
 int LaneSprites(int i, Sprite out[LaneSpriteCount]) {
     const Lane& lane = lanes[i];

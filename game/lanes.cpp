@@ -4,8 +4,8 @@
 #include "game/game_random.h"
 #include "game/particles.h"
 #include "game/picture_layout.h"
-#include "game/scene.h"
-#include "game/scores.h"
+#include "game/scene_flow.h"
+#include "game/score_state.h"
 #include "sound/sound_effects.h"
 
 Lane lanes[LaneCount] = {};

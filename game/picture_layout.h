@@ -77,3 +77,8 @@ constexpr Rect DropPicture(int32_t frame) {
 
 // "BMP_ESCAPE": the pause screen's key legend, three lines of eight rows.
 inline constexpr Rect PauseLegendPicture{0, 0, 80, 24};
+
+// "BMP_REPLAY": the mark over a replay, its word above the hint.
+inline constexpr int32_t ReplayMarkSheetWidth = 164, ReplayMarkSheetHeight = 44;
+inline constexpr Rect ReplayWordPicture{0, 0, 80, 22};
+inline constexpr Rect AnyKeyPicture{0, 22, 164, 44};

@@ -2,6 +2,8 @@
 
 #include "game/asset_slots.h"
 #include "game/best_score.h"
+#include "game/frame_report.h"
+#include "game/game_state.h"
 #include "game/lanes.h"
 #include "game/particles.h"
 #include "game/picture_layout.h"
@@ -10,7 +12,6 @@
 #include "graphics/surface_table.h"
 #include "music/music.h"
 #include "platform/paths.h"
-#include "replay/replay_record.h"
 #include "sound/sound_effects.h"
 
 SceneFlow sceneFlow{};
@@ -43,7 +44,7 @@ void BeginFadeOut() {
 }
 
 void StartGameFromScratch() {
-    BeginGameRecord();
+    NoteGameBegan(TakeCarriedOver());
     SetUpRound();
     ClearParticles();
     StartNewGame();
@@ -128,7 +129,7 @@ void AdvanceFade() {
         // Stays FadeIn once open, so input is re-enabled every frame until the next fade-out.
         if (StepFadeIn()) {
             sceneFlow.inputEnabled = 1;
-            if (sceneFlow.scene == SceneFinalResult) FinishGameRecord();
+            if (sceneFlow.scene == SceneFinalResult) NoteGameFinished();
         }
     } else if (StepFadeOut()) {
         FinishTransition();
@@ -160,7 +161,7 @@ void GameFrame(const ButtonState* buttons) {
 }
 
 void ResetGame() {
-    AbandonGameRecord();
+    NoteGameAbandoned();
     sceneFlow.inputEnabled = 1;
     sceneFlow.scene = SceneTitle;
     sceneFlow.fadeState = FadeIn;

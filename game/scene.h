@@ -3,25 +3,9 @@
 // that opens and closes between them.
 #include <cstdint>
 
+#include "game/scene_flow.h"
 #include "graphics/rect.h"
 #include "input/buttons.h"
-
-enum Scene : int32_t { SceneTitle, ScenePlay, SceneRoundResult, SceneFinalResult };
-enum FadeState : int32_t { FadeIn, FadeOut };
-
-struct SceneFlow {
-    Scene scene;
-    FadeState fadeState;
-    int32_t fadeStep;
-    Rect IrisClip;
-    int32_t inputEnabled;
-    int32_t titleJinglePlayed;
-    int32_t loveMode;
-    int32_t roundIndex;
-    int32_t fallAccel;
-    uint32_t spaceBlinkTick;
-};
-extern SceneFlow sceneFlow;
 
 void InitSceneFlow();  // load-time values, for tests
 

@@ -1,9 +1,10 @@
+#include "game/scores.h"
+
 #include "game/asset_slots.h"
+#include "game/frame_report.h"
 #include "game/numbers.h"
 #include "game/picture_layout.h"
-#include "game/scene.h"
-#include "game/scores.h"
-#include "replay/replay_record.h"
+#include "game/scene_flow.h"
 
 namespace {
 void AddSmallNumber(SpriteList& list, int32_t x, int32_t y, int32_t value) {
@@ -68,7 +69,7 @@ void DrawResults() {
 
 void DrawRankPicture() {
     // The face hops 2 pixels in time with the music.
-    Sprite face = RankPictureSprite(ReadRankMusicPosition());
+    Sprite face = RankPictureSprite(ReadMusicPosition());
     DrawSprites(sceneFlow.IrisClip, &face, 1);
 }
 

@@ -2,8 +2,9 @@
 
 #include "game/asset_slots.h"
 #include "game/best_score.h"
+#include "game/frame_report.h"
 #include "game/lanes.h"
-#include "game/scene.h"
+#include "game/scene_flow.h"
 #include "sound/sound_effects.h"
 
 Scores scores{};
@@ -53,7 +54,8 @@ int UpdateBestScore() {
     // An equal total counts as a new best and rewrites the file.
     if (scores.totalScore < scores.bestScore) return 0;
     scores.bestScore = scores.totalScore;
-    WriteBestScore(scores.bestScore);
+    int32_t multiplier = 0;
+    if (DrawBestScoreMultiplier(&multiplier)) NoteBestToWrite(scores.bestScore, multiplier);
     return 1;
 }
 

@@ -2,17 +2,13 @@
 // The round score rolling up, the results tables, the rank picture and the best-score box.
 #include <cstdint>
 
+#include "game/score_state.h"
 #include "game/sprite.h"
 #include "graphics/rect.h"
 
-struct Scores {
-    int32_t shownScore;
-    int32_t roundScores[3];
-    int32_t totalScore;
-    int32_t bestScore;
-    uint32_t countTick;
-};
-extern Scores scores;
+// A lane scores -8 (a save at the last moment) to 200, so a round -24 to 600.
+inline constexpr int32_t LowestRoundScore = -24;
+inline constexpr int32_t HighestRoundScore = 600;
 
 void InitScores();  // load-time values, for tests
 

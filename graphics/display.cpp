@@ -5,6 +5,7 @@
 
 #include "graphics/display_state.h"
 #include "graphics/drawing.h"
+#include "graphics/frame_mark.h"
 #include "graphics/sdl_presenter.h"
 #include "graphics/sdl_surfaces.h"
 #include "graphics/surface_table.h"
@@ -21,6 +22,7 @@ int Fail(const char* reason) {
 }
 
 void ReleaseBackBuffer() {
+    ForgetFrameMark();
     ForgetPendingFills();
     ResetShownFrame(&ShownBackBuffer(), 0, 0);
     ReleaseServiceSurface(display.backBuffer);
@@ -96,13 +98,16 @@ const char* DisplayFailureReason() {
 void PrepareFrame() {
     if (!display.open || !display.window) return;
     SettleBackBuffer();
+    PutFrameMarkOn();
     PrepareServiceFrame(display.backBuffer, display.layout, &ShownBackBuffer());
 }
 
 int PresentFrame() {
     if (!display.open || !display.window) return 0;
     SettleBackBuffer();
+    PutFrameMarkOn();
     PresentServiceFrame(display.backBuffer, display.layout, &ShownBackBuffer(), false);
+    TakeFrameMarkOff();  // the frame's own pixels again, for the next frame's drawing
     RestoreLostSurfaces();
     if (presentObserver) presentObserver();
     return 1;
@@ -134,6 +139,7 @@ int PresentOverlay(const uint32_t* pixels, int x, int y, int width, int height) 
 }
 
 void ReleaseDisplay(WindowHandle) {
+    ClearFrameMark();
     ReleaseAllSurfaces();
     ReleaseBackBuffer();  // before the texture whose memory it may be
     ClosePresenter();

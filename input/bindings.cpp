@@ -1,7 +1,7 @@
 #include "input/bindings.h"
 
-#include "input/gamepad.h"
 #include "input/messages.h"
+#include "input/pad_buttons.h"
 
 namespace {
 Bindings current = DefaultBindings();

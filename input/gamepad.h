@@ -12,27 +12,7 @@
 // that goes away lets go of everything it held.
 #include <cstdint>
 
-// Buttons by where they sit on the pad, whatever their labels say.
-enum PadButton : uint32_t {
-    PadSouth,
-    PadEast,
-    PadWest,
-    PadNorth,
-    PadBack,
-    PadStart,
-    PadUp,
-    PadDown,
-    PadLeft,
-    PadRight,
-    PadLeftShoulder,
-    PadRightShoulder,
-    PadLeftStick,  // pressed in
-    PadRightStick,
-    PadOther,  // every other button: no use in this game
-    PadButtonCount
-};
-
-inline constexpr int MaxPads = 8;
+#include "input/pad_buttons.h"
 
 void InitGamepads();  // load-time values: no pad holds anything
 // The key a button stands for now (0: none): in play the key of the action

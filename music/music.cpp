@@ -1,3 +1,5 @@
+#include "music/music.h"
+
 #include <algorithm>
 
 #include "music/sequencer.h"

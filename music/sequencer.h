@@ -3,8 +3,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "music/music.h"
 #include "music/song.h"
+
+struct SoundDevice;
 
 struct MusicState {
     SoundDevice* device = nullptr;                   // none: the music is disabled

@@ -5,6 +5,7 @@
 // (data_folder_windows.cpp), the page's persistent storage in the browser
 // (data_folder_web.cpp).
 // Never the current folder.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,20 @@ std::string ReplayFolder();
 // what is there: true only for a real folder (not a link) that belongs to the
 // user and that no one else may write.
 bool MakeReplayFolder(const std::string& folder);
+// What MakeReplayFolder checks, without making anything: true only when the
+// folder is there and passes. Reading the kept games asks it as writing does.
+bool ReplayFolderIsPrivate(const std::string& folder);
 // The names (not paths) of the regular files in folder ending with suffix,
 // sorted; empty when it cannot be read. Common to all (data_folder_files.cpp).
 std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& suffix);
 // Removes the file; true when it is gone.
 bool RemoveFolderFile(const std::string& path);
+
+struct FolderFile {
+    std::string name;
+    uint64_t size;
+    int64_t modified;  // in the file system's own units; compared, never shown
+};
+// The regular files in folder ending with suffix, with their sizes and
+// times, taken from the listing without opening any; unsorted.
+std::vector<FolderFile> ListFolderFileSizes(const std::string& folder, const std::string& suffix);

@@ -10,10 +10,10 @@ namespace {
 std::filesystem::path FromUtf8(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
-}  // namespace
 
-std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& suffix) {
-    std::vector<std::string> names;
+// Calls found(entry, name) for each regular file (not a link) ending with suffix.
+template <typename Found>
+void EachFile(const std::string& folder, const std::string& suffix, Found found) {
     std::error_code error;
     for (std::filesystem::directory_iterator it(FromUtf8(folder), error), end; !error && it != end;
          it.increment(error)) {
@@ -23,10 +23,33 @@ std::vector<std::string> ListFolderFiles(const std::string& folder, const std::s
         const std::string text(name.begin(), name.end());
         if (text.size() > suffix.size() &&
             text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
-            names.push_back(text);
+            found(*it, text);
     }
+}
+}  // namespace
+
+std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& suffix) {
+    std::vector<std::string> names;
+    EachFile(folder, suffix, [&](const std::filesystem::directory_entry&, const std::string& name) {
+        names.push_back(name);
+    });
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<FolderFile> ListFolderFileSizes(const std::string& folder, const std::string& suffix) {
+    std::vector<FolderFile> files;
+    EachFile(folder, suffix,
+             [&](const std::filesystem::directory_entry& entry, const std::string& name) {
+                 std::error_code error;
+                 const uint64_t size = entry.file_size(error);
+                 if (error) return;
+                 const auto modified = entry.last_write_time(error);
+                 if (error) return;
+                 files.push_back(
+                     {name, size, static_cast<int64_t>(modified.time_since_epoch().count())});
+             });
+    return files;
 }
 
 bool RemoveFolderFile(const std::string& path) {

@@ -10,10 +10,15 @@ std::string ReplayFolder() {
     return "/tobble/replays";
 }
 
+// The page's storage is this browser profile's alone.
+bool ReplayFolderIsPrivate(const std::string& folder) {
+    struct stat info;
+    return !folder.empty() && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool MakeReplayFolder(const std::string& folder) {
     if (folder.empty()) return false;
     mkdir("/tobble", 0700);
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat info;
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ReplayFolderIsPrivate(folder);
 }

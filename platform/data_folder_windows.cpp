@@ -12,9 +12,13 @@ std::string ReplayFolder() {
     return settings.empty() ? "" : settings + "\\replays";
 }
 
-bool MakeReplayFolder(const std::string& folder) {
-    if (folder.empty() || !MakeSettingsFolder(folder)) return false;
+bool ReplayFolderIsPrivate(const std::string& folder) {
+    if (folder.empty()) return false;
     const DWORD attributes = GetFileAttributesW(WideFromUtf8(folder).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
            !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool MakeReplayFolder(const std::string& folder) {
+    return !folder.empty() && MakeSettingsFolder(folder) && ReplayFolderIsPrivate(folder);
 }

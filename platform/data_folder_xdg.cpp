@@ -20,8 +20,12 @@ std::string ReplayFolder() {
     return XdgFolder("XDG_DATA_HOME", ".local/share", "tobble/replays");
 }
 
-bool MakeReplayFolder(const std::string& folder) {
-    if (!MakeFolderLevels(folder)) return false;
+bool ReplayFolderIsPrivate(const std::string& folder) {
     // The game's own folder and the replays' both: no one else may put files there.
-    return IsPrivateFolder(folder.substr(0, folder.rfind('/'))) && IsPrivateFolder(folder);
+    return !folder.empty() && IsPrivateFolder(folder.substr(0, folder.rfind('/'))) &&
+           IsPrivateFolder(folder);
+}
+
+bool MakeReplayFolder(const std::string& folder) {
+    return MakeFolderLevels(folder) && ReplayFolderIsPrivate(folder);
 }

@@ -12,11 +12,20 @@
 // database after each write, in the background. The mount reads the records
 // itself, drops any it cannot read (IDBFS's own sync would stop inside the
 // database's callback at such a record, and every later sync with it), and
-// gives up after OpenTimeoutMs. Without storage (none in the browser, blocked
-// storage, private browsing, an open that never answers) the folder works in
-// memory for the visit.
+// gives up after OpenTimeoutMs. A record that cannot be read never takes the
+// files under it along: their folders are made again from their paths (and
+// stored at the next write), and a record under a path that other records
+// lie beneath is a folder or nothing. Without storage (none in the browser,
+// blocked storage, private browsing, an open that never answers) the folder
+// works in memory for the visit.
+//
+// Other tabs of the game share the database. A write stores only what this
+// tab changed since it last knew the records (each new or changed file put,
+// each file it removed deleted), so it never takes away a game or a best
+// another tab stored meanwhile; a file both changed holds the later write.
 EM_ASYNC_JS(void, MountPersistentFolder, (int timeoutMs), {
-    var store = Module.tobbleStore = {mount : null, busy : false, again : false};
+    var store = Module.tobbleStore =
+        {mount : null, busy : false, again : false, known : {}, sync : function(){}};
     try {
         FS.mkdir('/tobble');
     } catch (e) {
@@ -81,17 +90,31 @@ EM_ASYNC_JS(void, MountPersistentFolder, (int timeoutMs), {
     };
     var dropped = [];
     found.records.sort(function(a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
+    var parentOf = function(key) {
+        return key.substring(0, key.lastIndexOf('/'));
+    };
+    // Every path that some record lies beneath: a folder, whatever its own record says.
+    var holdsOthers = {};
+    found.records.forEach(function(record) {
+        if (typeof record[0] != 'string') return;
+        for (var up = parentOf(record[0]); up.length > '/tobble'.length; up = parentOf(up))
+            holdsOthers[up] = true;
+    });
     found.records.forEach(function(record) {
         var key = record[0], entry = record[1];
-        if (!readable(key, entry)) return dropped.push(key);
+        if (!readable(key, entry) || (holdsOthers[key] && !FS.isDir(entry.mode)))
+            return dropped.push(key);
         try {
-            if (FS.isDir(entry.mode))
+            if (FS.isDir(entry.mode)) {
                 FS.mkdirTree(key, entry.mode);
-            else
+            } else {
+                FS.mkdirTree(parentOf(key));
                 FS.writeFile(key, new Uint8Array(entry.contents.buffer, entry.contents.byteOffset,
                                                  entry.contents.byteLength));
+            }
             FS.chmod(key, entry.mode);
             FS.utime(key, entry.timestamp.getTime(), entry.timestamp.getTime());
+            store.known[key] = entry.timestamp.getTime();
         } catch (e) {
             dropped.push(key);
         }
@@ -116,6 +139,56 @@ EM_ASYNC_JS(void, MountPersistentFolder, (int timeoutMs), {
 EM_JS(void, SyncPersistentFolder, (), {
     var store = Module.tobbleStore;
     if (!store || !store.mount) return;
+    store.sync();
+});
+
+// The sync itself, set up once the folder is mounted: what this tab changed
+// since it last knew the records, and nothing else.
+EM_JS(void, PrepareSync, (), {
+    var store = Module.tobbleStore;
+    if (!store || !store.mount) return;
+    var write = function(finished) {
+        IDBFS.getLocalSet(
+            store.mount, function(error, local) {
+                if (error) return finished();
+                var now = {}, put = [], removed = [];
+                Object.keys(local.entries).forEach(function(path) {
+                    now[path] = local.entries[path].timestamp.getTime();
+                    if (store.known[path] != now[path]) put.push(path);
+                });
+                Object.keys(store.known).forEach(function(path) {
+                    if (!(path in now)) removed.push(path);
+                });
+                if (!put.length && !removed.length) return finished();
+                IDBFS.getDB(
+                    '/tobble', function(error, db) {
+                        if (error) return finished();
+                        try {
+                            var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+                            var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+                            transaction.onerror = function(e) {
+                                e.preventDefault();
+                            };
+                            transaction.onabort = finished;
+                            transaction.oncomplete = function() {
+                                store.known = now;
+                                finished();
+                            };
+                            // Folders before the files in them; files before their folders go.
+                            put.sort().forEach(function(path) {
+                                IDBFS.loadLocalEntry(
+                                    path, function(error, entry) {
+                                        if (!error) files.put(entry, path);
+                                    });
+                            });
+                            removed.sort().reverse().forEach(
+                                function(path) { files.delete(path); });
+                        } catch (e) {
+                            finished();
+                        }
+                    });
+            });
+    };
     var run = function() {
         store.busy = true;
         var finished = function() {
@@ -126,15 +199,17 @@ EM_JS(void, SyncPersistentFolder, (), {
             }
         };
         try {
-            IDBFS.syncfs(store.mount, false, finished);
+            write(finished);
         } catch (e) {
             finished();
         }
     };
-    if (store.busy)
-        store.again = true;
-    else
-        run();
+    store.sync = function() {
+        if (store.busy)
+            store.again = true;
+        else
+            run();
+    };
 });
 
 namespace {
@@ -145,6 +220,7 @@ constexpr int OpenTimeoutMs = 1500;
 
 void OpenPersistentFiles() {
     MountPersistentFolder(OpenTimeoutMs);
+    PrepareSync();
     // Where even the folder could not be made, the current one keeps the files.
     EM_ASM({
         try {

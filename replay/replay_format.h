@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/frame_input.h"
+
 inline constexpr uint32_t ReplayFormatVersion = 2;
 inline constexpr size_t ReplayFileLimit = 1u << 20;     // larger files are not replays
 inline constexpr uint32_t ReplayFrameLimit = 1u << 20;  // about 3.8 hours of play
@@ -25,20 +27,10 @@ inline constexpr int ReplayMusicRunLimit = 4096;
 inline constexpr int ReplayCheckpointLimit = ReplayFrameLimit / ReplayCheckpointInterval;
 inline constexpr int ReplayVersionLimit = 32;
 
-// What a game carries over from before its first frame.
-struct ReplayStart {
-    uint32_t randomState;
-    int32_t bestScore;
-    uint8_t bestUnreadable;  // Best.dat was there but could not be read
-    uint8_t loveMode;
-    uint8_t titleJinglePlayed;
-    uint8_t laneTick;
-    uint32_t spaceBlinkTick;
-    uint32_t countTick;
-    int32_t swingTimers[3];
-    int32_t blinkTimers[3];
-    int32_t dartPoints[3];     // each lane's points stay shown from the game before
-    uint16_t previousButtons;  // held the frame before the first
+// What a game carries over from before its first frame, and the buttons
+// held the frame before the first.
+struct ReplayStart : CarriedOver {
+    uint16_t previousButtons;
 };
 
 // A value that holds for `count` readings (or frames) in a row.

@@ -1,13 +1,6 @@
 #include "replay/replay_play.h"
 
-#include "game/best_score.h"
-#include "game/game_random.h"
-#include "game/lanes.h"
-#include "game/particles.h"
-#include "game/scene.h"
-#include "game/scores.h"
-#include "music/music.h"
-#include "platform/clock.h"
+#include "game/frame_step.h"
 #include "replay/replay_hash.h"
 #include "replay/replay_record.h"
 
@@ -42,27 +35,9 @@ void StartReplayGame(const Replay* replay) {
     player = Player{};
     player.replay = replay;
     player.progress.hash = FinishHash(player.hash);
-    SetReplayMode(ReplayMode::Playing);
-    const ReplayStart& s = replay->start;
-    InitSceneFlow();
-    InitLanes();
-    InitScores();
-    ClearParticles();
-    SetGameRandomState(s.randomState);
-    scores.bestScore = s.bestScore;
-    bestScoreFile.unreadable = s.bestUnreadable != 0;
-    sceneFlow.loveMode = s.loveMode;
-    sceneFlow.titleJinglePlayed = s.titleJinglePlayed;
-    sceneFlow.spaceBlinkTick = s.spaceBlinkTick;
-    scores.countTick = s.countTick;
-    laneTick = s.laneTick;
-    for (int i = 0; i < 3; ++i) {
-        lanes[i].swingTimer = s.swingTimers[i];
-        lanes[i].blinkTimer = s.blinkTimers[i];
-        darts[i].points = s.dartPoints[i];
-    }
-    player.previous = s.previousButtons;
-    StartGameAtRecord();
+    player.previous = replay->start.previousButtons;
+    FrameReport report;
+    StartGameFrom(replay->start, ReplayReadings, &report);
 }
 
 bool NextReplayButtons(ButtonState* buttons) {
@@ -94,13 +69,13 @@ void ReplayFrameDone() {
 
 void EndReplayGame() {
     player = Player{};
-    SetReplayMode(ReplayMode::Recording);
 }
 
 ReplayProgress CurrentReplayProgress() {
     return player.progress;
 }
 
+namespace {
 // Past the recording (a replay watched on after its end) the world answers.
 int NextReplaySeconds() {
     int32_t value = 0;
@@ -108,7 +83,7 @@ int NextReplaySeconds() {
         Next(player.replay->seconds, player.replay->secondsRuns, &player.seconds, &value))
         return value;
     player.progress.readingsRanOut = true;
-    return GetLocalTimeSeconds();
+    return LiveReadings.localSeconds();
 }
 
 int32_t NextReplayMusicPosition() {
@@ -117,5 +92,8 @@ int32_t NextReplayMusicPosition() {
         Next(player.replay->music, player.replay->musicRuns, &player.music, &value))
         return value;
     player.progress.readingsRanOut = true;
-    return GetMusicPosition();
+    return LiveReadings.musicPosition();
 }
+}  // namespace
+
+const FrameReadings ReplayReadings{NextReplaySeconds, NextReplayMusicPosition};

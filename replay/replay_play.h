@@ -4,17 +4,22 @@
 // held against the recorded one.
 #include <cstdint>
 
+#include "game/frame_input.h"
 #include "input/buttons.h"
 #include "replay/replay_format.h"
 
-// Sets every game module to the recorded game's start and puts the readings
-// in replay mode. The replay must stay in place until the play ends.
+// The recorded readings, in order; past their end (a replay watched on after
+// its last frame), the world's, and the progress says they ran out.
+extern const FrameReadings ReplayReadings;
+
+// Sets every game module to the recorded game's start. The replay must stay
+// in place until the play ends.
 void StartReplayGame(const Replay* replay);
 // The next frame's buttons into *buttons; false once every frame has run.
 bool NextReplayButtons(ButtonState* buttons);
 // After each frame: its hash, held against the recording.
 void ReplayFrameDone();
-// Back to recording the player's own games (the game's state is the caller's).
+// The play over (the game's state is the caller's).
 void EndReplayGame();
 
 // What the play has come to so far.
@@ -25,7 +30,3 @@ struct ReplayProgress {
     bool readingsRanOut;     // the game read more than was recorded
 };
 ReplayProgress CurrentReplayProgress();
-
-// The recorded readings, in order; past their end, 0 (and readingsRanOut).
-int NextReplaySeconds();
-int32_t NextReplayMusicPosition();

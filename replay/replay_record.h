@@ -3,51 +3,30 @@
 // starts it to the final results standing open: what it carries over, the
 // buttons of every frame that runs, and each reading of the outside world the
 // game makes (the local time's seconds for the random numbers, the music's
-// position for the rank face). Frames that do not run (the pause screen, the
-// menu, the About box, an inactive window) are not in it. The same module
-// hands a replay's recorded readings back while one is played.
+// position for the rank face), as each frame reports them. Frames that do not
+// run (the pause screen, the menu, the About box, an inactive window) are not
+// in it.
 //
 // Everything lives in fixed arrays made at load; a frame only appends to
 // them. A game that outgrows them is not kept.
 #include <cstdint>
 
-#include "graphics/rect.h"
+#include "game/frame_input.h"
 #include "input/buttons.h"
 #include "replay/replay_format.h"
 
-enum class ReplayMode { Recording, Playing };
-
-// Where the game gets its readings from: the world (recording them) or a replay.
-ReplayMode CurrentReplayMode();
-void SetReplayMode(ReplayMode mode);
-bool ReplayIsPlaying();
-
-// The readings the game makes, through here so that a replay can give them back.
-int ReadRandomSeconds();
-int32_t ReadRankMusicPosition();
-
-// Called by the scene flow: a game begins (its carried-over state is taken
-// now, before its first round is set up), the final results have opened, the
-// game was left by a reset.
-void BeginGameRecord();
-void FinishGameRecord();
-void AbandonGameRecord();
-
-// Called by the frame loop around every frame that runs: its buttons before
-// it, and once its back buffer is complete, the hash of its records and
-// pixels (the area of the frame counter, which follows the wall clock, is left
-// out). A game that finished in this frame goes to the finished-game handler.
-void RecordFrameButtons(const ButtonState* buttons);
-void RecordFrameDone();
+// After every frame that runs, once its back buffer is complete: its buttons
+// and what it reported, and the hash of its records and pixels (the area of
+// the frame counter, which follows the wall clock, is left out). A game that
+// finished in this frame goes to the finished-game handler. A reset, which
+// runs no frame, comes with null buttons.
+void RecordFrame(const ButtonState* buttons, const FrameReport& report);
 void SetFinishedGameHandler(void (*handler)(const Replay& replay));
-// The frame counter's corner (its two digits at (624, 3)), left out of every
-// frame's hash: it counts the wall clock's frames, not the game's.
-inline constexpr Rect ReplayUnhashedArea{640 - 16, 3, 640, 3 + 8};
 
 // The hash of one frame's game records and pixels, mixed into state.
 uint64_t HashFrame(uint64_t state);
 
-// For tests: nothing recorded, recording.
+// For tests: nothing recorded.
 void InitReplayRecord();
 // The game being recorded (frames 0 while none is).
 const Replay& GameRecord();

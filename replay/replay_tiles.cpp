@@ -7,7 +7,6 @@
 #include "graphics/frame_capture.h"
 #include "graphics/frame_record.h"
 #include "replay/replay_hash.h"
-#include "replay/replay_record.h"
 
 namespace {
 struct Tiles {

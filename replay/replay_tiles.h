@@ -6,6 +6,12 @@
 // few tiles; the value is the same as hashing them all afresh.
 #include <cstdint>
 
+#include "graphics/rect.h"
+
+// The frame counter's corner (its two digits at (624, 3)), left out of every
+// frame's hash: it counts the wall clock's frames, not the game's.
+inline constexpr Rect ReplayUnhashedArea{640 - 16, 3, 640, 3 + 8};
+
 // The tiles' hashes folded into state; a word of 0 without a back buffer.
 uint64_t HashBackBufferTiles(uint64_t state);
 // The same value with every tile hashed now and nothing kept or taken: what

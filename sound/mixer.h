@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int SoundBufferCount = 192;
+#include "sound/mixer_pool.h"
 
 struct PcmFormat {
     int channels;       // 1 or 2
@@ -48,11 +48,11 @@ void SetSoundBufferFrequency(SoundBuffer buffer, uint32_t samplesPerSecond);
 void SetSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsDb);
 void SetSoundBufferPan(SoundBuffer buffer, int32_t hundredthsDb);
 
-// Who a buffer sounds for. A group the player has switched off goes on
-// playing unheard, every position moving on as ever, so switched on again it
-// is in time. Buffers are effects until told otherwise; the switches outlast
-// InitMixer, as the player's choice outlasts a reopened device.
-enum SoundGroup : int { SoundGroupEffects, SoundGroupMusic, SoundGroupCount };
+// Who a buffer sounds for (sound/mixer_pool.h). A group the player has
+// switched off goes on playing unheard, every position moving on as ever, so
+// switched on again it is in time. Buffers are effects until told otherwise;
+// the switches outlast InitMixer, as the player's choice outlasts a reopened
+// device.
 void SetSoundBufferGroup(SoundBuffer buffer, SoundGroup group);
 void SetSoundGroupHeard(SoundGroup group, bool heard);
 bool IsSoundGroupHeard(SoundGroup group);

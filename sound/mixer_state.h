@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "sound/mixer.h"
+#include "sound/mixer_pool.h"
 
 // Positions and steps are 32.32 fixed point in frames of the buffer: exact
 // wraps, no drift, and a step that stays put between rate changes.

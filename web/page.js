@@ -1,6 +1,6 @@
 // The page around the game: sizing the canvas, starting the sound, keeping
 // the keys with the game, touch (lanes, the pause choices, the menu bar's
-// popup), full screen, the closing screen, and the settings the game's build
+// popups), full screen, the closing screen, and the settings the game's build
 // reads before it starts.
 'use strict';
 (function () {
@@ -11,6 +11,7 @@
   const pauseButton = document.getElementById('pause');
   const pauseMenu = document.getElementById('pause-menu');
   const touchMenu = document.getElementById('touch-menu');
+  const fingerBox = document.getElementById('finger-box');
   const params = new URLSearchParams(location.search);
 
   // The canvas is the playfield with our menu bar above it.
@@ -27,6 +28,7 @@
   const touchDevice = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
   if (touchDevice) document.body.classList.add('touch');
 
+  let gameRuns = false;
   window.Module = {
     canvas: canvas,
     preRun: [function () {
@@ -36,6 +38,9 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onExit: showClosed,
+    // The game's exports answer from here on (before, the module is not
+    // there to call), until it ends.
+    onRuntimeInitialized: function () { gameRuns = true; },
   };
 
   // The game pixel's size in CSS pixels for a room of roomX x roomY.
@@ -67,6 +72,7 @@
     canvas.style.height = (HEIGHT * best.scale) + 'px';
     placeOverGame(pauseMenu, 0);
     placeOverGame(touchMenu, 0, true);
+    placeOverGame(fingerBox, 0);
   }
 
   // An overlay's box: the playfield (below the menu bar), or only its
@@ -153,7 +159,6 @@
   // Keys made by the page for touch: the DOM code is what the game reads.
   const KEYS = {
     Digit1: '1', Digit2: '2', Digit3: '3', Space: ' ', Escape: 'Escape', F1: 'F1', F2: 'F2',
-    ArrowDown: 'ArrowDown', ArrowRight: 'ArrowRight', Enter: 'Enter',
   };
   function sendKey(type, code) {
     canvas.dispatchEvent(new KeyboardEvent(type, {code: code, key: KEYS[code], bubbles: true}));
@@ -163,46 +168,34 @@
     setTimeout(function () { sendKey('keyup', code); }, HOLD_MS);
   }
 
-  // A click of the mouse on the canvas at (x, y) in canvas pixels.
-  function clickAt(x, y) {
-    const box = canvas.getBoundingClientRect();
-    const at = {
-      clientX: box.left + x * box.width / WIDTH, clientY: box.top + y * box.height / HEIGHT,
-      button: 0, bubbles: true,
-    };
-    canvas.dispatchEvent(new MouseEvent('mousemove', at));
-    canvas.dispatchEvent(new MouseEvent('mousedown', at));
-    canvas.dispatchEvent(new MouseEvent('mouseup', at));
+  // The menu bar for fingers. A tap on a title reaches the game as a click
+  // too, which opens its own menu (the game stands still while it is open,
+  // as with the mouse); over it the page shows a popup of the same items,
+  // large enough for a finger. The titles and items are the game's own
+  // browser menus, written by the build from its table of options
+  // (menus.js, tools/menus); a pick hands the item's command to the game,
+  // which takes it as the pick of its open menu (or as the menu pick it
+  // is, where none is open).
+  const TITLES = window.TOBBLE_MENUS || [];
+  function game(name) {
+    return gameRuns && typeof Module[name] === 'function' ? Module[name] : null;
   }
-
-  // The menu bar for fingers. A tap on a title opens the game's own menu
-  // (the game stands still while it is open, as with the mouse) and over it
-  // a popup of the same items, large enough for a finger; the pick is made
-  // in the game's menu with its keys. The titles and items are the game's
-  // (app/menu_bar.cpp, app/menu_items_web.cpp): "Menu" from x 2, "Options"
-  // from x 39 to 94 on the bar.
-  const TITLES = [
-    {left: 2, right: 39, items: [['Reset'], ['About'], null, ['Close']]},
-    {left: 39, right: 94, items: [['Music', 'music'], ['Sound effects', 'sound-effects']]},
-  ];
-  // A sound switch as the settings file says it (on unless it says off).
-  function switchIsOn(key) {
-    try {
-      const text = new TextDecoder().decode(Module.FS.readFile('/tobble/settings.ini'));
-      const line = new RegExp('^\\s*' + key + '\\s*=\\s*(\\S+)', 'gim');
-      let value = 'on', found;
-      while ((found = line.exec(text)) !== null) value = found[1].toLowerCase();
-      return !['off', 'no', 'false', '0'].includes(value);
-    } catch (e) {
-      return true;
-    }
+  function pickCommand(command) {
+    const pick = game('_tobble_pick_command');
+    if (pick) pick(command);
+  }
+  function commandIsOn(command) {
+    const isOn = game('_tobble_command_is_on');
+    return Boolean(isOn && isOn(command));
+  }
+  function commandHint(command) {
+    const hint = game('_tobble_command_hint');
+    return hint && Module.UTF8ToString ? Module.UTF8ToString(hint(command)) : '';
   }
   let menuOpen = null;  // the title whose popup shows
   function openTouchMenu(title) {
     menuOpen = title;
-    clickAt((title.left + title.right) / 2, MENU_BAR / 2);
     touchMenu.replaceChildren();
-    let step = 0;
     for (const item of title.items) {
       if (!item) {
         touchMenu.append(document.createElement('hr'));
@@ -210,30 +203,133 @@
       }
       const choice = document.createElement('button');
       choice.type = 'button';
-      choice.textContent = item[0];
-      choice.dataset.steps = String(++step);
-      if (item[1] && switchIsOn(item[1])) choice.classList.add('on');
+      choice.dataset.command = String(item.command);
+      const label = document.createElement('span');
+      label.textContent = item.label;
+      choice.append(label);
+      const hint = commandHint(item.command);
+      if (hint) {
+        const level = document.createElement('span');
+        level.className = 'hint';
+        level.textContent = hint;
+        choice.append(level);
+      }
+      if (item.mark && commandIsOn(item.command)) choice.classList.add('on');
       touchMenu.append(choice);
     }
     placeOverGame(touchMenu, title.left, true);
     touchMenu.hidden = false;
   }
-  function closeTouchMenu(steps) {
+  // Closes the popup and the game's menu under it, with the item's command
+  // picked, or none (0).
+  function closeTouchMenu(command) {
     touchMenu.hidden = true;
     menuOpen = null;
-    if (!steps) {
-      // A click on the bar beside the titles closes the game's menu and
-      // reaches nothing else (Escape would be seen by the game as well).
-      clickAt(WIDTH - 20, MENU_BAR / 2);
-      return;
-    }
-    for (let i = 0; i < steps; ++i) pressKey('ArrowDown');
-    pressKey('Enter');
+    pickCommand(command);
   }
   touchMenu.addEventListener('click', function (event) {
     const choice = event.target.closest('button');
-    if (choice) closeTouchMenu(Number(choice.dataset.steps));
+    if (choice) closeTouchMenu(Number(choice.dataset.command));
   });
+  // A finger picks where it lifts, on the button it went down on, unless it
+  // scrolled the popup meanwhile. The browser then makes no mouse click of
+  // the lift, which the game under the popup would take as a click of its own.
+  const SCROLL_SLOP = 10;
+  function liftPicks(popup, pick) {
+    let fingerOn = null;
+    popup.addEventListener('touchstart', function (event) {
+      const touch = event.changedTouches[0];
+      fingerOn = event.touches.length > 1 ? null : {
+        choice: event.target.closest('button'), x: touch.clientX, y: touch.clientY,
+      };
+    }, {passive: true});
+    popup.addEventListener('touchmove', function (event) {
+      const touch = event.changedTouches[0];
+      if (fingerOn && Math.hypot(touch.clientX - fingerOn.x, touch.clientY - fingerOn.y) > SCROLL_SLOP) {
+        fingerOn = null;
+      }
+    }, {passive: true});
+    popup.addEventListener('touchend', function (event) {
+      if (event.cancelable) event.preventDefault();
+      const touch = event.changedTouches[0];
+      const under = document.elementFromPoint(touch.clientX, touch.clientY);
+      const choice = under && under.closest('button');
+      if (fingerOn && choice && choice === fingerOn.choice && popup.contains(choice)) pick(choice);
+      fingerOn = null;
+    }, {passive: false});
+  }
+  liftPicks(touchMenu, function (choice) {
+    closeTouchMenu(Number(choice.dataset.command));
+  });
+
+  // A click of the mouse on the canvas at (x, y) in playfield pixels.
+  function clickPlayfield(x, y) {
+    const box = canvas.getBoundingClientRect();
+    const at = {
+      clientX: box.left + (x + 0.5) * box.width / WIDTH,
+      clientY: box.top + (y + MENU_BAR + 0.5) * box.height / HEIGHT,
+      button: 0, bubbles: true,
+    };
+    canvas.dispatchEvent(new MouseEvent('mousemove', at));
+    canvas.dispatchEvent(new MouseEvent('mousedown', at));
+    canvas.dispatchEvent(new MouseEvent('mouseup', at));
+  }
+
+  // The game's boxes for fingers (the volume box, the Controls screen, Best
+  // games): their rows are too small to tap on a phone, so while one is open
+  // the page shows what the box lists for a finger (app/finger_rows.h) in a
+  // popup of its own, and a tap on a button there clicks the box where that
+  // button's place is. The list is looked at once a display refresh and
+  // shown again whenever the box draws itself anew.
+  let fingerVersion = -1;
+  function showFingerRows(list) {
+    fingerBox.replaceChildren();
+    fingerBox.hidden = !list;
+    if (!list) return;
+    const title = document.createElement('h2');
+    title.textContent = list.title;
+    fingerBox.append(title);
+    for (const row of list.rows) {
+      const line = document.createElement('div');
+      line.className = row.buttons.length ? 'row' : 'row note';
+      if (row.label) {
+        const label = document.createElement('span');
+        label.className = 'label';
+        label.textContent = row.label;
+        line.append(label);
+      }
+      for (const button of row.buttons) {
+        const choice = document.createElement('button');
+        choice.type = 'button';
+        choice.textContent = button.text;
+        choice.dataset.x = String(button.x);
+        choice.dataset.y = String(button.y);
+        if (button.lit) choice.classList.add('on');
+        line.append(choice);
+      }
+      fingerBox.append(line);
+    }
+    placeOverGame(fingerBox, 0);
+  }
+  function watchFingerRows() {
+    requestAnimationFrame(watchFingerRows);
+    const version = game('_tobble_finger_rows_version');
+    if (ended || !version || !document.body.classList.contains('touch')) return;
+    const now = version();
+    if (now === fingerVersion) return;
+    fingerVersion = now;
+    const text = Module.UTF8ToString(game('_tobble_finger_rows')());
+    showFingerRows(text ? JSON.parse(text) : null);
+  }
+  requestAnimationFrame(watchFingerRows);
+  function fingerPick(choice) {
+    clickPlayfield(Number(choice.dataset.x), Number(choice.dataset.y));
+  }
+  fingerBox.addEventListener('click', function (event) {
+    const choice = event.target.closest('button');
+    if (choice) fingerPick(choice);
+  });
+  liftPicks(fingerBox, fingerPick);
 
   // Touch: a tap on the playfield throws into the lane under it, a tap
   // anywhere else on the page is the space bar, a tap on the menu bar opens
@@ -244,10 +340,11 @@
     document.body.classList.add('touch');
     if (event.touches.length > 1) return;
     if (event.target.closest('button, a')) return;
+    if (event.target.closest('#touch-menu, #finger-box')) return;  // their own listeners
     const touch = event.changedTouches[0];
     event.preventDefault();
     if (menuOpen) {
-      if (!event.target.closest('#touch-menu')) closeTouchMenu(0);
+      closeTouchMenu(0);
       return;
     }
     if (!pauseMenu.hidden) return;
@@ -281,6 +378,7 @@
 
   function showClosed() {
     ended = true;
+    gameRuns = false;
     stage.hidden = true;
     document.getElementById('closed').hidden = false;
     document.getElementById('play-again').href = location.href;

@@ -14,7 +14,8 @@
 #include "platform/clock.h"
 
 namespace {
-// Registered on the main thread at window creation, read by any thread.
+// Registered on the main thread at window creation, read by any thread; the
+// posted command's type follows the wake-up's.
 std::atomic<uint32_t> wakeEventType{0};
 
 // The classic virtual-key code of a key, 0 for keys the game has no use for.
@@ -222,6 +223,8 @@ WindowMessage Translate(const SDL_Event& event) {
     }
     const uint32_t wake = wakeEventType.load();
     if (wake != 0 && event.type == wake) return {MsgWake, 0, 0};
+    if (wake != 0 && event.type == wake + 1)
+        return {MsgCommand, static_cast<uint32_t>(event.user.code), 0};
     return {MsgNone, 0, 0};
 }
 
@@ -234,17 +237,29 @@ bool JoysticksAttached() {
 
 void RegisterWakeMessage() {
     if (wakeEventType.load() == 0) {
-        const uint32_t type = SDL_RegisterEvents(1);
+        const uint32_t type = SDL_RegisterEvents(2);
         if (type != static_cast<uint32_t>(-1)) wakeEventType.store(type);
     }
 }
 
-void PostWakeMessage() {
+namespace {
+// One of our own events: the wake-up (0) or the posted command (1).
+void PushOwnEvent(uint32_t which, int32_t code) {
     const uint32_t type = wakeEventType.load();
     if (type == 0) return;
     SDL_Event event{};
-    event.type = type;
+    event.type = type + which;
+    event.user.code = code;
     if (SDL_PushEvent(&event) == 1) InterruptDisplayWait();
+}
+}  // namespace
+
+void PostWakeMessage() {
+    PushOwnEvent(0, 0);
+}
+
+void PostCommandMessage(uint32_t command) {
+    PushOwnEvent(1, static_cast<int32_t>(command));
 }
 
 // Looks only at what SDL has queued: the wait (and the blocking get) read the

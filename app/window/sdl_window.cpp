@@ -120,6 +120,10 @@ void DestroyMainWindow(WindowHandle window) {
     if (layer.window == window) layer.window = nullptr;
 }
 
+void HideMainWindow(WindowHandle window) {
+    if (window) SDL_HideWindow(AsSdl(window));
+}
+
 WindowHandle MainWindow() {
     return layer.window;
 }
@@ -200,6 +204,10 @@ void PlaceWindowAt(WindowHandle window, int x, int y) {
 
 void RestoreMaximisedWindow(WindowHandle window) {
     if (window) SDL_RestoreWindow(AsSdl(window));
+}
+
+void MaximiseWindow(WindowHandle window) {
+    if (window) SDL_MaximizeWindow(AsSdl(window));
 }
 
 void SetWindowFullScreenMode(WindowHandle window, bool on) {

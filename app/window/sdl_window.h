@@ -16,6 +16,8 @@ WindowHandle MakeSdlWindow();
 void SetWindowCaption(WindowHandle window, const char* caption);
 void CentreWindow(WindowHandle window);
 void DestroyMainWindow(WindowHandle window);
+// Takes the window off the screen at once, ahead of the rest of the shutdown.
+void HideMainWindow(WindowHandle window);
 WindowHandle MainWindow();
 
 // Shows the window, restoring it when minimised, and raises it.
@@ -45,6 +47,7 @@ void SetWindowMinimumSize(WindowHandle window, int width, int height);
 void SizeWindowTo(WindowHandle window, int width, int height);
 void PlaceWindowAt(WindowHandle window, int x, int y);
 void RestoreMaximisedWindow(WindowHandle window);
+void MaximiseWindow(WindowHandle window);
 // Full screen at the desktop's own mode, as the window manager allows.
 void SetWindowFullScreenMode(WindowHandle window, bool on);
 // Lets the window manager's answers come in for a few milliseconds.

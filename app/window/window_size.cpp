@@ -16,10 +16,11 @@ struct WindowSizeState {
     bool barShown;
     bool barHeld;
     bool minimumDropped;   // for a full screen smaller than the picture at 1x
+    bool maximisedBefore;  // the window the full screen came from was maximised
     int wholeDisplayAsks;  // since the full screen began
     int pointerY;
 };
-WindowSizeState sizing{1, 1.0, {}, false, false, false, 0, 1 << 20};
+WindowSizeState sizing{1, 1.0, {}, false, false, false, false, 0, 1 << 20};
 constexpr int MaxWholeDisplayAsks = 3;
 // How many looks (5 ms apart) a change waits for the window manager's answer,
 // and what a test that reads the window back waits for after it.
@@ -125,6 +126,7 @@ void SetWindowScale(WindowHandle window, int scale) {
     if (!window) return;
     Look(window);
     KeepMinimumSize(window);
+    sizing.maximisedBefore = false;  // a size chosen is a plain window of that size
     if (ReadWindowGeometry(window).fullScreen) SetFullScreen(window, false);
     if (ReadWindowGeometry(window).maximised) {
         RestoreMaximisedWindow(window);
@@ -166,6 +168,7 @@ void SetFullScreen(WindowHandle window, bool on) {
     if (was.fullScreen == on) return;
     sizing.barShown = false;
     sizing.wholeDisplayAsks = 0;
+    if (on) sizing.maximisedBefore = was.maximised;
     if (on && MinimumExceedsDisplay(window)) {
         SetWindowMinimumSize(window, 1, 1);
         sizing.minimumDropped = true;
@@ -179,6 +182,13 @@ void SetFullScreen(WindowHandle window, bool on) {
         KeepMinimumSize(window);
         sizing.minimumDropped = false;
     }
+    // A window maximised before is maximised again: some window managers
+    // give a full screen's window back plain.
+    if (!on && sizing.maximisedBefore && !ReadWindowGeometry(window).maximised) {
+        MaximiseWindow(window);
+        AwaitWindow([window] { return ReadWindowGeometry(window).maximised; });
+    }
+    if (!on) sizing.maximisedBefore = false;
     UpdateWindowLayout(window);
 }
 

@@ -32,7 +32,8 @@ int WindowScale();
 // waits longer (looks of 5 ms; 0 gives the usual wait back), and then for
 // `settled` (null for nothing): a window manager may answer in parts.
 void SetWindowManagerWaitForTesting(int looks, void (*settled)());
-// Full screen at the desktop's own mode; leaving it gives the window back its size and place.
+// Full screen at the desktop's own mode; leaving it gives the window back its
+// size and place, maximised again when it was.
 void SetFullScreen(WindowHandle window, bool on);
 bool IsFullScreen();
 

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         {"BMP_TEXT", MakeTextSheet},
         {"BMP_BLOOD1", [] { return MakeDrops(false); }},
         {"BMP_BLOOD2", [] { return MakeDrops(true); }},
+        {"BMP_REPLAY", MakeReplayMark},
         {"icon", MakeIcon},
         // Drawn for the Windows program icon's sizes that are no whole
         // multiple of 32 (the others are the 32 x 32 picture enlarged).

@@ -7,7 +7,7 @@
 set(TOBBLE_PICTURES_DIR ${CMAKE_CURRENT_BINARY_DIR}/pictures CACHE INTERNAL "Where the built-in pictures are drawn")
 set(TOBBLE_PICTURE_NAMES
   BMP_CHARACTOR BMP_ESCAPE BMP_TITLE BMP_ROGO BMP_BACK1 BMP_BACK2 BMP_BACK3 BMP_CHAINE
-  BMP_TOBBLE BMP_AME BMP_DART BMP_TEXT BMP_BLOOD1 BMP_BLOOD2)
+  BMP_TOBBLE BMP_AME BMP_DART BMP_TEXT BMP_BLOOD1 BMP_BLOOD2 BMP_REPLAY)
 
 tobble_add_host_tool(tobble-pictures SOURCES
   pictures/make_pictures.cpp
@@ -24,6 +24,7 @@ tobble_add_host_tool(tobble-pictures SOURCES
   pictures/seal.cpp
   pictures/guest.cpp
   pictures/props.cpp
+  pictures/replay_mark.cpp
   pictures/icon.cpp)
 
 set(picture_files "")

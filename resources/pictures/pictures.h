@@ -13,5 +13,6 @@ Canvas MakeGuestSheet();           // BMP_AME
 Canvas MakeDart();                 // BMP_DART
 Canvas MakeTextSheet();            // BMP_TEXT
 Canvas MakeDrops(bool tears);      // BMP_BLOOD1 (red), BMP_BLOOD2 (tears)
+Canvas MakeReplayMark();           // BMP_REPLAY
 Canvas MakeIcon();                 // the window icon
 Canvas MakeIconAt(int size);  // the same drawn at size x size, for the program icon's small sizes

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/activation.h"
-#include "app/controls_options.h"
+#include "app/controls_screen.h"
 #include "app/window/message_queue.h"
 #include "app/window/window_messages.h"
 #include "input/bindings.h"

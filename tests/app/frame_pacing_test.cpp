@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "app/activation.h"
@@ -104,6 +105,35 @@ TEST_F(FramePacingTest, QuitEndsTheWaitWithoutPresenting) {
         EXPECT_EQ(frameClock.slotStart, 1000u) << c.message;
         EXPECT_EQ(GetKey(0x31), 0) << c.message;
     }
+}
+
+// The frame is made ready for its hand-over before the wait handles anything,
+// and presented at the wait's end; a wait that ends the game presents nothing.
+std::vector<std::pair<FrameMoment, uint32_t>> moments;
+const FakeQueue* watched = nullptr;
+void NoteMoment(FrameMoment moment) {
+    moments.emplace_back(moment, watched->now);
+}
+
+TEST_F(FramePacingTest, TheFrameIsMadeReadyBeforeTheWaitAndPresentedAtItsEnd) {
+    watched = &queue;
+    moments.clear();
+    SetFrameObserver(NoteMoment);
+    queue.KeyDown(1004, VkSpace);
+    queue.Add(1020, MsgQuit, 0);
+    frameClock.slotStart = 1000;
+    queue.now = 1000;
+    const int first = WaitForNextFrame();
+    const int second = WaitForNextFrame();
+    SetFrameObserver(nullptr);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    const std::vector<std::pair<FrameMoment, uint32_t>> expected = {
+        {FrameMoment::Ready, 1000},       // before the key at 1004 is handled
+        {FrameMoment::Presenting, 1013},  // at the deadline
+        {FrameMoment::Ready, 1013},       // the next wait, which the quit ends
+    };
+    EXPECT_EQ(moments, expected);
 }
 
 TEST_F(FramePacingTest, PumpReturnsOnceTheQueueIsEmptyAndTheWindowActive) {

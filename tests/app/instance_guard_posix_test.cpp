@@ -165,6 +165,48 @@ TEST_F(InstanceGuardTest, AnythingButTheOneRequestIsRefused) {
     EXPECT_TRUE(ForwardsReach(1));
 }
 
+// A later start's replay reaches the first as the file's canonical absolute
+// path, answered once it is taken, and taken by the main thread once.
+TEST_F(InstanceGuardTest, AReplayIsHandedOverAsItsCanonicalPath) {
+    const std::string file = dir + "/games/one.replay";
+    ASSERT_EQ(mkdir((dir + "/games").c_str(), 0700), 0);
+    ASSERT_EQ(close(open(file.c_str(), O_CREAT | O_WRONLY, 0600)), 0);
+    std::string taken;
+    EXPECT_NE(HandReplayToFirstInstance("test", file.c_str()), nullptr) << "nobody listens yet";
+    ASSERT_EQ(CheckFirstInstance(&first, "test"), 1);
+    ASSERT_EQ(PublishWindow(&first, "test", nullptr), 1);
+    EXPECT_NE(HandReplayToFirstInstance("test", (dir + "/games/none.replay").c_str()), nullptr);
+    EXPECT_EQ(HandReplayToFirstInstance("test", (dir + "/games/../games/./one.replay").c_str()),
+              nullptr);
+    EXPECT_TRUE(ForwardsReach(1)) << "the window comes forward too";
+    ASSERT_TRUE(TakeHandedReplay(&taken));
+    EXPECT_EQ(taken, std::filesystem::canonical(file).string());
+    EXPECT_FALSE(TakeHandedReplay(&taken)) << "taken once";
+}
+
+// Only an absolute path of at most MaxHandedPathBytes, without a NUL, after
+// the request, is taken; anything else is neither kept nor answered.
+TEST_F(InstanceGuardTest, AHandedPathThatIsNotAPlainAbsolutePathIsRefused) {
+    ASSERT_EQ(CheckFirstInstance(&first, "test"), 1);
+    ASSERT_EQ(PublishWindow(&first, "test", nullptr), 1);
+    const std::string request = ReplayRequest;
+    const std::string refused[] = {
+        request,
+        request + "games/one.replay",
+        request + std::string("/games/a\0b", 11),
+        request + "/" + std::string(MaxHandedPathBytes, 'a'),
+        "tobble:replay /x",
+    };
+    for (const std::string& bytes : refused) SendRaw(Socket(), bytes);
+    const std::string longest = "/" + std::string(MaxHandedPathBytes - 1, 'b');
+    SendRaw(Socket(), request + longest);
+    EXPECT_TRUE(ForwardsReach(1));
+    std::string taken;
+    ASSERT_TRUE(TakeHandedReplay(&taken));
+    EXPECT_EQ(taken, longest) << "the longest path allowed, and none of the others";
+    EXPECT_FALSE(TakeHandedReplay(&taken));
+}
+
 // Without a usable runtime folder the guard's files go to a folder under the
 // user's home that no other user can make first.
 TEST_F(InstanceGuardTest, EachStartFindsTheFirstPrivateFolderOfTheList) {

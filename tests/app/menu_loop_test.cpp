@@ -148,6 +148,14 @@ TEST_F(ChromeLoopTest, OptionsChooseAndTheTwoTitlesTakeTurns) {
          CommandWindowScale + 1,
          3},
         {"up wraps to Best games", options, {Key(VkUp), Key(VkReturn)}, CommandBestGames, 2},
+        // A pick made for the open menu from outside it (the browser page's
+        // finger popup over it): that command, whatever is lit; 0 closes.
+        {"a posted command is the pick",
+         options,
+         {Key(VkDown), {MsgCommand, CommandDemoOnTitle, 0}, Key(VkReturn)},
+         CommandDemoOnTitle,
+         2},
+        {"a posted 0 closes with none", 20, {{MsgCommand, 0, 0}, Key(VkReturn)}, 0, 1},
         {"Left goes back to Menu",
          options,
          {Key(VkLeft), Key(VkDown), Key(VkReturn)},

@@ -19,6 +19,7 @@
 #include "app/frame_loop.h"
 #include "app/replay_library.h"
 #include "app/replay_verify.h"
+#include "app/replay_watch.h"
 #include "app/startup.h"
 #include "app/window/message_queue.h"
 #include "app/window/sdl_window.h"
@@ -284,5 +285,85 @@ TEST(ReplayGameTest, AChangedGameDiffersFromItsFrameAndNonReplaysAreRefused) {
         EXPECT_TRUE(line.empty()) << path << ": " << line;
         EXPECT_NE(said.find(path), std::string::npos) << said;
     }
+}
+// The program opened with a replay to watch first (as --replay FILE does),
+// closed a while after the replay's end; what it said on standard error.
+long watchedFrames = 0, closeAfter = 0;
+std::string WatchThenClose(const TempFolder& temp, const std::string& replay, uint32_t frames) {
+    const std::string folder = temp.path().string();
+    SetProgramFolderForTesting(folder);
+    SetEnv("XDG_RUNTIME_DIR", folder.c_str());
+    SetEnv("XDG_DATA_HOME", (folder + "/data").c_str());
+    SetEnv("APPDATA", (folder + "/data").c_str());
+    const std::string audio = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    SetEnv("SDL_AUDIODRIVER", "none");
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    player = Player{};
+    player.queue.now = 700000;
+    InitFrameLoop();
+    InitKeys();
+    InitSceneFlow();
+    InitScores();
+    InitLanes();
+    ClearParticles();
+    InitGameRandom();
+    InitReplayRecord();
+    player.queue.Install(LocalSeconds);
+    watchedFrames = 0;
+    // The replay's frames, its 3 s on the final results, and a little more.
+    closeAfter = static_cast<long>(frames) + 3000 / FrameMs + 100;
+    SetPresentObserver([] {
+        if (frameClock.slotStart != 0 && ++watchedFrames == closeAfter) Post(0, MsgClose);
+    });
+    SetResourceTable(BuiltinResources());
+    SetReplayToWatchFirst(replay.c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram(), ExitOk);
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetReplayToWatchFirst(nullptr);
+    SetPresentObserver(nullptr);
+    PlayedQueue::Uninstall();
+    std::filesystem::current_path(here);
+    SetProgramFolderForTesting("");
+    SetEnv("SDL_AUDIODRIVER", audio.c_str());
+    EXPECT_GE(watchedFrames, closeAfter) << "the program ended before the replay did";
+    return said;
+}
+
+// A sealed file whose scores fit the game but are not what its frames play
+// to is listed by its claim; watching it says that it plays to another
+// score. The recorded game itself says nothing of the kind.
+TEST(ReplayGameTest, AWatchedGameThatDoesNotPlayToItsClaimSaysSo) {
+    const TempFolder temp;
+    const std::string game = std::string(TOBBLE_REPLAYS) + "/game1.replay";
+    std::vector<unsigned char> bytes;
+    {
+        std::ifstream in(game, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto replay = std::make_unique<Replay>();
+    ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), replay.get()), ReplayFault::None);
+    const int32_t real = replay->finalScore;
+    const int32_t raise = std::min(60, HighestRoundScore - replay->roundScores[2]);
+    ASSERT_GT(raise, 0);
+    replay->roundScores[2] += raise;
+    replay->finalScore += raise;
+    const std::vector<unsigned char> forged = EncodeReplay(*replay);
+    const std::string forgedPath = (temp.path() / "forged.replay").string();
+    std::ofstream(forgedPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(forged.data()),
+               static_cast<std::streamsize>(forged.size()));
+
+    const std::string claim = "plays to " + std::to_string(real) + ", not the " +
+                              std::to_string(real + raise) + " it records";
+    {
+        const TempFolder run;
+        const std::string said = WatchThenClose(run, forgedPath, replay->frames);
+        EXPECT_NE(said.find(claim), std::string::npos) << said;
+    }
+    const TempFolder run;
+    const std::string said = WatchThenClose(run, game, replay->frames);
+    EXPECT_EQ(said.find("plays to"), std::string::npos) << said;
 }
 }  // namespace

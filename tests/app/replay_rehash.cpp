@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "app/asset_loader.h"
-#include "game/scene.h"
 #include "game/scores.h"
 #include "graphics/display.h"
-#include "graphics/drawing.h"
 #include "platform/resources.h"
+#include "replay/frame_run.h"
 #include "replay/replay_format.h"
 #include "replay/replay_hash.h"
 #include "replay/replay_play.h"
@@ -56,17 +55,15 @@ bool Rehash(const std::string& path, Replay* replay) {
     if (!InitDisplay(nullptr, "") ||
         !CreateDisplaySurfaces(nullptr, PlayfieldWidth, PlayfieldHeight, 1) || !LoadGameAssets())
         return Fail(path, "cannot make a back buffer and load the game");
-    const uint32_t black = MakeDisplayColour(0x000000);
     Replay& r = *replay;
+    static constexpr FramePlan CheckPlan{&ReplayReadings, nullptr, FrameKeeping::Check};
+    static FrameReport report;
     StartReplayGame(&r);
     ButtonState buttons{};
     uint32_t frame = 0;
     int checkpoints = 0;
     while (NextReplayButtons(&buttons)) {
-        FillBackBuffer(ScreenRect, black);
-        GameFrame(&buttons);
-        SettleBackBuffer();
-        ReplayFrameDone();
+        RunFrame(buttons, CheckPlan, &report);
         const uint64_t hash = CurrentReplayProgress().hash;
         r.frameCheck[frame++] = static_cast<uint8_t>(hash);
         if (frame % ReplayCheckpointInterval == 0) r.checkpoint[checkpoints++] = hash;

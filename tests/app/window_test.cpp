@@ -202,6 +202,16 @@ TEST_F(WindowTest, QuitMessagesAndWake) {
     PostWakeMessage();
     ASSERT_TRUE(GetWindowMessage(&message));
     EXPECT_EQ(message.message, static_cast<uint32_t>(MsgWake));
+
+    // A command posted from outside the menus (the browser's page) comes as
+    // a menu's pick does, in its order among the other events.
+    PostCommandMessage(CommandAbout);
+    PostWakeMessage();
+    ASSERT_TRUE(GetWindowMessage(&message));
+    EXPECT_EQ(message.message, static_cast<uint32_t>(MsgCommand));
+    EXPECT_EQ(message.wParam, CommandAbout);
+    ASSERT_TRUE(GetWindowMessage(&message));
+    EXPECT_EQ(message.message, static_cast<uint32_t>(MsgWake));
 }
 
 TEST_F(WindowTest, WithoutAConnectionToWaitOnTheWaitIsLeftToSdl) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "gameplay_fixture.h"
+#include "testing/best_saves.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST_F(BestScoreTest, WritingReplacesTheFileWithAFreshMultiplier) {
     std::set<int32_t> multipliers;
     for (int i = 0; i < 40; ++i) {
         fakeSeconds = i;
-        WriteBestScore(1500);
+        SaveBestScore(1500);
         Bytes bytes = TempFolder::ReadAll(BestScoreFileName);
         ASSERT_EQ(bytes.size(), BestScoreFileSize);
         int32_t multiplier = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | (bytes[7] & 0x7F) << 24;
@@ -119,7 +120,7 @@ TEST_F(BestScoreTest, UpdateBestScoreRaisesOnAnEqualOrHigherTotal) {
         std::filesystem::remove(BestScoreFileName);
         scores.bestScore = c.best;
         scores.totalScore = c.total;
-        EXPECT_EQ(UpdateBestScore(), c.result) << c.best << " " << c.total;
+        EXPECT_EQ(UpdateBestScoreAndSave(), c.result) << c.best << " " << c.total;
         EXPECT_EQ(scores.bestScore, c.bestAfter);
         EXPECT_EQ(std::filesystem::exists(BestScoreFileName), c.written);
         if (c.written) {
@@ -134,7 +135,7 @@ TEST_F(BestScoreTest, AFolderThatCannotBeWrittenKeepsTheBestInMemory) {
     std::filesystem::create_directory(BestScoreFileName);
     scores.bestScore = 300;
     scores.totalScore = 900;
-    EXPECT_EQ(UpdateBestScore(), 1);
+    EXPECT_EQ(UpdateBestScoreAndSave(), 1);
     EXPECT_EQ(scores.bestScore, 900);
     EXPECT_TRUE(std::filesystem::is_directory(BestScoreFileName));
     EXPECT_EQ(folder.EntryCount(), 1);
@@ -144,7 +145,7 @@ TEST_F(BestScoreTest, AFolderThatCannotBeWrittenKeepsTheBestInMemory) {
                                  std::filesystem::perm_options::remove);
     if (!CanCreateIn(folder.path())) {
         scores.bestScore = 300;
-        EXPECT_EQ(UpdateBestScore(), 1);
+        EXPECT_EQ(UpdateBestScoreAndSave(), 1);
         EXPECT_EQ(scores.bestScore, 900);
         EXPECT_EQ(ReadBestScore(), 300);  // the old best is whole
     }

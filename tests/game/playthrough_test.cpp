@@ -1,4 +1,4 @@
-// Whole games played headless: GameFrame driven frame by frame with scripted
+// Whole games played headless: the game stepped frame by frame with scripted
 // buttons, a fixed clock for the random numbers and a fresh current folder
 // for "Best.dat".
 #include <functional>
@@ -6,6 +6,7 @@
 #include "game/best_score.h"
 #include "gameplay_fixture.h"
 #include "platform/paths.h"
+#include "testing/best_saves.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -30,8 +31,7 @@ class PlaythroughTest : public GameplayTest {
     }
 
     void Step(ButtonMask pressed = 0) {
-        ButtonState buttons{pressed, pressed, 0};
-        GameFrame(&buttons);
+        StepGameAndSave(ButtonState{pressed, pressed, 0});
         ++frames;
     }
     // Runs frames until done() holds; false when it never did.

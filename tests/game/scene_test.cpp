@@ -10,6 +10,7 @@
 #include "game/particles.h"
 #include "game/scores.h"
 #include "platform/paths.h"
+#include "testing/best_saves.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -35,8 +36,7 @@ class SceneTest : public ::testing::Test {
 
     static void Frame(bool space = false) {
         const ButtonMask mask = space ? ButtonSpace : 0;
-        ButtonState buttons{mask, mask, 0};
-        GameFrame(&buttons);
+        StepGameAndSave(ButtonState{mask, mask, 0});
     }
     static void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();

@@ -124,6 +124,23 @@ TEST_F(ShownFrameTest, TilesWrittenAsTheyWereSendNothingAndOnePixelSendsOnlyItse
     EXPECT_EQ(TakeChangedAreas(&shown, frame.data(), Pitch, 1, areas, ShownAreaCapacity), 0);
 }
 
+// A write is seen until its areas are taken, whole or changed; one wholly
+// outside the back buffer is no write.
+TEST_F(ShownFrameTest, AWriteIsSeenUntilTheAreasAreTaken) {
+    EXPECT_FALSE(WrittenSinceTaken(&shown));
+    NoteWritten(&shown, Rect{W, 0, W + 10, 10});
+    NoteWritten(&shown, Rect{-5, -5, 0, 0});
+    EXPECT_FALSE(WrittenSinceTaken(&shown));
+    Write(Rect{W - 1, H - 1, W, H});
+    EXPECT_TRUE(WrittenSinceTaken(&shown));
+    ASSERT_NO_FATAL_FAILURE(TakeAndCheck());
+    EXPECT_FALSE(WrittenSinceTaken(&shown));
+    Write(Rect{0, 0, 1, 1}, true);
+    EXPECT_TRUE(WrittenSinceTaken(&shown)) << "written as it was is written still";
+    TakeWholeFrame(&shown, frame.data(), Pitch);
+    EXPECT_FALSE(WrittenSinceTaken(&shown));
+}
+
 // The tiles are 32 x 32. Each case changes some boxes of pixels; the areas sent
 // are the boxes of what differs, kept apart where merging them would send more
 // than a little of the window that did not change, at that scale.

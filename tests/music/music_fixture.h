@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "music/music.h"
 #include "music/sequencer.h"
 #include "music/song_writer.h"
 #include "music/voices.h"

@@ -259,6 +259,19 @@ TEST(WindowsReplaceTest, TheNextReplacementRemovesTemporariesOfProcessesThatAreG
     for (const auto& c : cases) std::ofstream(c.name) << "left";
     EXPECT_TRUE(ReplaceFileAtomically("Best.dat", "new", 3));
     for (const auto& c : cases) EXPECT_EQ(fs::exists(c.name), !c.removed) << c.name;
+
+    // Files written once under new names (the replays): their temporaries by their ending.
+    const struct {
+        std::string name;
+        bool removed;
+    } endings[] = {
+        {"game-1.replay.tmp" + dead + "-0", true},   {"GAME-2.REPLAY.tmp" + dead + "-1", true},
+        {"game-3.replay.tmp" + alive + "-0", false}, {"game-4.replay.tmp" + dead + "-0.bak", false},
+        {"notes.txt.tmp" + dead + "-0", false},
+    };
+    for (const auto& c : endings) std::ofstream(c.name) << "left";
+    RemoveStaleTemporariesIn(Utf8(fs::current_path()).c_str(), ".replay");
+    for (const auto& c : endings) EXPECT_EQ(fs::exists(c.name), !c.removed) << c.name;
     TerminateProcess(live.hProcess, 0);
     WaitForSingleObject(live.hProcess, 30000);
     CloseHandle(live.hThread);

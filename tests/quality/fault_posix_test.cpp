@@ -62,6 +62,7 @@
 #include "sound/mixer.h"
 #include "sound/sound_effects.h"
 #include "testing/alloc_counter.h"
+#include "testing/best_saves.h"
 #include "testing/bmp_writer.h"
 #include "testing/fake_queue.h"
 #include "testing/temp_folder.h"
@@ -286,7 +287,7 @@ int SaveKeepsTheOldBest() {
     InitScores();
     scores.bestScore = ReadBestScore();
     scores.totalScore = 900;
-    if (scores.bestScore != 500 || UpdateBestScore() != 1) return 1;
+    if (scores.bestScore != 500 || UpdateBestScoreAndSave() != 1) return 1;
     if (scores.bestScore != 900) return 1;  // the game goes on with the new best
     int saves = 0;                          // Best.dat and any temporary left beside it
     for (const auto& entry : fs::directory_iterator("."))
@@ -337,7 +338,7 @@ TEST_F(FaultTest, BestScoreSurvivesAFolderThatCannotBeWritten) {
     ASSERT_EQ(rmdir(gone.c_str()), 0);
     InitScores();
     scores.totalScore = 900;
-    EXPECT_EQ(UpdateBestScore(), 1);
+    EXPECT_EQ(UpdateBestScoreAndSave(), 1);
     EXPECT_EQ(scores.bestScore, 900);
     EXPECT_EQ(ReadBestScore(), 0);
     fs::current_path(folder);
@@ -446,7 +447,7 @@ TEST_F(FaultTest, TheGamePlaysWhateverIsInTheSettingsFilesPlace) {
 }
 
 int SaveForever(const char*) {
-    for (int32_t score = 1000;; ++score) WriteBestScore(score);
+    for (int32_t score = 1000;; ++score) SaveBestScore(score);
 }
 
 TEST_F(FaultTest, KillWhileSavingLeavesTheOldOrANewWholeFile) {
@@ -584,7 +585,7 @@ int GameGoesOnPastFifos(const char* where) {
     if (sceneFlow.loveMode != 0) return 1;
     if (scores.bestScore != 0 || !bestScoreFile.unreadable) return 2;
     scores.totalScore = 900;
-    if (UpdateBestScore() != 1 || scores.bestScore != 900) return 3;
+    if (UpdateBestScoreAndSave() != 1 || scores.bestScore != 900) return 3;
     if (InitDisplay(nullptr, where) != 1 || CreateDisplaySurfaces(nullptr, 640, 480, 1) != 1)
         return 4;
     if (LoadGameAssets() != 1) return 5;
@@ -677,11 +678,11 @@ int UnreadableBestIsKept(const char* asUser) {
     ResetGame();
     if (scores.bestScore != 0 || !bestScoreFile.unreadable) return 1;
     scores.totalScore = 900;
-    if (UpdateBestScore() != 1 || scores.bestScore != 900) return 2;
+    if (UpdateBestScoreAndSave() != 1 || scores.bestScore != 900) return 2;
     ResetGame();  // the title shows the best of this run
     if (scores.bestScore != 900) return 3;
     scores.totalScore = 1000;
-    if (UpdateBestScore() != 1 || scores.bestScore != 1000) return 4;
+    if (UpdateBestScoreAndSave() != 1 || scores.bestScore != 1000) return 4;
     return 0;
 }
 
@@ -762,7 +763,7 @@ TEST_F(FaultTest, TemporariesLeftByKillsGoAtTheNextSave) {
     }
     ASSERT_GT(TemporaryCount(), 0) << "no kill left a temporary: the test proves nothing";
     InitScores();
-    WriteBestScore(2000);
+    SaveBestScore(2000);
     EXPECT_EQ(TemporaryCount(), 0);
     EXPECT_EQ(ReadBestScore(), 2000);
 }

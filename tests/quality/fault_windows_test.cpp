@@ -15,6 +15,7 @@
 
 #include "app/instance_guard.h"
 #include "game/best_score.h"
+#include "testing/best_saves.h"
 #include "testing/environment.h"
 #include "testing/temp_folder.h"
 
@@ -27,7 +28,7 @@ constexpr const char* GuardName = "tobble-fault-test";
 [[noreturn]] void RunChild(const std::string& role) {
     if (role == "save") {
         TempFolder::WriteAll("saving", {});
-        for (int32_t score = 1000;; ++score) WriteBestScore(score);
+        for (int32_t score = 1000;; ++score) SaveBestScore(score);
     }
     if (role == "guard") {
         InstanceGuard guard;

@@ -60,7 +60,7 @@ std::unique_ptr<Replay> Game() {
     auto r = std::make_unique<Replay>();
     std::strcpy(r->version, ReplayGameVersion());
     r->finishedAt = 1800000123;
-    r->start = ReplayStart{7u, 1382, 0, 0, 1, 3, 5, 11, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 0};
+    r->start = ReplayStart{{7u, 1382, 0, 0, 1, 3, 5, 11, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 0};
     r->frames = 777;
     r->buttonRuns = 3;
     r->buttons[0] = {0, 700};

@@ -16,7 +16,7 @@ std::unique_ptr<Replay> SmallGame() {
     std::strcpy(r->version, ReplayGameVersion());
     r->finishedAt = 1800000000;
     r->start =
-        ReplayStart{12345u, 1400, 0, 1, 1, 7, 99, 41, {1, 2, 3}, {0, 1, 2}, {200, -8, 0}, 0x40};
+        ReplayStart{{12345u, 1400, 0, 1, 1, 7, 99, 41, {1, 2, 3}, {0, 1, 2}, {200, -8, 0}}, 0x40};
     r->frames = 300;
     r->buttonRuns = 3;
     r->buttons[0] = {0, 100};

@@ -91,6 +91,11 @@ const std::vector<Picture>& Pictures() {
         {"BITMAP", "BMP_ROGO", 200, 40, {{0, 0, 200, 40}}},
         {"BITMAP", "BMP_BLOOD1", 64, 16, Cells(DropPictureCount, DropPicture)},
         {"BITMAP", "BMP_BLOOD2", 64, 16, Cells(DropPictureCount, DropPicture)},
+        {"BITMAP",
+         "BMP_REPLAY",
+         ReplayMarkSheetWidth,
+         ReplayMarkSheetHeight,
+         {ReplayWordPicture, AnyKeyPicture}},
         {"ICON", "0", 32, 32, {{0, 0, 32, 32}}},
     };
     return pictures;

@@ -940,6 +940,254 @@ async function closeFromTheMenu(closing) {
   await sleep(200);  // a moment for any error they caused to be reported
 }
 
+// The phone's finger popups, at 844 x 390 with touch: every item of the
+// game's browser menus is offered (written by the build from the game's own
+// table), each tap picks by its command and does what the game's menu does.
+const PHONE = SIZES[3];
+const OPTIONS_ITEMS = ['Music', 'Sound effects', 'Music volume', 'Effects volume',
+                       'Pause when focus is lost', 'Controls...', 'Demo on the title', 'Best games...'];
+
+// Taps the middle of an element, scrolled into its popup's view first as a
+// finger would; says what was there when it is missing.
+async function tapOn(p, selector, text) {
+  const handle = await p.evaluateHandle((sel, t) => {
+    const all = Array.from(document.querySelectorAll(sel));
+    return all.find((e) => (e.firstChild && e.firstChild.textContent) === t || e.textContent === t) || null;
+  }, selector, text);
+  const element = handle.asElement();
+  if (!element) {
+    const seen = await p.$$eval(selector, (all) => all.map((e) => e.textContent));
+    assert.fail(`no "${text}" among ${selector}: ${JSON.stringify(seen)}`);
+  }
+  await element.evaluate((e) => e.scrollIntoView({block: 'nearest'}));
+  const box = await element.boundingBox();
+  await p.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// A tap on a title of the menu bar, and its popup's items as they show.
+async function openFingerMenu(p, title) {
+  const box = await rectOf(p, '#canvas');
+  const unit = box.width / 640;
+  const x = title === 'Menu' ? 20 : 66;
+  await p.touchscreen.tap(box.x + x * unit, box.y + 10 * unit);
+  await p.waitForSelector('#touch-menu:not([hidden])', {timeout: 3000})
+    .catch(() => assert.fail(`no popup after a tap on "${title}"`));
+  return p.$$eval('#touch-menu button', (all) => all.map((b) => ({
+    label: b.firstChild.textContent, on: b.classList.contains('on'),
+    hint: (b.querySelector('.hint') || {}).textContent || '', ...b.getBoundingClientRect().toJSON(),
+  })));
+}
+
+// The stored settings file once it says what is looked for, or what it said.
+async function waitForSettings(p, pattern, ms = 5000) {
+  const end = Date.now() + ms;
+  let text = '';
+  while (Date.now() < end) {
+    text = ((await p.evaluate(() => window.__probe.storedFile('settings.ini'))) || {}).text || '';
+    if (pattern.test(text)) return text;
+    await sleep(100);
+  }
+  assert.fail(`the stored settings never matched ${pattern}: ${JSON.stringify(text)}`);
+}
+
+// A point of the page beside the canvas that is no button or link: a tap
+// there is the space bar.
+const besideTheGame = (p) => p.evaluate(() => {
+  const box = document.getElementById('canvas').getBoundingClientRect();
+  const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+  const candidates = [[(box.right + width) / 2, box.top + 4], [(box.right + width) / 2, box.bottom - 4],
+                      [box.left / 2, box.top + 4], [box.left + 4, (box.bottom + height) / 2]];
+  for (const [x, y] of candidates) {
+    if (x < 0 || y < 0 || x >= width || y >= height) continue;
+    if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) continue;
+    const under = document.elementFromPoint(x, y);
+    if (under && !under.closest('button, a')) return [x, y];
+  }
+  return null;
+});
+
+// Whether the title gives way (a round starts) within a few seconds.
+async function awayFromTitle(p, ms = 5000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const off = await p.evaluate((b) => window.__probe.differences('title', b).count, [COUNTER, BEST_DIGITS]);
+    if (off > 1000) return true;
+    await sleep(100);
+  }
+  return false;
+}
+
+test('at 844 x 390 a tap on each item of the finger popups does what the menu does', async () => {
+  const phone = await openSized(PHONE);
+  try {
+    await pickEveryItemByFinger(phone);
+  } finally {
+    await phone.close();
+  }
+});
+
+async function pickEveryItemByFinger(phone) {
+  await quietly(phone, "window.__probe.forgetFile('settings.ini')");
+  await reload(phone);
+  assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  const field = await rectOf(phone, '#canvas');
+  const options = await openFingerMenu(phone, 'Options');
+  assert.deepEqual(options.map((i) => i.label), OPTIONS_ITEMS);
+  for (const item of options) {
+    assert.ok(item.height >= 40, `"${item.label}" is ${item.height} CSS pixels high`);
+    assert.ok(item.left >= field.left - 0.5 && item.right <= field.right + 0.5, `"${item.label}" leaves the game`);
+  }
+  assert.deepEqual(options.filter((i) => i.on).map((i) => i.label), ['Music', 'Sound effects']);
+  assert.deepEqual(options.filter((i) => i.hint).map((i) => [i.label, i.hint]),
+                   [['Music volume', '10'], ['Effects volume', '10']]);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-options.png')});
+  await tapOn(phone, '#touch-menu button', 'Music');
+  await phone.waitForSelector('#touch-menu[hidden]', {timeout: 2000});
+
+  // Each switch of Options, off and on again (or on and off), in the stored file.
+  const switches = [['Music', 'music', 'off'], ['Sound effects', 'sound-effects', 'off'],
+                    ['Pause when focus is lost', 'pause-on-focus-loss', 'on'],
+                    ['Demo on the title', 'demo-on-title', 'on']];
+  await waitForSettings(phone, /^music = off$/m);
+  for (const [label, key, first] of switches) {
+    const back = first === 'on' ? 'off' : 'on';
+    if (label !== 'Music') {
+      await openFingerMenu(phone, 'Options');
+      await tapOn(phone, '#touch-menu button', label);
+      await waitForSettings(phone, new RegExp(`^${key} = ${first}$`, 'm'));
+    }
+    const shown = await openFingerMenu(phone, 'Options');
+    assert.equal(shown.find((i) => i.label === label).on, first === 'on', `${label}'s check`);
+    await tapOn(phone, '#touch-menu button', label);
+    await waitForSettings(phone, new RegExp(`^${key} = ${back}$`, 'm'));
+  }
+
+  // Menu: Reset during a round goes back to the title; About shows its box
+  // on the canvas; Close ends the page.
+  const menu = await openFingerMenu(phone, 'Menu');
+  assert.deepEqual(menu.map((i) => i.label), ['Reset', 'About', 'Close']);
+  await tapOn(phone, '#touch-menu button', 'Reset');
+  await phone.waitForSelector('#touch-menu[hidden]', {timeout: 2000});
+  const beside = await besideTheGame(phone);
+  await phone.touchscreen.tap(...beside);  // space: a round
+  assert.ok(await awayFromTitle(phone), `the tap at ${beside} beside the lanes started nothing`);
+  await openFingerMenu(phone, 'Menu');
+  await tapOn(phone, '#touch-menu button', 'Reset');
+  assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS]) > 0, 'Reset did not go back to the title');
+  await openFingerMenu(phone, 'Menu');
+  await tapOn(phone, '#touch-menu button', 'About');
+  let about = 0;
+  for (let look = 0; look < 30 && about <= 1000; ++look) {
+    await sleep(100);
+    about = (await phone.evaluate((b) => window.__probe.differences('title', b), [COUNTER, BEST_DIGITS])).count;
+  }
+  assert.ok(about > 1000, `no About box (${about} pixels off the title)`);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-about.png')});
+  await press(phone, 'Enter');
+  assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS]) > 0, 'the About box stays');
+  await openFingerMenu(phone, 'Menu');
+  await tapOn(phone, '#touch-menu button', 'Close');
+  await phone.waitForSelector('#closed:not([hidden])', {timeout: 5000})
+    .catch(() => assert.fail('Close did not end the page'));
+}
+
+// The boxes the popup opens, for fingers: their rows in a popup of the
+// page's own, each a button at least 40 CSS pixels high.
+async function fingerBox(p, title) {
+  await p.waitForFunction((t) => {
+    const box = document.getElementById('finger-box');
+    return !box.hidden && box.querySelector('h2') && box.querySelector('h2').textContent === t;
+  }, {timeout: 5000}, title).catch(async () => {
+    const seen = await p.$eval('#finger-box', (b) => (b.hidden ? 'hidden: ' : '') + b.textContent);
+    assert.fail(`no "${title}" for fingers (${seen})`);
+  });
+  const buttons = await p.$$eval('#finger-box button', (all) => all.map((b) => ({
+    text: b.textContent, ...b.getBoundingClientRect().toJSON()})));
+  for (const b of buttons) assert.ok(b.height >= 40, `"${b.text}" is ${b.height} CSS pixels high`);
+  return buttons;
+}
+
+const fingerBoxClosed = (p, what) => p.waitForSelector('#finger-box[hidden]', {timeout: 5000})
+  .catch(() => assert.fail(`${what}: the box stays`));
+
+test('on a phone the volume box, the Controls screen and Best games are picked by finger', async () => {
+  const phone = await openSized(PHONE);
+  try {
+    await useBoxesByFinger(phone);
+  } finally {
+    await phone.evaluate(() => window.__probe.forgetFile('settings.ini'));
+    await phone.close();
+  }
+});
+
+async function useBoxesByFinger(phone) {
+  assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS]) > 0, 'no title');
+  // The music at 5: its row's fifth level, then OK.
+  await openFingerMenu(phone, 'Options');
+  await tapOn(phone, '#touch-menu button', 'Music volume');
+  const levels = await fingerBox(phone, 'Volume');
+  assert.deepEqual(levels.map((b) => b.text),
+                   [...Array(11).keys(), ...Array(11).keys()].map(String).concat(['OK']));
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-volume.png')});
+  await phone.evaluate(() => {
+    const row = document.querySelectorAll('#finger-box .row')[0];
+    row.querySelectorAll('button')[5].dataset.pickMe = 'yes';
+  });
+  const five = await phone.$('#finger-box button[data-pick-me]');
+  const at = await five.boundingBox();
+  const litLevels = () => phone.$$eval('#finger-box .row', (rows) => rows.slice(0, 2).map(
+    (row) => Array.from(row.querySelectorAll('button.on')).map((b) => b.textContent)));
+  assert.deepEqual(await litLevels(), [['10'], ['10']], 'the levels as they are');
+  await phone.touchscreen.tap(at.x + at.width / 2, at.y + at.height / 2);
+  await phone.waitForFunction(() => {
+    const lit = document.querySelectorAll('#finger-box .row')[0].querySelector('button.on');
+    return lit && lit.textContent === '5';
+  }, {timeout: 3000}).catch(async () => assert.fail(`the music level shows ${JSON.stringify(await litLevels())}`));
+  await tapOn(phone, '#finger-box button', 'OK');
+  await fingerBoxClosed(phone, 'OK in the volume box');
+  await waitForSettings(phone, /^music-volume = 5$/m);
+
+  // The Controls screen: lane 1's first place, J from a keyboard beside the
+  // phone, then Reset to defaults and Close, each tapped.
+  await openFingerMenu(phone, 'Options');
+  await tapOn(phone, '#touch-menu button', 'Controls...');
+  const places = await fingerBox(phone, 'Controls');
+  assert.deepEqual(places.slice(-2).map((b) => b.text), ['Reset to defaults', 'Close']);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-controls.png')});
+  await tapOn(phone, '#finger-box button', '1');
+  await phone.waitForFunction(() => Array.from(document.querySelectorAll('#finger-box button'))
+    .some((b) => b.textContent === '...'), {timeout: 3000})
+    .catch(() => assert.fail('the tapped place does not wait for a key'));
+  await press(phone, 'KeyJ');
+  await waitForSettings(phone, /^key-lane-1 = J, Keypad 1$/m);
+  await tapOn(phone, '#finger-box button', 'Reset to defaults');
+  await waitForSettings(phone, /^key-lane-1 = 1, Keypad 1$/m);
+  await tapOn(phone, '#finger-box button', 'Close');
+  await fingerBoxClosed(phone, 'Close on the Controls screen');
+
+  // Best games: a kept game (one of the recorded games of tests/replays, put
+  // in the page's replays folder) is listed, and a tap on it plays it.
+  const replay = fs.readFileSync(path.join(here, '../replays/game1.replay')).toString('base64');
+  await phone.evaluate((b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    try {
+      Module.FS.mkdir('/tobble/replays', 0o700);
+    } catch (e) {}  // there already
+    Module.FS.writeFile('/tobble/replays/game-1.replay', bytes);
+  }, replay);
+  await openFingerMenu(phone, 'Options');
+  await tapOn(phone, '#touch-menu button', 'Best games...');
+  const games = await fingerBox(phone, 'Best games');
+  assert.equal(games[games.length - 1].text, 'Close');
+  const kept = games.find((g) => /^\s*\d+\. 1382 /.test(g.text));
+  assert.ok(kept, `the kept game of 1382 is not listed: ${JSON.stringify(games.map((g) => g.text))}`);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-best-games.png')});
+  await tapOn(phone, '#finger-box button', kept.text);
+  await fingerBoxClosed(phone, 'the kept game');
+  const dropped = await phone.evaluate((b) => window.__probe.waitForRegionChange(b, 15000), POINTS);
+  assert.ok(dropped >= 0, 'the chosen game does not play: no seal dropped');
+}
+
 test('nothing went wrong on the way', () => {
   assert.deepEqual(errors, []);
 });

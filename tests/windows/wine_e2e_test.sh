@@ -9,9 +9,11 @@
 # title shot (made by tobble-shots.exe under Wine) and shows the loose sheet's
 # digits; the menu opens; a round is played with the keys and Best.dat appears
 # in the current folder with a valid check; full screen by Alt+Enter, F11 and
-# the Options menu covers the screen and gives the window back; a second
-# start ends with 0 and leaves one window, raising a covered one and
-# restoring a minimised one; Escape twice ends with 0.
+# the Options menu covers the screen and gives the window back, and a
+# maximised window comes back from it maximised; a second start ends with 0
+# and leaves one window, raising a covered one and restoring a minimised one;
+# a second start with --replay hands the file to the first, which plays it;
+# Escape twice ends with 0.
 # Prints the start-up times it measured. 77: Wine or the X tools are missing.
 E2E=$(cd "$(dirname "$0")/../app/e2e" && pwd)
 ZIP=$(realpath "${1:?usage: $0 tobble.zip tobble-shots.exe}")
@@ -42,6 +44,10 @@ unzip -q "$ZIP" -d "$FOLDER" || fail "cannot unpack $ZIP"
 [ -f "$FOLDER/tobble.exe" ] || fail "the zip holds no tobble.exe at its top"
 extra=$(cd "$FOLDER" && ls | grep -v -x -e tobble.exe -e README.txt)
 [ -z "$extra" ] || fail "the zip holds more than the game and its notes: $extra"
+# The notes a player reads first: the keys, the options and the folders.
+for needle in "Alt+Enter, F11" "Options > Controls..." "Back / Select" "%APPDATA%\\Tobble"; do
+    grep -qF -- "$needle" "$FOLDER/README.txt" || fail "the zip's README.txt says nothing of $needle"
+done
 convert -size 80x80 xc:'#ff00ff' -type truecolor "BMP3:$FOLDER/charactor.bmp"
 TOBBLE=$FOLDER/tobble.exe
 
@@ -139,6 +145,25 @@ options_full_screen() {
 }
 full_and_back "Options > Full screen" options_full_screen
 
+# Maximised (a double click on the title bar), F11 and F11 again: maximised
+# as it was; a second double click gives the 1x window back.
+maximised() { xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+plain() { ! maximised; }
+xdotool mousemove --sync $((x0 + 320)) $((y0 - 8)) click --repeat 2 --delay 80 1
+wait_for 50 maximised || fail "the window did not maximise ($(client_size "$W"))"
+wait_for 50 size_isnt "$W" 640x500 || fail "maximised, the window is still 640x500"
+maxsize=$(client_size "$W")
+press "$W" F11
+wait_for 50 size_is "$W" 1024x768 || fail "F11 from maximised: the window is $(client_size "$W")"
+sleep 0.5
+press "$W" F11
+wait_for 50 maximised || fail "back from full screen the window is not maximised: $(xprop -id "$W" _NET_WM_STATE)"
+wait_for 50 size_is "$W" "$maxsize" || fail "back from full screen: $(client_size "$W"), maximised it was $maxsize"
+read -r mx my <<<"$(client_origin "$W")"
+xdotool mousemove --sync $((mx + 320)) $((my - 8)) click --repeat 2 --delay 80 1
+wait_for 50 plain || fail "the window did not restore"
+wait_for 50 size_is "$W" 640x500 || fail "restored to $(client_size "$W"), not the 1x window"
+
 # A round: space starts it; each lane's key goes as soon as its ring leaves
 # its place (the drop), which saves it for points.
 hold_key "$W" space
@@ -215,6 +240,26 @@ xdotool windowminimize --sync "$W"
 viewable && fail "the window did not minimise"
 (cd "$WORK" && timeout 20 wine "$TOBBLE" >/dev/null 2>>"$WORK/second.err") || fail "second start failed"
 wait_for 50 viewable || fail "the minimised window was not brought forward"
+# --replay from a second start: the first plays the file (the red of its
+# REPLAY mark at the bottom left), a key ends it.
+mkdir "$WORK/kept games"
+cp "$E2E/../../replays/game1.replay" "$WORK/kept games/"
+replay_mark() {
+    shoot_playfield "$W" "$WORK/mark.ppm"
+    [ "$(convert "$WORK/mark.ppm" -crop 80x22+6+432 +repage -fill black +opaque "rgb(214,40,52)" \
+        -fill white -opaque "rgb(214,40,52)" -format "%[fx:round(mean*w*h)]" info:)" -gt 0 ]
+}
+replay_mark && fail "the REPLAY mark's red at the bottom left before any replay"
+(cd "$WORK" && timeout 20 wine "$TOBBLE" --replay "kept games/game1.replay" >"$WORK/hand.out" 2>&1)
+status=$?
+[ $status -eq 0 ] || fail "--replay to the running game: exit status $status ($(cat "$WORK/hand.out"))"
+wait_for 80 replay_mark || fail "the running game did not play the replay handed to it"
+press "$W" x
+wait_for 50 eval '! replay_mark' || fail "a key did not end the handed replay"
+(cd "$WORK" && timeout 20 wine "$TOBBLE" --replay "kept games/none.replay" >"$WORK/hand.out" 2>&1)
+status=$?
+[ $status -eq 1 ] || fail "--replay of a missing file to the running game: exit status $status"
+
 # Deactivation and activation write "ii" and "aa" to the debug output.
 wait_for 20 debug_seen ii 1 || fail "no \"ii\" debug output on deactivation"
 wait_for 20 debug_seen aa 2 || fail "no second \"aa\" debug output on activation"

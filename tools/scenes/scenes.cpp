@@ -19,18 +19,22 @@
 #include "graphics/surface_table.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
+#include "replay/frame_run.h"
 #include "resources/builtin_resources.h"
 
 namespace {
 const char* tool = "";
 SceneShot Shot = nullptr;
 
-// One frame as the frame loop composes it, with a steady frame counter.
-void Frame(ButtonMask pressed = 0) {
-    const ButtonState buttons{pressed, pressed, 0};
-    FillBackBuffer(ScreenRect, MakeDisplayColour(0));
-    GameFrame(&buttons);
+void DrawSteadyCounter() {
     DrawNumber(ScreenRect, 624, 3, 77, 2);
+}
+// One frame as the frame loop runs it, with a steady frame counter, kept nowhere.
+constexpr FramePlan ShotPlan{&LiveReadings, DrawSteadyCounter, FrameKeeping::Leave};
+FrameReport report;
+
+void Frame(ButtonMask pressed = 0) {
+    RunFrame(ButtonState{pressed, pressed, 0}, ShotPlan, &report);
 }
 void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "music/music.h"
 #include "music/sequencer.h"
 #include "music/song.h"
 #include "music/voices.h"

@@ -3,7 +3,9 @@
 # very same picture at 2x, centred on black; Escape still opens the pause
 # screen, pixel for pixel the headless one enlarged; the menu bar stays hidden
 # until the mouse reaches the top edge, and its menu works there; Alt+Enter
-# again gives the window back its size and place, and F11 does the same.
+# again gives the window back its size and place, and F11 does the same. A
+# maximised window comes back from full screen maximised, its picture at the
+# largest whole size again, and restoring it gives the 1x window.
 . "$(dirname "$0")/lib.sh"
 make_headless_shots "${2:?usage: $0 tobble tobble-shots}"
 start_desktop 1920x1080
@@ -85,6 +87,32 @@ wait_for 30 size_is "$W" 1920x1080 || fail "F11: the window is $(client_size "$W
 press "$W" F11
 wait_for 30 size_is "$W" 640x500 || fail "F11 again: the window is $(client_size "$W")"
 wait_for 20 grep -q "^full-screen = off$" "$SETTINGS" || fail "full screen left on in the settings: $(cat "$SETTINGS")"
+
+# Maximised (a double click on the title bar), full screen, and back.
+maximised() { xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+plain() { ! maximised; }
+read -r x y <<<"$(client_origin "$W")"
+xdotool mousemove --sync $((x + 320)) $((y - 8)) click --repeat 2 --delay 80 1
+wait_for 30 maximised || fail "the window did not maximise ($(client_size "$W"))"
+wait_for 30 size_isnt "$W" 640x500 || fail "maximised, the window is still 640x500"
+maxsize=$(client_size "$W")
+press "$W" F11
+wait_for 30 size_is "$W" 1920x1080 || fail "F11 from maximised: the window is $(client_size "$W")"
+press "$W" F11
+wait_for 30 maximised || fail "back from full screen the window is not maximised: $(xprop -id "$W" _NET_WM_STATE)"
+wait_for 30 size_is "$W" "$maxsize" || fail "back from full screen: $(client_size "$W"), maximised it was $maxsize"
+read -r mw mh <<<"$(client_size "$W" | tr x ' ')"
+read -r x y <<<"$(client_origin "$W")"
+left=$(((mw - 1280) / 2)) top=$(((mh - 1000) / 2))
+the_2x_bar() {
+    shoot_screen "$x" "$y" "$mw" "$mh" "$WORK/max.ppm"
+    [ "$(pixel "$WORK/max.ppm" $((left + 600)) $((top + 16)))" = "240 240 240" ] &&
+        [ "$(pixel "$WORK/max.ppm" $((left - 1)) $((top + 16)))" = "0 0 0" ]
+}
+wait_for 30 the_2x_bar || fail "the maximised window's picture is not at 2x, centred"
+xdotool mousemove --sync $((x + 960)) $((y - 8)) click --repeat 2 --delay 80 1
+wait_for 30 plain || fail "the window did not restore"
+wait_for 30 size_is "$W" 640x500 || fail "restored to $(client_size "$W"), not the 1x window"
 hold_key "$W" Escape
 wait_game_exit 5
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"

@@ -2,7 +2,9 @@
 # Our menu, opened with a click on "Menu": Escape and a click elsewhere
 # dismiss it; About opens a box that Enter, Space and OK close but Escape and
 # Alt+F4 do not; Reset takes the game back to the title; Volume starts a
-# volume control that is reaped once it ends; Close ends with 0.
+# volume control that is reaped once it ends; Close ends with 0. Without the
+# mouse: F8 opens the menu with Reset lit, the arrows and Enter reach About,
+# and F8 again or Escape close it.
 . "$(dirname "$0")/lib.sh"
 start_desktop
 # A stand-in volume control, first on PATH, that notes it ran and ends.
@@ -27,6 +29,32 @@ never_within 10 "Escape in the menu reached the game" paused_look
 open_menu "after Escape"
 click_client "$W" 400 300
 wait_for 50 menu_closed || fail "a click outside left the menu open"
+
+# F8: the menu with Reset lit; Down twice and Enter open About, Enter closes
+# it; F8 again closes the menu, and so does Escape.
+press "$W" F8
+wait_for 20 menu_is_open || fail "F8 did not open the menu"
+shoot_client "$W" "$WORK/keyed.ppm"
+expect_pixel "$WORK/keyed.ppm" 90 32 "$HOT" "Reset lit in the menu F8 opened"
+press "$W" Down Down
+wait_for 20 eval '[ "$(shoot_client "$W" "$WORK/keyed.ppm"; pixel "$WORK/keyed.ppm" 90 72)" = "$HOT" ]' ||
+    fail "Down twice did not light About"
+press "$W" Return
+wait_for 20 about_is_open || fail "Enter on About did not open its box"
+press "$W" Return
+wait_for 20 eval '! about_is_open' || fail "Enter did not close the About box"
+press "$W" F8
+wait_for 20 menu_is_open || fail "F8 did not open the menu again"
+press "$W" F8
+wait_for 20 eval '! menu_is_open' || fail "F8 again did not close the menu"
+press "$W" F8
+wait_for 20 menu_is_open || fail "F8 did not open the menu a third time"
+press "$W" Right
+wait_for 20 eval '[ "$(shoot_client "$W" "$WORK/keyed.ppm"; pixel "$WORK/keyed.ppm" 60 3)" = "$HOT" ]' ||
+    fail "Right did not open Options"
+hold_key "$W" Escape
+wait_for 20 eval '[ "$(shoot_client "$W" "$WORK/keyed.ppm"; pixel "$WORK/keyed.ppm" 60 3)" != "$HOT" ]' ||
+    fail "Escape left Options open"
 
 # The item under the mouse is highlighted.
 open_menu "for the highlight"

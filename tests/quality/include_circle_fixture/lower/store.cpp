@@ -1,0 +1,3 @@
+#include "lower/store.h"
+
+#include "upper/view.h"

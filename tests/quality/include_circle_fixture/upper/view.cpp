@@ -1,0 +1,3 @@
+#include "upper/view.h"
+
+#include "lower/store.h"
