@@ -276,11 +276,16 @@ wait_round() {
     wait_for 300 round_in_play || fail "no round in play after a space ($1; last look: $ROUND_SEEN)"
 }
 
-# The pause screen's black where the title and the rounds have their picture
-# (for a build whose headless pictures are not at hand).
+# The pause screen (for a build whose headless pictures are not at hand): its
+# three lines at the top left on a playfield black everywhere else, which
+# neither the iris nor a scene shows.
 paused_look() {
     shoot_playfield "$W" "$WORK/after.ppm"
-    [ "$(pixel "$WORK/after.ppm" 600 400)" = "0 0 0" ]
+    convert "$WORK/after.ppm" -crop 640x440+0+40 +repage "ppm:$WORK/after-rest.ppm"
+    convert "$WORK/after.ppm" -crop 80x24+8+8 +repage "ppm:$WORK/after-text.ppm"
+    [ "$(identify -format %k "$WORK/after-rest.ppm")" = 1 ] &&
+        [ "$(pixel "$WORK/after-rest.ppm" 0 0)" = "0 0 0" ] &&
+        [ "$(identify -format %k "$WORK/after-text.ppm")" -gt 1 ]
 }
 
 # The pause screen at scale $1 (1 unless given), pixel for pixel the headless one.
