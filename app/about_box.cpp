@@ -8,9 +8,6 @@
 #include "input/gamepad.h"
 
 namespace {
-constexpr uint32_t Border = 0x404040;
-constexpr uint32_t ButtonFace = 0xE1E1E1;
-constexpr uint32_t ButtonPressed = 0xC8C8C8;
 
 uint32_t boxPixels[AboutWidth * AboutHeight];
 
@@ -21,7 +18,7 @@ void CentreText(Canvas box, int y, const char* text, int scale) {
 
 void ShowBox(bool pressed) {
     Canvas box{boxPixels, AboutWidth, AboutHeight};
-    FillCanvas(box, 0, 0, AboutWidth, AboutHeight, Border);
+    FillCanvas(box, 0, 0, AboutWidth, AboutHeight, BoxBorder);
     FillCanvas(box, 1, 1, AboutWidth - 2, AboutHeight - 2, ChromeFace);
     CentreText(box, 16, GameTitle, 2);
     CentreText(box, 44, AboutVersion(), 1);
@@ -31,7 +28,7 @@ void ShowBox(bool pressed) {
     int x = AboutOkLeft - AboutLeft, y = AboutOkTop - AboutTop;
     FillCanvas(box, x, y, AboutOkWidth, AboutOkHeight, ChromeHighlight);
     FillCanvas(box, x + 2, y + 2, AboutOkWidth - 4, AboutOkHeight - 4,
-               pressed ? ButtonPressed : ButtonFace);
+               pressed ? BoxButtonPressed : BoxButtonFace);
     CentreText(box, y + (AboutOkHeight - GlyphHeight) / 2 + (pressed ? 1 : 0), "OK", 1);
     PresentOverlay(boxPixels, AboutLeft, AboutTop, AboutWidth, AboutHeight);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The modal About box: the game title, the version, a release date, the maker
 // and OK.
+#include "app/box_style.h"
 #include "app/game_title.h"  // GameTitle, shown at the top of the box
 #include "platform/window_handle.h"
 
@@ -12,8 +13,8 @@ const char* AboutVersion();
 // Where the box and its OK button lie, in playfield pixels.
 inline constexpr int AboutWidth = 130;
 inline constexpr int AboutHeight = 150;
-inline constexpr int AboutLeft = (640 - AboutWidth) / 2;
-inline constexpr int AboutTop = (480 - AboutHeight) / 2;
+inline constexpr int AboutLeft = CentredBoxLeft(AboutWidth);
+inline constexpr int AboutTop = CentredBoxTop(AboutHeight);
 inline constexpr int AboutOkLeft = AboutLeft + 15;
 inline constexpr int AboutOkTop = AboutTop + 112;
 inline constexpr int AboutOkWidth = 100;

@@ -14,9 +14,9 @@
 #include "graphics/display.h"
 #include "input/gamepad.h"
 #include "input/messages.h"
+#include "platform/clock.h"
 
 namespace {
-constexpr uint32_t Border = 0x404040;
 constexpr int TextLeft = 12;
 
 uint32_t boxPixels[BestGamesWidth * BestGamesHeight];
@@ -47,7 +47,7 @@ void ListFingerRows(const List& list) {
 
 void ShowBox(const List& list) {
     Canvas box{boxPixels, BestGamesWidth, BestGamesHeight};
-    FillCanvas(box, 0, 0, BestGamesWidth, BestGamesHeight, Border);
+    FillCanvas(box, 0, 0, BestGamesWidth, BestGamesHeight, BoxBorder);
     FillCanvas(box, 1, 1, BestGamesWidth - 2, BestGamesHeight - 2, ChromeFace);
     const char* title = "Best games";
     DrawCanvasText(box, (BestGamesWidth - CanvasTextWidth(title, 2)) / 2, 10, title, ChromeText, 2);
@@ -83,10 +83,10 @@ int RowAt(const List& list, int32_t lParam) {
 
 void FormatBestGameLine(int rank, int32_t score, int64_t finishedAt, const int32_t rounds[3],
                         char* out, int size) {
-    const std::time_t when = static_cast<std::time_t>(finishedAt);
-    const std::tm* local = std::localtime(&when);
+    std::tm local{};
     char date[32] = "----------  --:--";
-    if (local) std::strftime(date, sizeof date, "%Y-%m-%d  %H:%M", local);
+    if (GetLocalTime(finishedAt, &local))
+        std::strftime(date, sizeof date, "%Y-%m-%d  %H:%M", &local);
     std::snprintf(out, static_cast<size_t>(size),
                   "%2d. %4" PRId32 "  %s  %3" PRId32 " %3" PRId32 " %3" PRId32, rank, score, date,
                   rounds[0], rounds[1], rounds[2]);

@@ -5,14 +5,15 @@
 // Escape, or a click outside the box, closes it.
 #include <cstdint>
 
+#include "app/box_style.h"
 #include "platform/window_handle.h"
 
 inline constexpr int BestGamesWidth = 300;
 inline constexpr int BestGamesRowHeight = 14;
 inline constexpr int BestGamesListTop = 40;  // within the box
 inline constexpr int BestGamesHeight = BestGamesListTop + 10 * BestGamesRowHeight + 30;
-inline constexpr int BestGamesLeft = (640 - BestGamesWidth) / 2;
-inline constexpr int BestGamesTop = (480 - BestGamesHeight) / 2;
+inline constexpr int BestGamesLeft = CentredBoxLeft(BestGamesWidth);
+inline constexpr int BestGamesTop = CentredBoxTop(BestGamesHeight);
 
 // Runs the box; a chosen game is asked to play at the next frame
 // (app/replay_watch.h). Returns 0 when the quit message arrived while it was open.

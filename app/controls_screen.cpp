@@ -4,6 +4,7 @@
 
 #include "app/controls_state.h"
 
+#include "app/box_style.h"
 #include "app/chrome_canvas.h"
 #include "app/finger_rows.h"
 #include "app/modal_box.h"
@@ -15,14 +16,10 @@
 #include "input/key_names.h"
 
 namespace {
-constexpr uint32_t Border = 0x404040;
-constexpr uint32_t ButtonFace = 0xE1E1E1;
 constexpr uint32_t CellFace = 0xFFFFFF;
-constexpr uint32_t QuietText = 0x808080;
-constexpr uint32_t HotText = 0xFFFFFF;
 
 constexpr int Width = 448, Height = 292;
-constexpr int Left = (640 - Width) / 2, Top = (480 - Height) / 2;
+constexpr int Left = CentredBoxLeft(Width), Top = CentredBoxTop(Height);
 constexpr int HeadTop = 42, RowTop = 56, RowHeight = 26, CellHeight = 20;
 constexpr int CellLefts[4] = {118, 194, 276, 362};
 constexpr int CellWidths[4] = {72, 72, 82, 82};
@@ -45,9 +42,9 @@ struct Screen {
 uint32_t screenPixels[Width * Height];
 
 void Button(Canvas box, int x, int w, const char* text, bool focused) {
-    FillCanvas(box, x, ButtonTop, w, ButtonHeight, focused ? ChromeHighlight : Border);
+    FillCanvas(box, x, ButtonTop, w, ButtonHeight, focused ? ChromeHighlight : BoxBorder);
     FillCanvas(box, x + (focused ? 2 : 1), ButtonTop + (focused ? 2 : 1), w - (focused ? 4 : 2),
-               ButtonHeight - (focused ? 4 : 2), ButtonFace);
+               ButtonHeight - (focused ? 4 : 2), BoxButtonFace);
     DrawCanvasText(box, x + (w - CanvasTextWidth(text, 1)) / 2,
                    ButtonTop + (ButtonHeight - GlyphHeight) / 2, text, ChromeText, 1);
 }
@@ -94,13 +91,13 @@ void ListFingerRows(const Screen& s) {
 
 void Show(const Screen& s) {
     Canvas box{screenPixels, Width, Height};
-    FillCanvas(box, 0, 0, Width, Height, Border);
+    FillCanvas(box, 0, 0, Width, Height, BoxBorder);
     FillCanvas(box, 1, 1, Width - 2, Height - 2, ChromeFace);
     DrawCanvasText(box, (Width - CanvasTextWidth("Controls", 2)) / 2, 12, "Controls", ChromeText,
                    2);
-    DrawCanvasText(box, 12, HeadTop, "Action", QuietText, 1);
-    DrawCanvasText(box, CellLefts[0], HeadTop, "Keys", QuietText, 1);
-    DrawCanvasText(box, CellLefts[2], HeadTop, "Pad buttons", QuietText, 1);
+    DrawCanvasText(box, 12, HeadTop, "Action", BoxQuietText, 1);
+    DrawCanvasText(box, CellLefts[0], HeadTop, "Keys", BoxQuietText, 1);
+    DrawCanvasText(box, CellLefts[2], HeadTop, "Pad buttons", BoxQuietText, 1);
     for (int action = 0; action < ActionCount; ++action) {
         const int y = RowTop + action * RowHeight;
         DrawCanvasText(box, 12, y + (CellHeight - GlyphHeight) / 2, ActionNames[action], ChromeText,
@@ -108,7 +105,8 @@ void Show(const Screen& s) {
         for (int column = 0; column < 4; ++column) {
             const bool hot = s.focus == action * 4 + column;
             const int x = CellLefts[column];
-            FillCanvas(box, x, y, CellWidths[column], CellHeight, hot ? ChromeHighlight : Border);
+            FillCanvas(box, x, y, CellWidths[column], CellHeight,
+                       hot ? ChromeHighlight : BoxBorder);
             if (!hot)
                 FillCanvas(box, x + 1, y + 1, CellWidths[column] - 2, CellHeight - 2, CellFace);
             char text[32];
@@ -117,14 +115,14 @@ void Show(const Screen& s) {
             else
                 CellText(action, column, text, sizeof text);
             DrawCanvasText(box, x + 4, y + (CellHeight - GlyphHeight) / 2, text,
-                           hot ? HotText : ChromeText, 1);
+                           hot ? BoxHotText : ChromeText, 1);
         }
     }
     const int noteTop = RowTop + ActionCount * RowHeight + 4;
     DrawCanvasText(box, 12, noteTop, s.status, ChromeText, 1);
     DrawCanvasText(box, 12, noteTop + 14, "Escape always pauses. Here it ends a wait or closes.",
-                   QuietText, 1);
-    DrawCanvasText(box, 12, noteTop + 26, "Backspace or Delete clears a key.", QuietText, 1);
+                   BoxQuietText, 1);
+    DrawCanvasText(box, 12, noteTop + 26, "Backspace or Delete clears a key.", BoxQuietText, 1);
     Button(box, ResetLeft, ResetWidth, "Reset to defaults", s.focus == FocusReset);
     Button(box, CloseLeft, CloseWidth, "Close", s.focus == FocusClose);
     PresentOverlay(screenPixels, Left, Top, Width, Height);

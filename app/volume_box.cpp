@@ -1,5 +1,6 @@
 #include "app/volume_box.h"
 
+#include "app/box_style.h"
 #include "app/chrome_canvas.h"
 #include "app/controls_state.h"
 #include "app/finger_rows.h"
@@ -13,13 +14,10 @@
 #include "sound/volume_levels.h"
 
 namespace {
-constexpr uint32_t Border = 0x404040;
-constexpr uint32_t ButtonFace = 0xE1E1E1;
 constexpr uint32_t Groove = 0xC0C0C0;
-constexpr uint32_t QuietText = 0x808080;
 
 constexpr int Width = 220, Height = 142;
-constexpr int Left = (640 - Width) / 2, Top = (480 - Height) / 2;
+constexpr int Left = CentredBoxLeft(Width), Top = CentredBoxTop(Height);
 constexpr int RowTop = 44, RowHeight = 24;
 constexpr int BarLeft = 76, StepWidth = 10, BarHeight = 10;
 constexpr int OkLeft = 60, OkTop = 108, OkWidth = 100, OkHeight = 24;
@@ -51,24 +49,24 @@ void ListFingerRows() {
 
 void Show(int chosen) {
     Canvas box{boxPixels, Width, Height};
-    FillCanvas(box, 0, 0, Width, Height, Border);
+    FillCanvas(box, 0, 0, Width, Height, BoxBorder);
     FillCanvas(box, 1, 1, Width - 2, Height - 2, ChromeFace);
     DrawCanvasText(box, (Width - CanvasTextWidth("Volume", 2)) / 2, 12, "Volume", ChromeText, 2);
     for (int row = 0; row < 2; ++row) {
         const int y = RowTop + row * RowHeight;
         if (row == chosen) FillCanvas(box, 6, y - 4, Width - 12, RowHeight - 2, ChromeHighlight);
-        const uint32_t text = row == chosen ? 0xFFFFFF : ChromeText;
+        const uint32_t text = row == chosen ? BoxHotText : ChromeText;
         DrawCanvasText(box, 12, y + 2, RowNames[row], text, 1);
         const int level = Level(row);
         for (int step = 0; step < MaxVolumeLevel; ++step)
             FillCanvas(box, BarLeft + step * StepWidth, y + 1, StepWidth - 2, BarHeight,
-                       step < level ? (row == chosen ? 0xFFFFFF : ChromeHighlight) : Groove);
+                       step < level ? (row == chosen ? BoxHotText : ChromeHighlight) : Groove);
         DrawCanvasText(box, BarLeft + MaxVolumeLevel * StepWidth + 10, y + 2, LevelTexts[level],
                        text, 1);
     }
-    DrawCanvasText(box, 12, RowTop + 2 * RowHeight, "0 is silent, 10 is full", QuietText, 1);
+    DrawCanvasText(box, 12, RowTop + 2 * RowHeight, "0 is silent, 10 is full", BoxQuietText, 1);
     FillCanvas(box, OkLeft, OkTop, OkWidth, OkHeight, ChromeHighlight);
-    FillCanvas(box, OkLeft + 2, OkTop + 2, OkWidth - 4, OkHeight - 4, ButtonFace);
+    FillCanvas(box, OkLeft + 2, OkTop + 2, OkWidth - 4, OkHeight - 4, BoxButtonFace);
     DrawCanvasText(box, OkLeft + (OkWidth - CanvasTextWidth("OK", 1)) / 2,
                    OkTop + (OkHeight - GlyphHeight) / 2, "OK", ChromeText, 1);
     PresentOverlay(boxPixels, Left, Top, Width, Height);

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+
+#include <httplib.h>
 
 #include "board/store.h"
 #include "board/verifier.h"
@@ -120,6 +123,59 @@ void FillBoard(const std::string& file) {
     }
 }
 
+// As tobble-board does: Debian's cpp-httplib listens with a backlog of 5.
+struct Backlog : httplib::Server {
+    static void Widen(httplib::Server& server) {
+        ::listen(server.*(&Backlog::svr_sock_), SOMAXCONN);
+    }
+};
+void WidenBacklog(httplib::Server& server) {
+    Backlog::Widen(server);
+}
+
+// 100 readers, each on its own connection asking for one of the three boards
+// ten times a second, as a crowd of pages would, so the latency is the
+// server's and not the length of a queue of our own.
+void Readers(const char* name, int port, int seconds) {
+    constexpr int Count = 100;
+    std::atomic<bool> stop{false};
+    std::vector<std::vector<double>> latencies(Count);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> readers;
+    const char* const paths[] = {"/v1/boards/all-time", "/v1/boards/week", "/v1/boards/day"};
+    for (int r = 0; r < Count; ++r) {
+        readers.emplace_back([&, r] {
+            httplib::Client c("127.0.0.1", port);
+            c.set_keep_alive(true);
+            auto next = Clock::now() + std::chrono::milliseconds(r);
+            for (int i = r; !stop; ++i) {
+                std::this_thread::sleep_until(next);
+                next += std::chrono::milliseconds(100);
+                const auto t0 = Clock::now();
+                const auto res = c.Get(paths[i % 3]);
+                const double ms = Seconds(Clock::now() - t0) * 1000;
+                if (!res || res->status != 200) ++failures;
+                latencies[r].push_back(ms);
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    stop = true;
+    for (std::thread& t : readers) t.join();
+    std::vector<double> all;
+    for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    auto at = [&](double q) {
+        return all.empty() ? 0 : all[static_cast<size_t>(q * static_cast<double>(all.size() - 1))];
+    };
+    std::printf("%s_readers %d\n", name, Count);
+    std::printf("%s_requests %zu\n", name, all.size());
+    std::printf("%s_failures %d\n", name, failures.load());
+    std::printf("%s_p50_ms %.2f\n", name, at(0.50));
+    std::printf("%s_p99_ms %.2f\n", name, at(0.99));
+    std::printf("%s_max_ms %.2f\n", name, all.empty() ? 0 : all.back());
+}
+
 void MeasureReads(int seconds) {
     TempFolder folder;
     const std::string file = folder.path + "/board.sqlite";
@@ -135,46 +191,22 @@ void MeasureReads(int seconds) {
         }
     }
     BoardProcess board(file, {"--verifiers", "0"});
-    constexpr int Readers = 100;
-    std::atomic<bool> stop{false};
-    std::vector<std::vector<double>> latencies(Readers);
-    std::atomic<int> failures{0};
-    std::vector<std::thread> readers;
-    const char* const paths[] = {"/v1/boards/all-time", "/v1/boards/week", "/v1/boards/day"};
-    for (int r = 0; r < Readers; ++r) {
-        readers.emplace_back([&, r] {
-            auto c = board.Client();
-            c->set_keep_alive(true);
-            // Each reader asks ten times a second, as a crowd of pages would, so
-            // the latency is the board's and not the length of a queue of our own.
-            auto next = Clock::now() + std::chrono::milliseconds(r);
-            for (int i = r; !stop; ++i) {
-                std::this_thread::sleep_until(next);
-                next += std::chrono::milliseconds(100);
-                const auto t0 = Clock::now();
-                const auto res = c->Get(paths[i % 3]);
-                const double ms = Seconds(Clock::now() - t0) * 1000;
-                if (!res || res->status != 200) ++failures;
-                latencies[r].push_back(ms);
-            }
-        });
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    stop = true;
-    for (std::thread& t : readers) t.join();
-    std::vector<double> all;
-    for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    auto at = [&](double q) {
-        return all.empty() ? 0 : all[static_cast<size_t>(q * (all.size() - 1))];
-    };
-    std::printf("read_readers %d\n", Readers);
-    std::printf("read_requests %zu\n", all.size());
-    std::printf("read_failures %d\n", failures.load());
-    std::printf("read_per_s %.0f\n", all.size() / static_cast<double>(seconds));
-    std::printf("read_p50_ms %.2f\n", at(0.50));
-    std::printf("read_p99_ms %.2f\n", at(0.99));
-    std::printf("read_max_ms %.2f\n", all.empty() ? 0 : all.back());
+    const std::string sample = board.Client()->Get("/v1/boards/all-time")->body;
+    Readers("read", board.port(), seconds);
+    // The floor: the same readers against a bare cpp-httplib server in this
+    // process that answers every request with a board's bytes at once. The
+    // machine is shared; what the board adds is the difference.
+    httplib::Server bare;
+    bare.Get(R"(/v1/boards/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(sample, "application/json");
+    });
+    bare.new_task_queue = [] { return new httplib::ThreadPool(128); };
+    const int port = bare.bind_to_any_port("127.0.0.1");
+    WidenBacklog(bare);
+    std::thread serving([&] { bare.listen_after_bind(); });
+    Readers("floor", port, seconds);
+    bare.stop();
+    serving.join();
 }
 }  // namespace
 

@@ -61,6 +61,8 @@ std::string CheckName(const std::string& raw, std::string* name) {
     *name = first == std::string::npos ? "" : raw.substr(first, last - first + 1);
     for (char c : *name)
         if (c < 0x20 || c > 0x7E) return "a name is printable ASCII characters";
+    // The tag that tells two players of one name apart is the board's to give.
+    if (name->find('#') != std::string::npos) return "a name has no #";
     if (name->size() < 3 || name->size() > 12) return "a name is 3 to 12 characters";
     return "";
 }

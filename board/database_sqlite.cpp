@@ -36,6 +36,7 @@ CREATE TABLE IF NOT EXISTS replays (
 CREATE INDEX IF NOT EXISTS replays_queue ON replays (state, claimed DESC, received);
 CREATE INDEX IF NOT EXISTS replays_board ON replays (version, state, finished);
 CREATE INDEX IF NOT EXISTS replays_player ON replays (player);
+CREATE INDEX IF NOT EXISTS replays_hash ON replays (hash);
 CREATE TABLE IF NOT EXISTS settings (name TEXT PRIMARY KEY, value TEXT NOT NULL);
 )";
 

@@ -4,13 +4,15 @@
 
 namespace {
 // The verified games in the window, one copy of each game (the first that
-// came), then each player's best (ties to the earlier), ranked.
+// came), then each player's best (ties to the earlier), ranked. A game the
+// operator hid stays off in every copy: a copy is not another game.
 const char* const Ranked = R"(
 WITH games AS (
   SELECT id, player, score, frames, hash, finished,
     ROW_NUMBER() OVER (PARTITION BY hash ORDER BY received, id) AS copy
   FROM replays
-  WHERE state = 'verified' AND hidden = 0 AND version = $1
+  WHERE state = 'verified' AND version = $1
+    AND NOT EXISTS (SELECT 1 FROM replays h WHERE h.hidden = 1 AND h.hash = replays.hash)
     AND finished >= CAST($2 AS BIGINT) AND finished < CAST($3 AS BIGINT)
     AND (CAST($4 AS BIGINT) < 0 OR seed = CAST($4 AS BIGINT))),
 best AS (

@@ -1,4 +1,4 @@
-#include "platform/atomic_file.h"
+#include "platform/atomic_file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -6,15 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <new>
 #include <string>
 
 #include "platform/storage.h"
 
 namespace {
-// Temporaries are named <path>.tmp<pid>-<attempt>: the pid says whose they are.
 constexpr const char* TemporaryMark = ".tmp";
 
 std::string FolderOf(const char* path) {
@@ -35,30 +31,6 @@ int CreateTemporary(const char* path, std::string* name) {
     return -1;
 }
 
-// The pid in entry when it is <base>.tmp<pid>-<attempt>, with *baseLength
-// set to the length of <base>; 0 otherwise.
-long TemporaryOwner(const char* entry, size_t* baseLength) {
-    const size_t markLength = std::strlen(TemporaryMark);
-    const char* mark = nullptr;
-    for (const char* at = std::strstr(entry, TemporaryMark); at;
-         at = std::strstr(at + 1, TemporaryMark))
-        mark = at;
-    if (!mark) return 0;
-    const char* at = mark + markLength;
-    auto digits = [](const char** p) {
-        const char* start = *p;
-        while (**p >= '0' && **p <= '9') ++*p;
-        return *p - start;
-    };
-    const char* pidStart = at;
-    const auto pidDigits = digits(&at);
-    if (pidDigits == 0 || pidDigits > 9 || *at != '-') return 0;
-    ++at;
-    if (digits(&at) == 0 || *at != '\0') return 0;
-    *baseLength = static_cast<size_t>(mark - entry);
-    return std::strtol(pidStart, nullptr, 10);
-}
-
 // A temporary is stale when the process that made it is gone. One of another
 // user's live processes answers EPERM and keeps its file; a file bearing our
 // own pid came from an earlier process that had the same number, as this
@@ -75,7 +47,8 @@ void RemoveStale(const std::string& folder, Belongs belongs) {
     if (!listing) return;
     while (const dirent* entry = readdir(listing)) {
         size_t baseLength = 0;
-        const long pid = TemporaryOwner(entry->d_name, &baseLength);
+        const long pid =
+            static_cast<long>(TemporaryOwner(entry->d_name, TemporaryMark, &baseLength));
         if (pid > 0 && belongs(std::string(entry->d_name, baseLength)) && OwnerIsGone(pid))
             unlinkat(dirfd(listing), entry->d_name, 0);
     }
@@ -127,22 +100,14 @@ bool Replace(const char* path, const void* bytes, size_t size) {
 }
 }  // namespace
 
-bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
-    try {
-        return Replace(path, bytes, size);
-    } catch (const std::bad_alloc&) {
-        return false;  // nothing was created before the names were built
-    }
+bool SystemReplaceFile(const char* path, const void* bytes, size_t size) {
+    return Replace(path, bytes, size);
 }
 
-void RemoveStaleTemporariesIn(const char* folder, const char* suffix) {
-    try {
-        const std::string end(suffix);
-        RemoveStale(folder, [&](const std::string& name) {
-            return name.size() > end.size() &&
-                   name.compare(name.size() - end.size(), end.size(), end) == 0;
-        });
-    } catch (const std::bad_alloc&) {
-        // left for the next save
-    }
+void SystemRemoveStaleTemporaries(const char* folder, const char* suffix) {
+    const std::string end(suffix);
+    RemoveStale(folder, [&](const std::string& name) {
+        return name.size() > end.size() &&
+               name.compare(name.size() - end.size(), end.size(), end) == 0;
+    });
 }

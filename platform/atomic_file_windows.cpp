@@ -1,14 +1,12 @@
 #include <windows.h>
 
 #include <cwchar>
-#include <new>
 #include <string>
 
-#include "platform/atomic_file.h"
+#include "platform/atomic_file_system.h"
 #include "platform/wide_text_windows.h"
 
 namespace {
-// Temporaries are named <path>.tmp<pid>-<attempt>: the pid says whose they are.
 constexpr const wchar_t* TemporaryMark = L".tmp";
 
 // A fresh name beside path, created exclusively (CREATE_NEW), so nothing
@@ -22,30 +20,6 @@ HANDLE CreateTemporary(const std::wstring& path, std::wstring* name) {
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
     return INVALID_HANDLE_VALUE;
-}
-
-// The pid in entry when it is <base>.tmp<pid>-<attempt>, with *baseLength
-// set to the length of <base>; 0 otherwise.
-DWORD TemporaryOwner(const wchar_t* entry, size_t* baseLength) {
-    const size_t markLength = std::wcslen(TemporaryMark);
-    const wchar_t* mark = nullptr;
-    for (const wchar_t* at = std::wcsstr(entry, TemporaryMark); at;
-         at = std::wcsstr(at + 1, TemporaryMark))
-        mark = at;
-    if (!mark) return 0;
-    const wchar_t* at = mark + markLength;
-    auto digits = [](const wchar_t** p) {
-        const wchar_t* start = *p;
-        while (**p >= L'0' && **p <= L'9') ++*p;
-        return *p - start;
-    };
-    const wchar_t* pidStart = at;
-    const auto pidDigits = digits(&at);
-    if (pidDigits == 0 || pidDigits > 9 || *at != L'-') return 0;
-    ++at;
-    if (digits(&at) == 0 || *at != L'\0') return 0;
-    *baseLength = static_cast<size_t>(mark - entry);
-    return static_cast<DWORD>(std::wcstoul(pidStart, nullptr, 10));
 }
 
 // Names ignore case here.
@@ -75,7 +49,8 @@ void RemoveStale(const std::wstring& folder, const std::wstring& pattern, Belong
     if (listing == INVALID_HANDLE_VALUE) return;
     do {
         size_t baseLength = 0;
-        const DWORD pid = TemporaryOwner(entry.cFileName, &baseLength);
+        const auto pid =
+            static_cast<DWORD>(TemporaryOwner(entry.cFileName, TemporaryMark, &baseLength));
         if (pid > 0 && !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
             belongs(entry.cFileName, baseLength) && OwnerIsGone(pid))
             DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
@@ -123,23 +98,14 @@ bool Replace(const char* path, const void* bytes, size_t size) {
 }
 }  // namespace
 
-bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
-    try {
-        return Replace(path, bytes, size);
-    } catch (const std::bad_alloc&) {
-        return false;  // nothing was created before the names were built
-    }
+bool SystemReplaceFile(const char* path, const void* bytes, size_t size) {
+    return Replace(path, bytes, size);
 }
 
-void RemoveStaleTemporariesIn(const char* folder, const char* suffix) {
-    try {
-        const std::wstring where = WideFromUtf8(folder ? folder : ""), end = WideFromUtf8(suffix);
-        if (where.empty() || end.empty()) return;
-        RemoveStale(
-            where, L"*" + end + TemporaryMark + L"*", [&](const wchar_t* name, size_t length) {
-                return length > end.size() && SameName(name + length - end.size(), end, end.size());
-            });
-    } catch (const std::bad_alloc&) {
-        // left for the next save
-    }
+void SystemRemoveStaleTemporaries(const char* folder, const char* suffix) {
+    const std::wstring where = WideFromUtf8(folder ? folder : ""), end = WideFromUtf8(suffix);
+    if (where.empty() || end.empty()) return;
+    RemoveStale(where, L"*" + end + TemporaryMark + L"*", [&](const wchar_t* name, size_t length) {
+        return length > end.size() && SameName(name + length - end.size(), end, end.size());
+    });
 }

@@ -77,7 +77,15 @@ void SleepMs(uint32_t ms) {
 }
 
 int GetLocalTimeSeconds() {
-    return activeHooks.localSeconds ? activeHooks.localSeconds() : SystemLocalSeconds();
+    if (activeHooks.localSeconds) return activeHooks.localSeconds();
+    std::tm parts{};
+    if (!SystemLocalTime(std::time(nullptr), &parts)) return 0;
+    return parts.tm_sec % 60;  // a leap second reads as 0
+}
+
+bool GetLocalTime(int64_t when, std::tm* out) {
+    *out = std::tm{};
+    return SystemLocalTime(static_cast<std::time_t>(when), out);
 }
 
 uint32_t MicrosUntilTick(uint32_t from, uint32_t ms) {

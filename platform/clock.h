@@ -7,10 +7,14 @@
 // counter's precision and a wait can end right at it. Tests put in a fake
 // clock with SetClockHooks; nothing else changes behaviour under test.
 #include <cstdint>
+#include <ctime>
 
 uint32_t GetTick();         // milliseconds since an arbitrary start, wrapping at 2^32
 void SleepMs(uint32_t ms);  // gives the processor up for at least ms milliseconds
 int GetLocalTimeSeconds();  // the seconds field (0-59) of the local wall-clock time
+// The moment when (seconds since 1970) in the local time zone; false when the
+// system cannot tell it.
+bool GetLocalTime(int64_t when, std::tm* out);
 
 // Deadlines given as "ms milliseconds after the tick from" (from within the
 // last 2^31 ms). MicrosUntilTick: microseconds left until GetTick() - from

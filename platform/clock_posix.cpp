@@ -5,11 +5,8 @@
 // A relative nanosleep; the kernel ends it up to the thread's timer slack
 // (50 us by default) after the time asked.
 
-int SystemLocalSeconds() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    return parts.tm_sec % 60;  // a leap second reads as 0
+bool SystemLocalTime(std::time_t when, std::tm* out) {
+    return localtime_r(&when, out) != nullptr;
 }
 
 void SystemSleepNanos(uint64_t ns) {

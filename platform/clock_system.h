@@ -3,9 +3,11 @@
 // the sleep a deadline is waited out with. One file per system, chosen by the
 // build: clock_windows.cpp on Windows, clock_posix.cpp everywhere else.
 #include <cstdint>
+#include <ctime>
 
-// The seconds field (0-59) of the local wall-clock time.
-int SystemLocalSeconds();
+// when in the local time zone into *out (the system's thread-safe call);
+// false when it cannot be told.
+bool SystemLocalTime(std::time_t when, std::tm* out);
 // Gives the processor up for about ns nanoseconds: never less, and at most
 // SystemSleepSlackNs() more on a machine with time to spare.
 void SystemSleepNanos(uint64_t ns);

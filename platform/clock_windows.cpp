@@ -1,17 +1,12 @@
 #include <windows.h>
 
-#include <ctime>
-
 #include "platform/clock_system.h"
 #include "platform/wait_timer_windows.h"
 
 // A wait is slept on the thread's waitable timer (platform/wait_timer_windows.h).
 
-int SystemLocalSeconds() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_s(&parts, &now);
-    return parts.tm_sec % 60;  // a leap second reads as 0
+bool SystemLocalTime(std::time_t when, std::tm* out) {
+    return localtime_s(out, &when) == 0;
 }
 
 void SystemSleepNanos(uint64_t ns) {

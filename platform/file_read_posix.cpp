@@ -1,28 +1,27 @@
-#include "platform/file_read.h"
+#include "platform/file_read_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <new>
 
 namespace {
-FileRead WhyNotOpened(int error) {
-    return error == ENOENT || error == ENOTDIR ? FileRead::Missing : FileRead::Refused;
+FileOpen WhyNotOpened(int error) {
+    return error == ENOENT || error == ENOTDIR ? FileOpen::Missing : FileOpen::Refused;
 }
 
 // A descriptor of the regular file at path, or -1 with *why set. The look at
 // the name keeps devices from being opened at all (opening some of them does
 // something); the look at the open descriptor is the one that counts.
-int OpenRegular(const char* path, FileRead* why) {
+int OpenRegular(const char* path, FileOpen* why) {
     struct stat info {};
     if (!path || stat(path, &info) != 0) {
-        *why = path ? WhyNotOpened(errno) : FileRead::Missing;
+        *why = path ? WhyNotOpened(errno) : FileOpen::Missing;
         return -1;
     }
     if (!S_ISREG(info.st_mode)) {
-        *why = FileRead::Refused;
+        *why = FileOpen::Refused;
         return -1;
     }
     // O_NONBLOCK: a FIFO put there since the look opens at once instead of
@@ -34,7 +33,7 @@ int OpenRegular(const char* path, FileRead* why) {
     }
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        *why = FileRead::Refused;
+        *why = FileOpen::Refused;
         return -1;
     }
     // A regular file never blocks; clearing the flag keeps reads plain.
@@ -57,47 +56,24 @@ bool ReadUpTo(int fd, unsigned char* buffer, size_t capacity, size_t* got) {
 }
 }  // namespace
 
-FileRead ReadFileStart(const char* path, void* buffer, size_t capacity, size_t* got) {
-    *got = 0;
-    FileRead why = FileRead::Done;
-    int fd = OpenRegular(path, &why);
-    if (fd < 0) return why;
-    const bool read = ReadUpTo(fd, static_cast<unsigned char*>(buffer), capacity, got);
-    close(fd);
-    if (!read) *got = 0;
-    return read ? FileRead::Done : FileRead::Refused;
+FileOpen OpenRegularFile(const char* path, OpenedFile* file) {
+    FileOpen why = FileOpen::Opened;
+    const int fd = OpenRegular(path, &why);
+    file->system = fd;
+    return fd >= 0 ? FileOpen::Opened : why;
 }
 
-FileRead ReadWholeFile(const char* path, size_t limit, std::vector<unsigned char>* bytes) {
-    bytes->clear();
-    FileRead why = FileRead::Done;
-    int fd = OpenRegular(path, &why);
-    if (fd < 0) return why;
+bool RegularFileSize(OpenedFile file, uint64_t* size) {
     struct stat info {};
-    FileRead result = FileRead::Refused;
-    if (fstat(fd, &info) == 0 && info.st_size >= 0 &&
-        static_cast<unsigned long long>(info.st_size) <= limit) {
-        try {
-            // One byte more than the size, to see a file that grows while we read.
-            const auto size = static_cast<size_t>(info.st_size);
-            bytes->resize(size + 1);
-            size_t got = 0;
-            if (ReadUpTo(fd, bytes->data(), bytes->size(), &got) && got <= size) {
-                bytes->resize(got);
-                result = FileRead::Done;
-            }
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    close(fd);
-    if (result != FileRead::Done) std::vector<unsigned char>().swap(*bytes);
-    return result;
+    if (fstat(static_cast<int>(file.system), &info) != 0 || info.st_size < 0) return false;
+    *size = static_cast<uint64_t>(info.st_size);
+    return true;
 }
 
-bool FileIsReadable(const char* path) {
-    FileRead why = FileRead::Done;
-    int fd = OpenRegular(path, &why);
-    if (fd < 0) return false;
-    close(fd);
-    return true;
+bool ReadFromFile(OpenedFile file, unsigned char* buffer, size_t capacity, size_t* got) {
+    return ReadUpTo(static_cast<int>(file.system), buffer, capacity, got);
+}
+
+void CloseFile(OpenedFile file) {
+    close(static_cast<int>(file.system));
 }

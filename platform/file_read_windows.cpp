@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "platform/file_read.h"
+#include "platform/file_read_system.h"
 #include "platform/wide_text_windows.h"
 
 namespace {
@@ -12,16 +12,16 @@ namespace {
 // not open without FILE_FLAG_BACKUP_SEMANTICS, and a device ("CON", "NUL", a
 // serial port) or a pipe is not a file on a disk. Other programs may go on
 // reading, writing and renaming it meanwhile.
-HANDLE OpenRegular(const char* path, FileRead* why) {
+HANDLE OpenRegular(const char* path, FileOpen* why) {
     std::wstring wide;
     try {
         wide = WideFromUtf8(path ? path : "");
     } catch (const std::bad_alloc&) {
-        *why = FileRead::Refused;
+        *why = FileOpen::Refused;
         return INVALID_HANDLE_VALUE;
     }
     if (wide.empty()) {
-        *why = path && *path ? FileRead::Refused : FileRead::Missing;  // not UTF-8, or no name
+        *why = path && *path ? FileOpen::Refused : FileOpen::Missing;  // not UTF-8, or no name
         return INVALID_HANDLE_VALUE;
     }
     HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
@@ -29,15 +29,15 @@ HANDLE OpenRegular(const char* path, FileRead* why) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        *why = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing
-                                                                              : FileRead::Refused;
+        *why = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileOpen::Missing
+                                                                              : FileOpen::Refused;
         return INVALID_HANDLE_VALUE;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         CloseHandle(file);
-        *why = FileRead::Refused;
+        *why = FileOpen::Refused;
         return INVALID_HANDLE_VALUE;
     }
     return file;
@@ -58,47 +58,25 @@ bool ReadUpTo(HANDLE file, unsigned char* buffer, size_t capacity, size_t* got) 
 }
 }  // namespace
 
-FileRead ReadFileStart(const char* path, void* buffer, size_t capacity, size_t* got) {
-    *got = 0;
-    FileRead why = FileRead::Done;
-    HANDLE file = OpenRegular(path, &why);
-    if (file == INVALID_HANDLE_VALUE) return why;
-    const bool read = ReadUpTo(file, static_cast<unsigned char*>(buffer), capacity, got);
-    CloseHandle(file);
-    if (!read) *got = 0;
-    return read ? FileRead::Done : FileRead::Refused;
+FileOpen OpenRegularFile(const char* path, OpenedFile* file) {
+    FileOpen why = FileOpen::Opened;
+    const HANDLE handle = OpenRegular(path, &why);
+    file->system = reinterpret_cast<intptr_t>(handle);
+    return handle != INVALID_HANDLE_VALUE ? FileOpen::Opened : why;
 }
 
-FileRead ReadWholeFile(const char* path, size_t limit, std::vector<unsigned char>* bytes) {
-    bytes->clear();
-    FileRead why = FileRead::Done;
-    HANDLE file = OpenRegular(path, &why);
-    if (file == INVALID_HANDLE_VALUE) return why;
-    FileRead result = FileRead::Refused;
-    LARGE_INTEGER size{};
-    if (GetFileSizeEx(file, &size) && size.QuadPart >= 0 &&
-        static_cast<unsigned long long>(size.QuadPart) <= limit) {
-        try {
-            // One byte more than the size, to see a file that grows while we read.
-            const auto length = static_cast<size_t>(size.QuadPart);
-            bytes->resize(length + 1);
-            size_t got = 0;
-            if (ReadUpTo(file, bytes->data(), bytes->size(), &got) && got <= length) {
-                bytes->resize(got);
-                result = FileRead::Done;
-            }
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    CloseHandle(file);
-    if (result != FileRead::Done) std::vector<unsigned char>().swap(*bytes);
-    return result;
-}
-
-bool FileIsReadable(const char* path) {
-    FileRead why = FileRead::Done;
-    HANDLE file = OpenRegular(path, &why);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(file);
+bool RegularFileSize(OpenedFile file, uint64_t* size) {
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(reinterpret_cast<HANDLE>(file.system), &length) || length.QuadPart < 0)
+        return false;
+    *size = static_cast<uint64_t>(length.QuadPart);
     return true;
+}
+
+bool ReadFromFile(OpenedFile file, unsigned char* buffer, size_t capacity, size_t* got) {
+    return ReadUpTo(reinterpret_cast<HANDLE>(file.system), buffer, capacity, got);
+}
+
+void CloseFile(OpenedFile file) {
+    CloseHandle(reinterpret_cast<HANDLE>(file.system));
 }

@@ -22,6 +22,11 @@ struct WindowSizeState {
 };
 WindowSizeState sizing{1, 1.0, {}, false, false, false, false, 0, 1 << 20};
 constexpr int MaxWholeDisplayAsks = 3;
+// How many looks (5 ms apart) a change waits for the window manager's answer,
+// and what a test that reads the window back waits for after it.
+constexpr int UsualPatience = 60;
+int patience = UsualPatience;
+void (*afterAnswer)() = nullptr;
 
 // The points that hold so many real pixels.
 int Points(int pixels, double pixelsPerPoint) {
@@ -43,7 +48,8 @@ WindowGeometry Look(WindowHandle window) {
 // size before the next presentation.
 template <typename Done>
 void AwaitWindow(Done done) {
-    for (int attempt = 0; attempt < 60 && !done(); ++attempt) AwaitWindowManager();
+    for (int attempt = 0; attempt < patience && !done(); ++attempt) AwaitWindowManager();
+    if (afterAnswer) afterAnswer();
 }
 
 PresentationLayout LayoutFor(WindowHandle window) {
@@ -149,6 +155,11 @@ void SetWindowScale(WindowHandle window, int scale) {
 
 int WindowScale() {
     return sizing.scale;
+}
+
+void SetWindowManagerWaitForTesting(int looks, void (*settled)()) {
+    patience = looks > 0 ? looks : UsualPatience;
+    afterAnswer = settled;
 }
 
 void SetFullScreen(WindowHandle window, bool on) {

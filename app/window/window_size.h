@@ -27,6 +27,11 @@ int FittingWindowScale(WindowHandle window, int percent);
 void SetWindowScale(WindowHandle window, int scale);
 // The scale the window is sized for (a maximised window may show more).
 int WindowScale();
+// A change of size or full screen waits up to 300 ms for the window
+// manager's answer. A test that reads the window back on a loaded machine
+// waits longer (looks of 5 ms; 0 gives the usual wait back), and then for
+// `settled` (null for nothing): a window manager may answer in parts.
+void SetWindowManagerWaitForTesting(int looks, void (*settled)());
 // Full screen at the desktop's own mode; leaving it gives the window back its
 // size and place, maximised again when it was.
 void SetFullScreen(WindowHandle window, bool on);

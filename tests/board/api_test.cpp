@@ -25,6 +25,7 @@ TEST_P(ApiTest, NamesAreTrimmedCheckedAndTaggedWhenTaken) {
         {"{\"name\": \"tab\\there\"}", 400},
         {R"({"name": "caf\u00e9"})", 400},
         {R"({"name": 12345})", 400},
+        {R"({"name": "Anna#1234"})", 400},
         {"not json", 400},
     };
     for (const auto& k : cases) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 uint32_t fakeNow = 0;
 uint32_t slept = 0;
@@ -17,6 +19,23 @@ TEST(ClockTest, HooksReplaceTickSleepAndSeconds) {
     EXPECT_EQ(slept, 7u);
     EXPECT_EQ(GetLocalTimeSeconds(), 42);
     SetClockHooks(nullptr);
+}
+
+// Whatever the zone, a local time keeps the instant's seconds and makes the
+// same instant again; the best games' dates and the random numbers' seconds
+// both come from here.
+TEST(ClockTest, ALocalTimeIsTheSameInstant) {
+    const int64_t instants[] = {0,          59,        86399, 951782400 /* 29 Feb 2000 */,
+                                1800000007, 4102444799 /* the last second of 2099 */};
+    for (int64_t when : instants) {
+        std::tm local{};
+        ASSERT_TRUE(GetLocalTime(when, &local)) << when;
+        EXPECT_EQ(local.tm_sec, when % 60) << when;
+        EXPECT_EQ(static_cast<int64_t>(std::mktime(&local)), when) << when;
+    }
+    const int seconds = GetLocalTimeSeconds();
+    EXPECT_GE(seconds, 0);
+    EXPECT_LE(seconds, 59);
 }
 
 TEST(ClockTest, DeadlinesOnAFakeTickAreWholeMillisecondsSleptInOneGo) {

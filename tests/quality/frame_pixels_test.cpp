@@ -56,6 +56,7 @@ struct Player {
     int framesIntoTheNextGame = 0;
     int pauseFrames = 0;
     int scale = 1;                // the window's size once the game has begun
+    long settleAfter = -1;        // the frame that carries out a change of size
     std::vector<uint64_t> shown;  // the hash of the screen at each presentation
     ShownScreen screen;
 };
@@ -97,21 +98,55 @@ void VisitTheAboutBox() {
     Post(220, MsgKeyUp, VkReturn);
 }
 
+bool SameGeometry(const WindowGeometry& a, const WindowGeometry& b) {
+    return a.width == b.width && a.height == b.height && a.pixelWidth == b.pixelWidth &&
+           a.pixelHeight == b.pixelHeight && a.fullScreen == b.fullScreen &&
+           a.maximised == b.maximised;
+}
+
+// A window manager answers a change of size when it gets to it, on a loaded
+// machine late and in parts. Before the game goes on, the player waits until
+// the window has held one size for a fifth of a second (up to 20 s), then the
+// window layer lays the picture out for it and repaints, so both games of a
+// test see the same sizes at the same presentations. Without a window
+// manager nothing changes, and the wait is the fifth of a second; SDL's
+// dummy driver answers at once, and is not waited for.
+void AwaitQuietWindow() {
+    auto* window = static_cast<SDL_Window*>(MainWindow());
+    WindowGeometry last = ReadWindowGeometry(window);
+    const int looks = ReadsBackFromTheWindowSystem() ? 4000 : 20;
+    for (int look = 0, quiet = 0; look < looks && quiet < 40; ++look) {
+        AwaitWindowManager();
+        const WindowGeometry now = ReadWindowGeometry(window);
+        quiet = SameGeometry(now, last) ? quiet + 1 : 0;
+        last = now;
+    }
+}
+void AwaitSettledWindow() {
+    AwaitQuietWindow();
+    auto* window = static_cast<SDL_Window*>(MainWindow());
+    UpdateWindowLayout(window);
+    RepaintFrame();
+}
+
 // The player maximises the window (nothing happens without a window manager).
-// Once the window has its new size the window layer lays the picture out
-// again and, as the window manager uncovers the new part, repaints it.
 void Maximise() {
     auto* window = static_cast<SDL_Window*>(MainWindow());
     const WindowGeometry was = ReadWindowGeometry(window);
     SDL_MaximizeWindow(window);
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         const WindowGeometry now = ReadWindowGeometry(window);
         if (now.maximised && (now.width != was.width || now.height != was.height)) break;
         AwaitWindowManager();
     }
-    for (int i = 0; i < 20; ++i) AwaitWindowManager();  // the rest of its news
-    UpdateWindowLayout(window);
-    RepaintFrame();
+    AwaitSettledWindow();
+}
+
+// Posts a command that changes the window's size; the frame after it, which
+// carries it out, the player waits for the window to settle.
+void PostSizeCommand(uint32_t command) {
+    Post(0, MsgCommand, command);
+    player.settleAfter = player.frames + 1;
 }
 
 // After every presentation of a frame: the player's next move.
@@ -131,15 +166,17 @@ void NextMove() {
         }
         return;
     }
+    if (player.frames == player.settleAfter && ReadsBackFromTheWindowSystem())
+        return AwaitSettledWindow();
     if (player.frames == 2 && player.scale > 1)
-        return Post(0, MsgCommand, CommandWindowScale + static_cast<uint32_t>(player.scale));
+        return PostSizeCommand(CommandWindowScale + static_cast<uint32_t>(player.scale));
     // The window made larger, maximised, full screen and back for a while.
-    if (player.frames == 400) return Post(0, MsgCommand, CommandWindowScale + 3);
+    if (player.frames == 400) return PostSizeCommand(CommandWindowScale + 3);
     if (player.frames == 450) return Maximise();
-    if (player.frames == 500) return Post(0, MsgCommand, CommandFullScreen);
-    if (player.frames == 600) return Post(0, MsgCommand, CommandFullScreen);
+    if (player.frames == 500) return PostSizeCommand(CommandFullScreen);
+    if (player.frames == 600) return PostSizeCommand(CommandFullScreen);
     if (player.frames == 650)
-        return Post(0, MsgCommand, CommandWindowScale + static_cast<uint32_t>(player.scale));
+        return PostSizeCommand(CommandWindowScale + static_cast<uint32_t>(player.scale));
     if (player.frames == 40) return VisitTheAboutBox();
     if (player.frames == 700) {
         player.pauseFrames = 15;
@@ -204,12 +241,17 @@ std::vector<uint64_t> PlayOnce(bool quickWay, int scale) {
     SetServicePresentThroughRenderer(!quickWay);
     SetServiceRunLengthKeys(quickWay);
     player.queue.Install(LocalSeconds);
+    // Read back from a window system, the game waits for each answer of its
+    // window manager, however late and in however many parts a loaded
+    // machine gives it, before it presents the next frame.
+    if (ReadsBackFromTheWindowSystem()) SetWindowManagerWaitForTesting(4000, AwaitQuietWindow);
     SetPresentObserver(NextMove);
     SetServiceShownObserver(Shown);
     SetResourceTable(BuiltinResources());
 
     EXPECT_EQ(RunProgram(), ExitOk);
 
+    SetWindowManagerWaitForTesting(0, nullptr);
     SetServiceShownObserver(nullptr);
     SetPresentObserver(nullptr);
     PlayedQueue::Uninstall();

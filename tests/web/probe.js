@@ -95,13 +95,14 @@
   };
 
   // Waits until the iris is wide open on a scene other than reference
-  // `name` (the one shown before a space): the playfield's corner shows the
-  // scene (the iris keeps it black) and most of the picture changed, so the
-  // lanes take keys. The time, or -1.
+  // `name` (the one shown before a space): the playfield's bottom left pixel
+  // shows the scene (the iris keeps it black until its last step, the one
+  // that gives the lanes their keys) and most of the picture changed. The
+  // time, or -1.
   probe.waitForNewScene = async function (name, timeoutMs) {
     const end = performance.now() + timeoutMs;
     while (performance.now() < end) {
-      const corner = grab(1, 478, 1, 1);
+      const corner = grab(0, 479, 1, 1);
       if ((corner[0] || corner[1] || corner[2]) && probe.differences(name).count > 20000) {
         return performance.now();
       }
@@ -114,7 +115,7 @@
   probe.waitForOpenIris = async function (timeoutMs) {
     const end = performance.now() + timeoutMs;
     while (performance.now() < end) {
-      const corner = grab(1, 478, 1, 1);
+      const corner = grab(0, 479, 1, 1);
       if (corner[0] || corner[1] || corner[2]) return performance.now();
       await nextRefresh();
     }

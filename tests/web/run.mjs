@@ -221,8 +221,9 @@ async function backToTitle(page) {
 
 test('keys start a game, throw a dart into each dropping seal and end the round', async () => {
   await page.click('#canvas', {offset: {x: 320, y: 300}});  // focus, and the first gesture
-  assert.equal(await page.$eval('#sound-hint', (e) => e.style.visibility), 'hidden',
-               'the sound hint stays');
+  const hint = () => page.$eval('#sound-hint', (e) => e.style.visibility);
+  await until(async () => (await hint()) === 'hidden');
+  assert.equal(await hint(), 'hidden', 'the sound hint stays');
   assert.equal(await page.evaluate(() => window.__probe.storedBest()), null);
   // The round's score is then the best, written to the page's storage.
   const best = await playRound(page, () => page.evaluate(() => window.__probe.storedBest()));
@@ -596,7 +597,7 @@ async function playWithTaps(phone) {
   await phone.reload();
   await prepare(phone);
   const sound = await soundState(phone);
-  const title = `window.__probe.waitForPicture('title', ${JSON.stringify([COUNTER, BEST_DIGITS])}, 8000)`;
+  const title = `window.__probe.waitForPicture('title', ${JSON.stringify([COUNTER, BEST_DIGITS])}, 20000)`;
   assert.ok(await quietly(phone, title) > 0, 'no title');
   assert.equal(await sound.state(), 'suspended');
   assert.deepEqual(await sound.hint(), ['visible', 'tap for sound']);
@@ -614,6 +615,7 @@ async function playWithTaps(phone) {
   let state = '';
   await until(async () => (state = await sound.state()) === 'running');
   assert.equal(state, 'running', 'no sound after the first tap');
+  await until(async () => (await sound.hint())[0] === 'hidden');
   assert.equal((await sound.hint())[0], 'hidden', 'the hint stays with the sound running');
   // Three rounds with taps: a lane as its seal drops, beside the lanes to
   // end a round and to leave its results.
@@ -968,7 +970,7 @@ async function openFingerMenu(p, title) {
   const unit = box.width / 640;
   const x = title === 'Menu' ? 20 : 66;
   await p.touchscreen.tap(box.x + x * unit, box.y + 10 * unit);
-  await p.waitForSelector('#touch-menu:not([hidden])', {timeout: 3000})
+  await p.waitForSelector('#touch-menu:not([hidden])', {timeout: patient(3000)})
     .catch(() => assert.fail(`no popup after a tap on "${title}"`));
   return p.$$eval('#touch-menu button', (all) => all.map((b) => ({
     label: b.firstChild.textContent, on: b.classList.contains('on'),
@@ -978,7 +980,7 @@ async function openFingerMenu(p, title) {
 
 // The stored settings file once it says what is looked for, or what it said.
 async function waitForSettings(p, pattern, ms = 5000) {
-  const end = Date.now() + ms;
+  const end = Date.now() + patient(ms);
   let text = '';
   while (Date.now() < end) {
     text = ((await p.evaluate(() => window.__probe.storedFile('settings.ini'))) || {}).text || '';
@@ -1006,7 +1008,7 @@ const besideTheGame = (p) => p.evaluate(() => {
 
 // Whether the title gives way (a round starts) within a few seconds.
 async function awayFromTitle(p, ms = 5000) {
-  const end = Date.now() + ms;
+  const end = Date.now() + patient(ms);
   while (Date.now() < end) {
     const off = await p.evaluate((b) => window.__probe.differences('title', b).count, [COUNTER, BEST_DIGITS]);
     if (off > 1000) return true;
@@ -1040,7 +1042,7 @@ async function pickEveryItemByFinger(phone) {
                    [['Music volume', '10'], ['Effects volume', '10']]);
   await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-options.png')});
   await tapOn(phone, '#touch-menu button', 'Music');
-  await phone.waitForSelector('#touch-menu[hidden]', {timeout: 2000});
+  await phone.waitForSelector('#touch-menu[hidden]', {timeout: patient(2000)});
 
   // Each switch of Options, off and on again (or on and off), in the stored file.
   const switches = [['Music', 'music', 'off'], ['Sound effects', 'sound-effects', 'off'],
@@ -1065,7 +1067,7 @@ async function pickEveryItemByFinger(phone) {
   const menu = await openFingerMenu(phone, 'Menu');
   assert.deepEqual(menu.map((i) => i.label), ['Reset', 'About', 'Close']);
   await tapOn(phone, '#touch-menu button', 'Reset');
-  await phone.waitForSelector('#touch-menu[hidden]', {timeout: 2000});
+  await phone.waitForSelector('#touch-menu[hidden]', {timeout: patient(2000)});
   const beside = await besideTheGame(phone);
   await phone.touchscreen.tap(...beside);  // space: a round
   assert.ok(await awayFromTitle(phone), `the tap at ${beside} beside the lanes started nothing`);
@@ -1075,17 +1077,17 @@ async function pickEveryItemByFinger(phone) {
   await openFingerMenu(phone, 'Menu');
   await tapOn(phone, '#touch-menu button', 'About');
   let about = 0;
-  for (let look = 0; look < 30 && about <= 1000; ++look) {
-    await sleep(100);
+  await until(async () => {
     about = (await phone.evaluate((b) => window.__probe.differences('title', b), [COUNTER, BEST_DIGITS])).count;
-  }
+    return about > 1000;
+  });
   assert.ok(about > 1000, `no About box (${about} pixels off the title)`);
   await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-about.png')});
   await press(phone, 'Enter');
   assert.ok(await waitForTitle(phone, [COUNTER, BEST_DIGITS]) > 0, 'the About box stays');
   await openFingerMenu(phone, 'Menu');
   await tapOn(phone, '#touch-menu button', 'Close');
-  await phone.waitForSelector('#closed:not([hidden])', {timeout: 5000})
+  await phone.waitForSelector('#closed:not([hidden])', {timeout: patient(5000)})
     .catch(() => assert.fail('Close did not end the page'));
 }
 
@@ -1095,7 +1097,7 @@ async function fingerBox(p, title) {
   await p.waitForFunction((t) => {
     const box = document.getElementById('finger-box');
     return !box.hidden && box.querySelector('h2') && box.querySelector('h2').textContent === t;
-  }, {timeout: 5000}, title).catch(async () => {
+  }, {timeout: patient(5000)}, title).catch(async () => {
     const seen = await p.$eval('#finger-box', (b) => (b.hidden ? 'hidden: ' : '') + b.textContent);
     assert.fail(`no "${title}" for fingers (${seen})`);
   });
@@ -1105,7 +1107,7 @@ async function fingerBox(p, title) {
   return buttons;
 }
 
-const fingerBoxClosed = (p, what) => p.waitForSelector('#finger-box[hidden]', {timeout: 5000})
+const fingerBoxClosed = (p, what) => p.waitForSelector('#finger-box[hidden]', {timeout: patient(5000)})
   .catch(() => assert.fail(`${what}: the box stays`));
 
 test('on a phone the volume box, the Controls screen and Best games are picked by finger', async () => {
@@ -1140,7 +1142,7 @@ async function useBoxesByFinger(phone) {
   await phone.waitForFunction(() => {
     const lit = document.querySelectorAll('#finger-box .row')[0].querySelector('button.on');
     return lit && lit.textContent === '5';
-  }, {timeout: 3000}).catch(async () => assert.fail(`the music level shows ${JSON.stringify(await litLevels())}`));
+  }, {timeout: patient(3000)}).catch(async () => assert.fail(`the music level shows ${JSON.stringify(await litLevels())}`));
   await tapOn(phone, '#finger-box button', 'OK');
   await fingerBoxClosed(phone, 'OK in the volume box');
   await waitForSettings(phone, /^music-volume = 5$/m);
@@ -1154,7 +1156,7 @@ async function useBoxesByFinger(phone) {
   await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-controls.png')});
   await tapOn(phone, '#finger-box button', '1');
   await phone.waitForFunction(() => Array.from(document.querySelectorAll('#finger-box button'))
-    .some((b) => b.textContent === '...'), {timeout: 3000})
+    .some((b) => b.textContent === '...'), {timeout: patient(3000)})
     .catch(() => assert.fail('the tapped place does not wait for a key'));
   await press(phone, 'KeyJ');
   await waitForSettings(phone, /^key-lane-1 = J, Keypad 1$/m);

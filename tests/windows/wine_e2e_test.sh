@@ -155,7 +155,7 @@ wait_for 50 size_isnt "$W" 640x500 || fail "maximised, the window is still 640x5
 maxsize=$(client_size "$W")
 press "$W" F11
 wait_for 50 size_is "$W" 1024x768 || fail "F11 from maximised: the window is $(client_size "$W")"
-sleep 0.5
+wait_for 50 full_title || fail "F11 from maximised: no title in the middle of the screen ($off pixels off)"
 press "$W" F11
 wait_for 50 maximised || fail "back from full screen the window is not maximised: $(xprop -id "$W" _NET_WM_STATE)"
 wait_for 50 size_is "$W" "$maxsize" || fail "back from full screen: $(client_size "$W"), maximised it was $maxsize"

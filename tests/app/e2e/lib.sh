@@ -259,15 +259,15 @@ wait_title() {
 }
 
 # A round has begun in window $W after a space on the title: the iris is
-# wide open (the playfield's corner shows the background, where the iris
-# keeps it black) and the picture is no longer the title's, so the lanes
-# take keys. ROUND_SEEN tells what the last look saw.
+# wide open (the playfield's bottom left pixel shows the background; the
+# iris keeps it black until its last step, the one that gives the lanes
+# their keys) and the picture is no longer the title's. ROUND_SEEN tells what the last look saw.
 ROUND_SEEN=
 round_in_play() {
     make_headless_shots
     shoot_playfield "$W" "$WORK/round-now.ppm"
     local corner off
-    corner=$(pixel "$WORK/round-now.ppm" 1 478)
+    corner=$(pixel "$WORK/round-now.ppm" 0 479)
     off=$(differing "$WORK/round-now.ppm" "$WORK/shots/title.bmp")
     ROUND_SEEN="corner $corner, $off pixels from the title"
     [ "$corner" != "0 0 0" ] && [ "$off" -gt 20000 ]
