@@ -89,8 +89,12 @@ bool RunCopy(const fs::path& program, const char* role) {
     return true;
 }
 
+// A copy started under Wine on a busy machine can take many seconds to come
+// up, so the report is waited for up to a minute; none at all reads as
+// empty, which every caller's check then names.
 std::string ReadReport() {
-    for (int i = 0; i < 300 && !fs::exists("report.txt"); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists("report.txt") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::ifstream in("report.txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -205,6 +209,7 @@ TEST_F(VolumeLaunchTest, TheMixerStartsByItsFullPathWithNothingElseOnItsCommandL
         EXPECT_EQ(launched, 1) << name;
         // With both there, the mixer of today's systems is the one started.
         const std::string report = ReadReport();
+        ASSERT_GE(report.size(), 2u) << name << ": no report from the started copy within a minute";
         EXPECT_TRUE(fs::equivalent(FromUtf8(report.substr(1, report.size() - 2)), folder / name))
             << report;
         EXPECT_EQ(report.front(), '"');
