@@ -5,6 +5,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <stddef.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -79,7 +81,6 @@ bool RefuseSockets() {
     char how = 2;
     if (unshare(CLONE_NEWNET) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) how = 1;
     if (write(reportFd, &how, 1) < 0) _exit(125);
-    close(reportFd);
     const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds),
                      static_cast<rlim_t>(limits.cpuSeconds + 1)};
     setrlimit(RLIMIT_CPU, &cpu);
@@ -91,12 +92,16 @@ bool RefuseSockets() {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     if (!RefuseSockets()) _exit(126);
+    // The report pipe closes on exec; only a failed one writes its errno there.
     execve(game, argv, envp);
+    const int why = errno;
+    if (write(reportFd, &why, sizeof why) < 0) _exit(127);
     _exit(127);
 }
 
 struct ChildRun {
     bool started = false;
+    int execError = 0;  // errno of an exec that failed
     bool timedOut = false;
     int status = 0;
     std::string out, err;
@@ -136,7 +141,14 @@ ChildRun Run(const std::string& game, const std::vector<std::string>& args,
     }
     run.started = true;
     char how = 0;
-    if (read(report[0], &how, 1) == 1) isolation = how;
+    if (read(report[0], &how, 1) == 1) {
+        isolation = how;
+        int why = 0;
+        ssize_t n;
+        while ((n = read(report[0], &why, sizeof why)) < 0 && errno == EINTR) {
+        }
+        if (n == static_cast<ssize_t>(sizeof why)) run.execError = why;
+    }
     close(report[0]);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(limits.wallSeconds);
@@ -190,6 +202,17 @@ bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
     return close(fd) == 0;
 }
 
+// Why exec refused the game, with what the board's user needs when it is a permission.
+std::string CannotRun(int error) {
+    std::string why = strerror(error);
+    if (error == EACCES) {
+        const passwd* pw = getpwuid(geteuid());
+        why += " (the user " + (pw ? std::string(pw->pw_name) : std::to_string(geteuid())) +
+               " needs to execute it and to enter every folder above it)";
+    }
+    return why;
+}
+
 // The verifier's reason without its "tobble: FILE: " in front.
 std::string Reason(const std::string& err, const std::string& file) {
     std::string line = err.substr(0, err.find('\n'));
@@ -220,6 +243,8 @@ Verdict RunVerifier(const std::string& game, const std::vector<unsigned char>& b
     }
     if (!run.started) {
         v.reason = "the board could not start its verifier";
+    } else if (run.execError != 0) {
+        v.reason = "the board could not start its verifier: " + CannotRun(run.execError);
     } else if (run.timedOut) {
         v.reason = "the re-run took longer than " + std::to_string(limits.wallSeconds) + " s";
         v.rerun = false;
@@ -249,15 +274,31 @@ Verdict RunVerifier(const std::string& game, const std::vector<unsigned char>& b
     return v;
 }
 
-std::string VerifierVersion(const std::string& game) {
+std::string VerifierVersion(const std::string& game, std::string* why) {
     VerifierLimits limits;
     limits.memoryBytes = 0;
     const ChildRun run = Run(game, {"--version"}, limits);
     static const std::regex version(R"(^tobble ([0-9A-Za-z.+~-]{1,32})\n)");
     std::smatch m;
-    if (!run.started || run.timedOut || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0 ||
-        !std::regex_search(run.out, m, version))
+    const std::string answer = "does not answer --version as the game does: ";
+    std::string reason;
+    if (!run.started) {
+        reason = "cannot be started: the board could not make its process";
+    } else if (run.execError != 0) {
+        reason = "cannot be started: " + CannotRun(run.execError);
+    } else if (run.timedOut) {
+        reason = answer + "no answer in " + std::to_string(limits.wallSeconds) + " s";
+    } else if (!WIFEXITED(run.status)) {
+        reason = answer + "it stopped (" + strsignal(WTERMSIG(run.status)) + ")";
+    } else if (WEXITSTATUS(run.status) != 0 || !std::regex_search(run.out, m, version)) {
+        const std::string said = run.out.empty() ? run.err : run.out;
+        reason = answer + "it ended with status " + std::to_string(WEXITSTATUS(run.status));
+        if (!said.empty()) reason += " and said \"" + said.substr(0, said.find('\n')) + "\"";
+    }
+    if (!reason.empty()) {
+        if (why) *why = reason;
         return "";
+    }
     return m[1];
 }
 

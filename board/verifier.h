@@ -20,7 +20,10 @@ struct VerifierLimits {
 Verdict RunVerifier(const std::string& game, const std::vector<unsigned char>& bytes,
                     const std::string& folder, const VerifierLimits& limits);
 // The version a game executable verifies, from `<game> --version`; empty if
-// it does not answer as the game does.
-std::string VerifierVersion(const std::string& game);
+// it does not answer as the game does, and then why in *why, to follow the
+// game's path: "cannot be started: " with exec's own reason (a folder the
+// board's user cannot enter), or "does not answer --version as the game
+// does: " with what it did instead.
+std::string VerifierVersion(const std::string& game, std::string* why = nullptr);
 // How a child was kept off the network on this system, for the log.
 const char* NetworkIsolation();

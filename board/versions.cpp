@@ -34,8 +34,9 @@ std::vector<std::string> VerifierSet::Versions() const {
 
 std::string FindVersions(const std::vector<std::string>& games, VerifierSet* out) {
     for (const std::string& game : games) {
-        const std::string version = VerifierVersion(game);
-        if (version.empty()) return game + " does not answer --version as the game does";
+        std::string why;
+        const std::string version = VerifierVersion(game, &why);
+        if (version.empty()) return game + " " + why;
         out->byVersion[version] = game;
     }
     return "";

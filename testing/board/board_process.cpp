@@ -164,6 +164,26 @@ Postgres& SharedPostgres() {
     return postgres;
 }
 
+const std::string& TestGame() {
+    static const TempFolder folder;
+    static const std::string game = [] {
+        const std::string copy = folder.path + "/tobble";
+        std::error_code error;
+        std::filesystem::copy_file(TOBBLE_GAME, copy, error);
+        if (error)
+            throw std::runtime_error(std::string("cannot copy ") + TOBBLE_GAME + " to " + copy +
+                                     ": " + error.message());
+        using std::filesystem::perms;
+        std::filesystem::permissions(copy,
+                                     perms::owner_all | perms::group_read | perms::group_exec |
+                                         perms::others_read | perms::others_exec,
+                                     error);
+        if (error) throw std::runtime_error("cannot make " + copy + " executable");
+        return copy;
+    }();
+    return game;
+}
+
 std::vector<std::string> VerifierOptions(const std::string& verifier) {
     std::vector<std::string> o = {"--verifier", verifier};
 #ifdef TOBBLE_SANITIZED

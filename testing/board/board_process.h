@@ -79,6 +79,12 @@ class WorkerProcess {
     pid_t pid = -1;
 };
 
+// The build's game as the tests' verifier: a copy, made once for the run, in
+// a folder of its own the unprivileged user can enter. The build folder may
+// be one it cannot (a home folder, a folder made by mktemp), and the board
+// runs its verifier as that user.
+const std::string& TestGame();
+
 // Options every board and worker of the tests takes: the build's game as
 // verifier, and limits a sanitizer build's slower game meets.
-std::vector<std::string> VerifierOptions(const std::string& verifier = TOBBLE_GAME);
+std::vector<std::string> VerifierOptions(const std::string& verifier = TestGame());

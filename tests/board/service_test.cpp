@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -34,12 +35,29 @@ TEST(ServiceTest, ServesHttpsWithTheCertificateGiven) {
     EXPECT_TRUE(!refused || refused->status != 200) << "plain HTTP on the TLS port";
 }
 
+TEST(ServiceTest, AVerifierItCannotStartStopsItWithExecsReason) {
+    TempFolder folder;
+    const std::string game = folder.path + "/tobble";
+    std::filesystem::copy_file(TestGame(), game);
+    using std::filesystem::perms;
+    std::filesystem::permissions(
+        game, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    std::string out;
+    EXPECT_FALSE(RunQuietly({TOBBLE_BOARD, "serve", "--db", folder.path + "/a.sqlite", "--listen",
+                             "127.0.0.1:0", "--verifier", game},
+                            &out))
+        << out;
+    EXPECT_NE(out.find(game + " cannot be started: Permission denied (the user "),
+              std::string::npos)
+        << out;
+}
+
 TEST(ServiceTest, StartedAsRootItServesOnlyAsTheUserNamed) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can become another user";
     TempFolder folder;
     std::string out;
     EXPECT_FALSE(RunQuietly({TOBBLE_BOARD, "serve", "--db", folder.path + "/a.sqlite", "--listen",
-                             "127.0.0.1:0", "--verifier", TOBBLE_GAME},
+                             "127.0.0.1:0", "--verifier", TestGame()},
                             &out, true))
         << out;
     EXPECT_NE(out.find("started as root: give --user NAME"), std::string::npos) << out;

@@ -138,7 +138,7 @@ TEST_P(VerificationTest, AVerifierPastItsTimeIsStoppedAndTheReplayRefusedWithThe
     const std::string slow = scripts.path + "/slow-game";
     {
         std::ofstream s(slow);
-        s << "#!/bin/sh\n[ \"$1\" = --version ] && exec " << TOBBLE_GAME
+        s << "#!/bin/sh\n[ \"$1\" = --version ] && exec " << TestGame()
           << " --version\nexec sleep 600\n";
     }
     std::filesystem::permissions(slow, std::filesystem::perms::owner_all |

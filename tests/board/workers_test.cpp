@@ -24,8 +24,8 @@ TEST(WorkersTest, TwoWorkersVerifyEveryReplayOnce) {
     const std::string db = SharedPostgres().NewDatabase();
     BoardProcess board(db, {"--verifiers", "0"});
     auto c = board.Client();
-    WorkerProcess a(db, TOBBLE_GAME, {"--verifiers", "2"});
-    WorkerProcess b(db, TOBBLE_GAME, {"--verifiers", "2"});
+    WorkerProcess a(db, TestGame(), {"--verifiers", "2"});
+    WorkerProcess b(db, TestGame(), {"--verifiers", "2"});
     const std::vector<KeptReplay> kept = KeptReplays();
     std::vector<std::pair<std::string, const KeptReplay*>> sent;
     for (int i = 0; i < 16; ++i) {
@@ -56,7 +56,7 @@ TEST(WorkersTest, AKilledWorkersReplayGoesToAnotherWhenItsLeaseRunsOut) {
     const std::string stuck = scripts.path + "/stuck-game";
     {
         std::ofstream s(stuck);
-        s << "#!/bin/sh\n[ \"$1\" = --version ] && exec " << TOBBLE_GAME
+        s << "#!/bin/sh\n[ \"$1\" = --version ] && exec " << TestGame()
           << " --version\nexec sleep 600\n";
     }
     std::filesystem::permissions(stuck, std::filesystem::perms::owner_all |
@@ -75,7 +75,7 @@ TEST(WorkersTest, AKilledWorkersReplayGoesToAnotherWhenItsLeaseRunsOut) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(state["state"], "verifying") << state.dump() << doomed->Output();
     doomed->Kill();
-    WorkerProcess heir(db, TOBBLE_GAME, {"--verifiers", "1", "--lease", "3"});
+    WorkerProcess heir(db, TestGame(), {"--verifiers", "1", "--lease", "3"});
     const json r = WaitUntilDone(*c, id, std::chrono::seconds(300));
     EXPECT_EQ(r["state"], "verified") << r.dump();
     EXPECT_EQ(r["hash"], game.hash);
