@@ -280,9 +280,39 @@
   // the page shows what the box lists for a finger (app/finger_rows.h) in a
   // popup of its own, and a tap on a button there clicks the box where that
   // button's place is. The list is looked at once a display refresh and
-  // shown again whenever the box draws itself anew.
+  // shown again whenever the box draws itself anew. A box draws itself anew
+  // at any message (a key, a click, the window's focus), so where the new
+  // list has the rows and buttons of the one shown, the buttons shown are
+  // kept and only their words and marks change: a finger on one of them
+  // still picks it where it lifts, and the box keeps its scroll.
   let fingerVersion = -1;
+  let fingerShape = '';
+  // The title, and each row's label (or none) and count of buttons.
+  function shapeOf(list) {
+    return JSON.stringify([list.title, list.rows.map((row) => [Boolean(row.label), row.buttons.length])]);
+  }
+  function markFingerButton(choice, button) {
+    if (choice.textContent !== button.text) choice.textContent = button.text;
+    choice.dataset.x = String(button.x);
+    choice.dataset.y = String(button.y);
+    choice.classList.toggle('on', Boolean(button.lit));
+  }
+  function updateFingerRows(list) {
+    const lines = fingerBox.querySelectorAll(':scope > .row');
+    list.rows.forEach(function (row, r) {
+      const line = lines[r];
+      const label = line.querySelector(':scope > .label');
+      if (label && label.textContent !== row.label) label.textContent = row.label;
+      const choices = line.querySelectorAll(':scope > button');
+      row.buttons.forEach(function (button, b) { markFingerButton(choices[b], button); });
+    });
+  }
   function showFingerRows(list) {
+    if (list && !fingerBox.hidden && shapeOf(list) === fingerShape) {
+      updateFingerRows(list);
+      return;
+    }
+    fingerShape = list ? shapeOf(list) : '';
     fingerBox.replaceChildren();
     fingerBox.hidden = !list;
     if (!list) return;
@@ -301,10 +331,7 @@
       for (const button of row.buttons) {
         const choice = document.createElement('button');
         choice.type = 'button';
-        choice.textContent = button.text;
-        choice.dataset.x = String(button.x);
-        choice.dataset.y = String(button.y);
-        if (button.lit) choice.classList.add('on');
+        markFingerButton(choice, button);
         line.append(choice);
       }
       fingerBox.append(line);

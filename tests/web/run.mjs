@@ -1107,6 +1107,19 @@ async function fingerBox(p, title) {
   return buttons;
 }
 
+// The Controls screen for fingers shows `text` in lane 1's first place.
+const lane1FirstPlace = (p) => p.evaluate(() => {
+  const row = document.querySelector('#finger-box .row');
+  const place = row && row.querySelector('button');
+  return place ? place.textContent : null;
+});
+const fingerPlaceShows = (p, text) => p.waitForFunction((t) => {
+  const row = document.querySelector('#finger-box .row');
+  const place = row && row.querySelector('button');
+  return place && place.textContent === t;
+}, {timeout: patient(3000)}, text).catch(async () => assert.fail(
+  `lane 1's first place shows ${JSON.stringify(await lane1FirstPlace(p))}, not ${JSON.stringify(text)}`));
+
 const fingerBoxClosed = (p, what) => p.waitForSelector('#finger-box[hidden]', {timeout: patient(5000)})
   .catch(() => assert.fail(`${what}: the box stays`));
 
@@ -1160,8 +1173,12 @@ async function useBoxesByFinger(phone) {
     .catch(() => assert.fail('the tapped place does not wait for a key'));
   await press(phone, 'KeyJ');
   await waitForSettings(phone, /^key-lane-1 = J, Keypad 1$/m);
+  // The settings are kept before the box draws itself anew: the next tap
+  // waits for the box to show the change, as a player would.
+  await fingerPlaceShows(phone, 'J');
   await tapOn(phone, '#finger-box button', 'Reset to defaults');
   await waitForSettings(phone, /^key-lane-1 = 1, Keypad 1$/m);
+  await fingerPlaceShows(phone, '1');
   await tapOn(phone, '#finger-box button', 'Close');
   await fingerBoxClosed(phone, 'Close on the Controls screen');
 
