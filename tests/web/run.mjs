@@ -676,31 +676,18 @@ test('a click beside the canvas during a round leaves the keys with the game', a
     await desk.click('#canvas', {offset: {x: 320, y: 300}});
     await keepScene(desk);
     await press(desk, 'Space');
-    // (Not asserted: where the space came before the title took keys, the
-    // loop below presses it again.)
+    // (Not asserted: a loaded page may lose the space before the title
+    // takes keys; Escape pauses the title as it pauses a round.)
     await desk.evaluate((ms) => window.__probe.waitForNewScene('before', ms), PATIENCE_MS);
     const box = await rectOf(desk, '#canvas');
     await desk.mouse.click(box.x / 2, box.y + box.height / 2);  // the page beside the canvas
-    // Each seal that drops is a chance: on a loaded machine the key may come
-    // only after the first one is gone, but not after all three. Where no
-    // seal drops, the round never started (a loaded page lost the space
-    // before the title took keys): space again, now after the click, so the
-    // keys are still those the click must leave with the game.
-    let dart = null;
-    let dropped = false;
-    for (let chance = 0; chance < 4 && !dart; ++chance) {
-      const changed = await desk.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), POINTS);
-      if (changed < 0) {
-        await press(desk, 'Space');
-        continue;
-      }
-      dropped = true;
-      await press(desk, `Digit${changed + 1}`);
-      // Looked for a while: a loaded machine draws late.
-      dart = await until(() => dartIn(desk, changed), patient(1500));
-    }
-    assert.ok(dropped, 'no seal dropped');
-    assert.ok(dart, 'the keys threw nothing after the click beside the canvas');
+    // Escape is the witness: the pause screen shows only where the key
+    // reached the game. (A dart into a dropping seal would be one too, but on
+    // a loaded machine the key can come after every seal has gone.)
+    await press(desk, 'Escape');
+    const paused = await desk.evaluate((t) => window.__probe.waitForPicture('pause', [], t), PATIENCE_MS);
+    assert.ok(paused > 0, 'Escape after the click beside the canvas showed no pause screen');
+    await press(desk, 'F1');
   } finally {
     await desk.close();
   }
