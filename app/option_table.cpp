@@ -174,13 +174,13 @@ constexpr OptionEntry Size(int scale, const char* label) {
 }
 template <int Action>
 constexpr OptionEntry KeyLine(const char* key) {
-    return {TitleNone, R::None, nullptr, 0,     M::None,          nullptr,          false,
-            0,         H::None, key,     false, ReadKeys<Action>, WriteKeys<Action>};
+    return {TitleNone, R::None, nullptr, 0,     M::None,          nullptr,           false,
+            0,         H::None, key,     false, ReadKeys<Action>, WriteKeys<Action>, true};
 }
 template <int Action>
 constexpr OptionEntry PadLine(const char* key) {
-    return {TitleNone, R::None, nullptr, 0,     M::None,          nullptr,          false,
-            0,         H::None, key,     false, ReadPads<Action>, WritePads<Action>};
+    return {TitleNone, R::None, nullptr, 0,     M::None,          nullptr,           false,
+            0,         H::None, key,     false, ReadPads<Action>, WritePads<Action>, true};
 }
 }  // namespace
 

@@ -74,6 +74,9 @@ struct OptionEntry {
     bool listedWhenNew;
     bool (*read)(std::string_view value, Settings* settings);
     std::string (*write)(const Settings& settings);
+    // The key and button lines: they settle together (a key two lines name
+    // stays with the first), so a change of one rewrites them all.
+    bool settledTogether = false;
 };
 
 inline constexpr int MaxOptionEntries = 64;

@@ -129,8 +129,16 @@ std::string FormatSettings(std::string_view oldText, const Settings& before,
     // A change of lines a new file does not list (the controls, the
     // volumes) writes those alone; any other also lists what a new file does.
     const bool listing = listedChanged || !othersChanged;
-    for (int k = 0; k < OptionEntryCount && k < MaxEntries; ++k)
+    bool boundChanged = false;
+    for (int k = 0; k < OptionEntryCount && k < MaxEntries; ++k) {
         added[k] =
             changed[k] || (listing && OptionEntries[k].key && OptionEntries[k].listedWhenNew);
+        boundChanged = boundChanged || (changed[k] && OptionEntries[k].settledTogether);
+    }
+    // The key and button lines the file has are all written again once one
+    // of them changes: a line kept as it was could take a key the change set
+    // free, and read back otherwise than the change meant.
+    for (int k = 0; k < OptionEntryCount && k < MaxEntries; ++k)
+        changed[k] = changed[k] || (boundChanged && OptionEntries[k].settledTogether);
     return Rewrite(oldText, after, changed, added);
 }
