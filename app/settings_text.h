@@ -42,7 +42,8 @@ std::string FormatSettings(std::string_view oldText, const Settings& settings);
 // A change from before to after: only the lines of the keys whose values
 // differ are rewritten, so what another copy of the game or the player wrote
 // there meanwhile stays (a line the game could not read stays as the player
-// wrote it until that very setting changes); a key the text lacks is added
+// wrote it until that very setting changes, and every key and button line
+// once one of them changes, as they settle together); a key the text lacks is added
 // where it changed, and where a new file lists it, unless the change was
 // only of lines a new file does not list (the controls and volumes).
 std::string FormatSettings(std::string_view oldText, const Settings& before, const Settings& after);
