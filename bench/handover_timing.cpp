@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/percentile.h"
 #include "platform/clock.h"
 
 namespace {
@@ -67,15 +68,6 @@ void RunBareLoop() {
 
 int64_t MicrosBetween(uint64_t from, uint64_t to) {
     return static_cast<int64_t>(to - from) * 1000000 / static_cast<int64_t>(PreciseCounterRate());
-}
-
-template <typename T>
-double Percentile(std::vector<T> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at =
-        std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-    return static_cast<double>(values[at]);
 }
 
 double Share(int part, size_t whole) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/percentile.h"
 #include "platform/clock.h"
 
 LoopTiming loopTiming;
@@ -11,15 +12,6 @@ namespace {
 uint32_t MicrosBetween(uint64_t from, uint64_t to) {
     const uint64_t rate = PreciseCounterRate();
     return static_cast<uint32_t>((to - from) * 1000000 / rate);
-}
-
-template <typename T>
-double Percentile(std::vector<T> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at =
-        std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-    return static_cast<double>(values[at]);
 }
 }  // namespace
 
