@@ -31,6 +31,7 @@
   let gameRuns = false;
   window.Module = {
     canvas: canvas,
+    arguments: [],  // --replay FILE, when the address names a game to watch (watch.js)
     preRun: [function () {
       // ?love stands in for the marker file beside the program.
       if (params.has('love')) Module.FS.writeFile('/LOVE', '');

@@ -28,10 +28,13 @@ function entryRow(body, entry, mine) {
   file.setAttribute('download', `${entry.replay.slice(0, 12)}.replay`);
   links.append(file);
   if (play) {
-    const game = document.createElement('a');
-    game.href = '/play/';
-    game.textContent = ' play';
-    links.append(' ', game);
+    // The browser build served beside the board fetches the entry's replay
+    // from this same site and plays it.
+    const watch = document.createElement('a');
+    watch.href = `/play/?replay=${encodeURIComponent(file.getAttribute('href'))}`;
+    watch.textContent = 'watch';
+    watch.className = 'watch';
+    links.append(' ', watch);
   }
 }
 

@@ -13,14 +13,17 @@ export function readPicture(file) {
   return {width: Number(size[0]), height: Number(size[1]), rgb: new Uint8Array(rgb)};
 }
 
+// One of the game's built-in bitmaps, from the host build's tobble-res.
+export function builtinBitmap(hostBuild, name, folder) {
+  const file = path.join(folder, `${name}.bmp`);
+  execFileSync(path.join(hostBuild, 'tools/res/tobble-res'), ['extract', 'BITMAP', name, file]);
+  return readPicture(file);
+}
+
 export function makeReferences(hostBuild) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tobble-web-refs-'));
   execFileSync(path.join(hostBuild, 'tools/shots/tobble-shots'), [folder], {stdio: 'ignore'});
-  const bitmap = (name) => {
-    const file = path.join(folder, `${name}.bmp`);
-    execFileSync(path.join(hostBuild, 'tools/res/tobble-res'), ['extract', 'BITMAP', name, file]);
-    return readPicture(file);
-  };
+  const bitmap = (name) => builtinBitmap(hostBuild, name, folder);
   const references = {
     logo: readPicture(path.join(folder, 'logo.bmp')),
     title: readPicture(path.join(folder, 'title.bmp')),

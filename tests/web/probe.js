@@ -218,6 +218,22 @@
     return null;
   };
 
+  // Waits until a picture's opaque pixels ([x, y, r, g, b]) all show at
+  // (left, top) of the playfield, as the REPLAY mark does; the time, or -1.
+  probe.waitForPixels = async function (lit, left, top, timeoutMs) {
+    const w = 1 + Math.max(...lit.map((p) => p[0])), h = 1 + Math.max(...lit.map((p) => p[1]));
+    const end = performance.now() + timeoutMs;
+    while (performance.now() < end) {
+      const data = grab(left, top, w, h);
+      if (lit.every(([x, y, r, g, b]) => {
+        const at = 4 * (y * w + x);
+        return data[at] === r && data[at + 1] === g && data[at + 2] === b;
+      })) return performance.now();
+      await nextRefresh();
+    }
+    return -1;
+  };
+
   // A record of the page's storage by its whole path, or null.
   function storedEntry(path) {
     return new Promise((resolve) => {

@@ -1,0 +1,198 @@
+// The browser build beside a real score board: the board's page and the
+// game's page served by one tobble-board (--web), read and played in
+// Debian's headless Chromium.
+//
+//   node --test board.mjs      (scripts/web-test runs it after storage.mjs)
+//
+// TOBBLE_HOST_BUILD names the host build (its tobble-board, its game as the
+// board's verifier, its tobble-res), TOBBLE_WEB_DIST the page.
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {startBrowser} from './browser.mjs';
+import {newPlayer, sendVerified, startBoard, waitFor} from './board_process.mjs';
+import {builtinBitmap, opaquePixels} from './pictures.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const hostBuild = path.resolve(here, process.env.TOBBLE_HOST_BUILD || '../../build');
+const dist = path.resolve(here, process.env.TOBBLE_WEB_DIST || '../../dist/web');
+const probeSource = fs.readFileSync(path.join(here, 'probe.js'), 'utf8');
+const shotFolder = process.env.TOBBLE_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tobble-web-shots-'));
+const PATIENCE_MS = Number(process.env.TOBBLE_WEB_PATIENCE_MS || 20000);
+const game1 = fs.readFileSync(path.join(here, '../replays/game1.replay'));
+
+// The REPLAY word of the mark a watched game shows, at the bottom left of
+// the playfield over the snow (app/replay_watch.cpp).
+const MARK_WORD = {right: 80, bottom: 22};
+const MARK_AT = [6, 480 - 4 - 22 - 22];
+// The lanes' points, which start counting down as a seal drops.
+const POINTS = [0, 1, 2].map((i) => [120 + 200 * i, 400, 120 + 200 * i + 52, 424]);
+
+let board, chrome, markPixels, anna, annaGame;
+const errors = [];
+
+before(async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tobble-web-mark-'));
+  markPixels = opaquePixels(builtinBitmap(hostBuild, 'BMP_REPLAY', folder))
+    .filter(([x, y]) => x < MARK_WORD.right && y < MARK_WORD.bottom);
+  fs.rmSync(folder, {recursive: true, force: true});
+  board = await startBoard({hostBuild, dist, patienceMs: PATIENCE_MS});
+  chrome = await startBrowser();
+  anna = await newPlayer(board, 'Anna');
+  annaGame = await sendVerified(board, anna.key, game1, PATIENCE_MS);
+});
+
+after(async () => {
+  if (chrome) await chrome.close();
+  if (board) await board.stop();
+});
+
+// A tab that notes what went wrong in it; `expected` answers (a status and
+// a part of the address) are part of the test, not faults.
+async function openTab(expected = []) {
+  const page = await chrome.browser.newPage();
+  await page.setViewport({width: 1280, height: 1024});
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' &&
+        !expected.some(([status]) => message.text().includes(`status of ${status}`))) {
+      errors.push(`console: ${message.text()}`);
+    }
+  });
+  page.on('response', (response) => {
+    if (response.status() >= 400 &&
+        !expected.some(([status, part]) => response.status() === status && response.url().includes(part))) {
+      errors.push(`${response.status()}: ${response.url()}`);
+    }
+  });
+  await page.evaluateOnNewDocument(probeSource);
+  return page;
+}
+
+const boardReady = (page) => page.waitForSelector('body[data-ready="1"]', {timeout: PATIENCE_MS});
+const markShown = (page, ms) =>
+  page.evaluate((lit, at, t) => window.__probe.waitForPixels(lit, at[0], at[1], t), markPixels, MARK_AT, ms);
+
+test('an entry of the board page is watched in the game served beside it', async () => {
+  const page = await openTab([[404, '/favicon.ico']]);
+  await page.goto(board.url + '/');
+  await boardReady(page);
+  const link = `section[data-board="all-time"] tr[data-replay="${annaGame.id}"] a.watch`;
+  const href = await page.$eval(link, (a) => a.getAttribute('href'));
+  assert.equal(href, `/play/?replay=${encodeURIComponent(`/v1/replays/${annaGame.id}/file`)}`);
+  await page.screenshot({path: path.join(shotFolder, 'board-page.png')});
+  await Promise.all([page.waitForNavigation(), page.click(link)]);
+  assert.equal(new URL(page.url()).pathname, '/play/');
+  // The game starts with the fetched replay: its mark over its frames, and
+  // its seals dropping as the recorded game plays.
+  const marked = await markShown(page, PATIENCE_MS * 2);
+  assert.ok(marked > 0, 'the REPLAY mark never showed');
+  const dropped = await page.evaluate((b, t) => window.__probe.waitForRegionChange(b, t), POINTS, PATIENCE_MS);
+  assert.ok(dropped >= 0, 'the watched game does not play: no seal dropped');
+  await page.screenshot({path: path.join(shotFolder, 'board-watch.png')});
+  // A watched game is not one of the player's own: nothing of it is stored.
+  const stored = await page.evaluate(() => window.__probe.storedNames('replays'));
+  assert.deepEqual(stored, []);
+  await page.close();
+});
+
+test('a replay address of another site is never fetched, and the game plays on', async () => {
+  // Another site on this machine, which would hand out a replay to anyone.
+  let asked = [];
+  const elsewhere = http.createServer((request, response) => {
+    asked.push(request.url);
+    response.writeHead(200, {'Access-Control-Allow-Origin': '*', 'Content-Type': 'application/octet-stream'});
+    response.end(game1);
+  });
+  await new Promise((resolve) => elsewhere.listen(0, '127.0.0.1', resolve));
+  const there = `127.0.0.1:${elsewhere.address().port}`;
+  const cases = [
+    `http://${there}/game.replay`,
+    `//${there}/game.replay`,
+    `/\\${there}/game.replay`,
+    `/\t/${there}/game.replay`,
+    `\\\\${there}/game.replay`,
+    `javascript:fetch('http://${there}/x')`,
+    'game.replay',
+    '',
+  ];
+  try {
+    for (const address of cases) {
+      asked = [];
+      const page = await openTab();
+      await page.goto(`${board.url}/play/?replay=${encodeURIComponent(address)}`);
+      const note = await waitFor(() => page.$eval('#page-note', (e) => !e.hidden && e.textContent),
+                                 PATIENCE_MS, `the note for ${JSON.stringify(address)}`);
+      assert.equal(note, 'the replay is not on this site: not fetched', JSON.stringify(address));
+      // The game starts on its title as ever: the iris opens, with no mark.
+      const open = await page.evaluate((t) => window.__probe.waitForOpenIris(t), PATIENCE_MS);
+      assert.ok(open > 0, `${JSON.stringify(address)}: the game never opened its title`);
+      assert.equal(await markShown(page, 1500), -1, `${JSON.stringify(address)}: a replay plays`);
+      assert.deepEqual(asked, [], `${JSON.stringify(address)} made the page fetch from ${there}`);
+      await page.close();
+    }
+  } finally {
+    elsewhere.close();
+  }
+});
+
+test('a replay the board does not have is said so, and the game plays on', async () => {
+  const missing = `/v1/replays/${'0'.repeat(64)}/file`;
+  const page = await openTab([[404, missing]]);
+  await page.goto(`${board.url}/play/?replay=${encodeURIComponent(missing)}`);
+  const note = await waitFor(() => page.$eval('#page-note', (e) => !e.hidden && e.textContent),
+                             PATIENCE_MS, 'the note for a missing replay');
+  assert.equal(note, 'the replay could not be fetched: the board answered 404');
+  const open = await page.evaluate((t) => window.__probe.waitForOpenIris(t), PATIENCE_MS);
+  assert.ok(open > 0, 'the game never opened its title');
+  assert.equal(await markShown(page, 1500), -1, 'a replay plays');
+  await page.screenshot({path: path.join(shotFolder, 'board-watch-missing.png')});
+  await page.close();
+});
+
+test('the board page marks the rows of the player whose key it knows', async () => {
+  const bob = await newPlayer(board, 'Bob');  // a player without a game on the board
+  const page = await openTab([[401, '/v1/players/me'], [404, '/favicon.ico']]);
+  await page.goto(board.url + '/');
+  await boardReady(page);
+  // The key given once in the page's form is kept for the next visit.
+  await page.type('#key', anna.key);
+  await Promise.all([
+    page.waitForFunction(() => /marked/.test(document.getElementById('me-status').textContent),
+                         {timeout: PATIENCE_MS}),
+    page.click('#key-form button[type=submit]'),
+  ]);
+  const cases = [
+    {key: anna.key, status: 'Your rows are marked: Anna.', mine: [annaGame.id]},
+    {key: bob.key, status: 'Your rows are marked: Bob.', mine: []},
+    {key: 'f'.repeat(48), status: 'Your row cannot be shown: the board does not know this key.', mine: []},
+    {key: null, status: 'Give your key to see your own row marked.', mine: []},
+  ];
+  for (const c of cases) {
+    if (c.key !== anna.key) {
+      await page.evaluate((k) => k === null ? localStorage.removeItem('tobble-board-key')
+                                            : localStorage.setItem('tobble-board-key', k), c.key);
+    }
+    await page.reload();
+    await boardReady(page);
+    const seen = await page.evaluate(() => ({
+      status: document.getElementById('me-status').textContent,
+      mine: [...document.querySelectorAll('section[data-board="all-time"] tr.mine')].map((r) => r.dataset.replay),
+      names: [...document.querySelectorAll('section[data-board="all-time"] tr.mine td.name')].map((t) => t.textContent),
+    }));
+    assert.equal(seen.status, c.status, `with the key ${c.key}`);
+    assert.deepEqual(seen.mine, c.mine, `the rows marked with the key ${c.key}`);
+    if (c.mine.length) assert.deepEqual(seen.names, ['Anna']);
+    if (c.key === anna.key) await page.screenshot({path: path.join(shotFolder, 'board-own-row.png')});
+  }
+  await page.close();
+});
+
+test('nothing went wrong on the way', () => {
+  assert.deepEqual(errors, []);
+});
