@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "board/calendar.h"
+#include "board/cors.h"
 #include "board/digest.h"
 #include "board/page.h"
 #include "board/replay_header.h"
@@ -266,6 +267,7 @@ void AddRoutes(httplib::Server& s, ApiContext& c) {
     });
     s.set_payload_max_length(BoardReplayLimit);
     AddApi(s, c);
+    if (!c.allowOrigin.empty()) AddCors(s, c.allowOrigin);
     AddPage(s, !c.webFolder.empty());
     if (!c.webFolder.empty()) s.set_mount_point("/play", c.webFolder);
 }

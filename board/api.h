@@ -19,6 +19,7 @@ struct ApiContext {
     const VerifierSet& versions;
     bool limits = true;
     std::string webFolder;         // the browser build, served at /play/ when set
+    std::string allowOrigin;       // a page of another site that may use /v1, or empty
     std::function<void()> queued;  // a replay joined the queue
     RateLimiter limiter;
     std::string secret;  // for the day's start

@@ -1,11 +1,14 @@
 #include "board/options.h"
 
+#include "board/cors.h"
+
 #include <cstdlib>
 #include <cstring>
 
 const char* const Usage =
     "Usage: tobble-board serve [--db FILE | --db postgresql://...] [--listen HOST:PORT]\n"
     "                          [--verifier PATH]... [--verifiers N] [--web DIR] [--limits off]\n"
+    "                          [--allow-origin ORIGIN]\n"
     "                          [--tls-cert FILE --tls-key FILE] [--threads N]\n"
     "       tobble-board worker --db postgresql://... [--verifier PATH]... [--verifiers N]\n"
     "       tobble-board hide ENTRY [--db ...]      keep a verified game off the boards\n"
@@ -71,6 +74,10 @@ std::string ParseOptions(int argc, char** argv, BoardOptions* o) {
             o->verifierCount = n == 0 ? -1 : n;  // -1: none here, workers elsewhere
         } else if (a == "--web") {
             o->web = v;
+        } else if (a == "--allow-origin") {
+            const std::string why = CheckOrigin(v);
+            if (!why.empty()) return why;
+            o->allowOrigin = v;
         } else if (a == "--limits" && (std::strcmp(v, "off") == 0 || std::strcmp(v, "on") == 0)) {
             o->limits = std::strcmp(v, "on") == 0;
         } else if (a == "--tls-cert") {

@@ -15,6 +15,7 @@ struct BoardOptions {
     std::vector<std::string> verifiers;  // game executables; empty: the installed tobble
     int verifierCount = 0;               // 0: one a core but one
     std::string web;
+    std::string allowOrigin;  // a page of this origin may use /v1 (cors.h)
     bool limits = true;
     std::string tlsCert, tlsKey;
     int leaseSeconds = 0;

@@ -92,7 +92,8 @@ int BoardServer::Run(BoardOptions& o, const sigset_t& stops) {
     Store store(*db);
     const VerifierSet versions = Versions(o);
     const PoolOptions pool = Pool(o, folder.path);
-    ApiContext context{store, versions, o.limits, o.web, nullptr, {}, store.Secret(), {}};
+    ApiContext context{store,   versions, o.limits,       o.web, o.allowOrigin,
+                       nullptr, {},       store.Secret(), {}};
     std::unique_ptr<VerifierPool> verifiers;
     if (pool.verifiers > 0) {
         verifiers = std::make_unique<VerifierPool>(store, versions, pool);

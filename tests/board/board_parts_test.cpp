@@ -1,8 +1,9 @@
-// The board's small parts: its calendar, address prefixes, rate limits and
-// the order of game versions.
+// The board's small parts: its calendar, address prefixes, rate limits, the
+// order of game versions and the origins --allow-origin takes.
 #include <gtest/gtest.h>
 
 #include "board/calendar.h"
+#include "board/cors.h"
 #include "board/rate_limit.h"
 #include "board/versions.h"
 
@@ -68,5 +69,27 @@ TEST(VersionOrderTest, NumbersCompareAsNumbers) {
     VerifierSet set;
     set.byVersion = {{"1.9.2", "a"}, {"1.10.0", "b"}, {"1.2.0", "c"}};
     EXPECT_EQ(set.Newest(), "1.10.0");
+}
+
+TEST(AllowOriginTest, OnlyAnOriginAsABrowserSendsItIsTaken) {
+    const struct {
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"https://games.example.org", true},
+        {"http://127.0.0.1:8000", true},
+        {"http://[::1]:8000", true},
+        {"https://games.example.org/", false},  // a browser sends no trailing slash
+        {"https://games.example.org/play", false},
+        {"https://Games.example.org", false},  // nor upper case
+        {"*", false},
+        {"null", false},
+        {"", false},
+        {"ftp://games.example.org", false},
+        {"https://user@games.example.org", false},
+        {"https://games.example.org:8000:9000", false},
+        {"https://games.example.org\r\nSet-Cookie: a=b", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheckOrigin(c.text).empty(), c.taken) << c.text;
 }
 }  // namespace

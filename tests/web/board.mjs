@@ -193,6 +193,63 @@ test('the board page marks the rows of the player whose key it knows', async () 
   await page.close();
 });
 
+// A site of its own on this machine: one blank page on a free port.
+async function serveBlankSite() {
+  const site = http.createServer((request, response) => {
+    response.writeHead(request.url === '/' ? 200 : 404, {'Content-Type': 'text/html'});
+    response.end('<!doctype html><title>another site</title>');
+  });
+  await new Promise((resolve) => site.listen(0, '127.0.0.1', resolve));
+  return {origin: `http://127.0.0.1:${site.address().port}`, close: () => site.close()};
+}
+
+test('with --allow-origin a page of that site alone may use the board', async () => {
+  const allowed = await serveBlankSite();
+  const other = await serveBlankSite();
+  const cors = await startBoard({hostBuild, dist, patienceMs: PATIENCE_MS, extra: ['--allow-origin', allowed.origin]});
+  // What a page of each site can do with the board, as the game's page does
+  // it: a new player (JSON), then a request with its key (a preflight).
+  const attempt = (tab, url) => tab.evaluate(async (board) => {
+    const said = [];
+    try {
+      const made = await fetch(`${board}/v1/players`, {
+        method: 'POST', credentials: 'omit', headers: {'Content-Type': 'application/json'},
+        body: JSON.stringify({name: 'Cora'}),
+      });
+      said.push(made.status);
+      const {key} = await made.json();
+      const me = await fetch(`${board}/v1/players/me`, {credentials: 'omit', headers: {Authorization: `Bearer ${key}`}});
+      said.push(me.status, (await me.json()).name);
+      const many = await fetch(`${board}/v1/boards/all-time`, {credentials: 'omit'});
+      said.push(many.status);
+    } catch (error) {
+      said.push(error.name);
+    }
+    return said;
+  }, url);
+  try {
+    const tab = await chrome.browser.newPage();
+    await tab.goto(allowed.origin + '/');
+    assert.deepEqual(await attempt(tab, cors.url), [201, 200, 'Cora', 200]);
+    // Another site's page is refused its answers by the browser: the board
+    // names the allowed site alone.
+    const console = [];
+    const stranger = await chrome.browser.newPage();
+    stranger.on('console', (m) => console.push(m.text()));
+    await stranger.goto(other.origin + '/');
+    assert.deepEqual(await attempt(stranger, cors.url), ['TypeError']);
+    assert.ok(console.some((text) => text.includes('CORS')), `no refusal said: ${console}`);
+    // The board serving the game itself names no other site at all.
+    assert.deepEqual(await attempt(tab, board.url), ['TypeError']);
+    await tab.close();
+    await stranger.close();
+  } finally {
+    await cors.stop();
+    allowed.close();
+    other.close();
+  }
+});
+
 test('nothing went wrong on the way', () => {
   assert.deepEqual(errors, []);
 });
