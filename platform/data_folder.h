@@ -25,7 +25,8 @@ bool ReplayFolderIsPrivate(const std::string& folder);
 // The names (not paths) of the regular files in folder ending with suffix,
 // sorted; empty when it cannot be read. Common to all (data_folder_files.cpp).
 std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& suffix);
-// Removes the file; true when it is gone.
+// Removes the file; true when it is gone (in the browser, the removal is
+// handed to the persistent store as a write is: storage.h).
 bool RemoveFolderFile(const std::string& path);
 
 struct FolderFile {

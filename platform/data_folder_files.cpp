@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/data_folder.h"
+#include "platform/storage.h"
 
 namespace {
 std::filesystem::path FromUtf8(const std::string& text) {
@@ -55,5 +56,8 @@ std::vector<FolderFile> ListFolderFileSizes(const std::string& folder, const std
 bool RemoveFolderFile(const std::string& path) {
     std::error_code error;
     std::filesystem::remove(FromUtf8(path), error);
+    // In the browser the removal reaches the stored folder too, or a game
+    // the outbox delivered would be back there at the next visit.
+    if (!error) PersistFiles();
     return !error;
 }

@@ -8,6 +8,7 @@
 // board's verifier, its tobble-res), TOBBLE_WEB_DIST the page.
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -15,8 +16,9 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 import {startBrowser} from './browser.mjs';
-import {newPlayer, sendVerified, startBoard, waitFor} from './board_process.mjs';
+import {api, newPlayer, sendVerified, startBoard, waitFor} from './board_process.mjs';
 import {builtinBitmap, opaquePixels} from './pictures.mjs';
+import {LANE_COLUMNS, POINTS, throwAsTheyDrop} from './play.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const hostBuild = path.resolve(here, process.env.TOBBLE_HOST_BUILD || '../../build');
@@ -30,16 +32,15 @@ const game1 = fs.readFileSync(path.join(here, '../replays/game1.replay'));
 // the playfield over the snow (app/replay_watch.cpp).
 const MARK_WORD = {right: 80, bottom: 22};
 const MARK_AT = [6, 480 - 4 - 22 - 22];
-// The lanes' points, which start counting down as a seal drops.
-const POINTS = [0, 1, 2].map((i) => [120 + 200 * i, 400, 120 + 200 * i + 52, 424]);
 
-let board, chrome, markPixels, anna, annaGame;
+let board, chrome, markPixels, dartPixels, anna, annaGame;
 const errors = [];
 
 before(async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tobble-web-mark-'));
   markPixels = opaquePixels(builtinBitmap(hostBuild, 'BMP_REPLAY', folder))
     .filter(([x, y]) => x < MARK_WORD.right && y < MARK_WORD.bottom);
+  dartPixels = opaquePixels(builtinBitmap(hostBuild, 'BMP_DART', folder));
   fs.rmSync(folder, {recursive: true, force: true});
   board = await startBoard({hostBuild, dist, patienceMs: PATIENCE_MS});
   chrome = await startBrowser();
@@ -190,6 +191,98 @@ test('the board page marks the rows of the player whose key it knows', async () 
     if (c.mine.length) assert.deepEqual(seen.names, ['Anna']);
     if (c.key === anna.key) await page.screenshot({path: path.join(shotFolder, 'board-own-row.png')});
   }
+  await page.close();
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// A key held for a few frames, so that a frame of the game sees it down.
+async function press(page, key) {
+  await page.keyboard.down(key);
+  await sleep(60);
+  await page.keyboard.up(key);
+}
+
+// What `tobble --verify` of the host build prints for a replay's bytes.
+function verifyLine(bytes) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tobble-web-verify-'));
+  try {
+    const file = path.join(folder, 'game.replay');
+    fs.writeFileSync(file, bytes);
+    const line = execFileSync(path.join(hostBuild, 'app/tobble'), ['--verify', file],
+                              {stdio: ['ignore', 'pipe', 'ignore']}).toString();
+    const m = /^score (-?\d+) frames (\d+) hash ([0-9a-f]{16})$/m.exec(line);
+    assert.ok(m, `tobble --verify said ${line}`);
+    return {score: Number(m[1]), frames: Number(m[2]), hash: m[3]};
+  } finally {
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+test('a game played to its end in the page is on the board with the score --verify gives it', async () => {
+  const page = await openTab();
+  await page.goto(`${board.url}/play/`);
+  await waitFor(() => page.evaluate(() => !!(window.Module && Module.tobbleStore && Module.tobbleStore.mount)),
+                PATIENCE_MS, 'the storage mounted');
+  // The board turned on as a player would by hand: its address and a name
+  // in the settings the page keeps.
+  await page.evaluate((text) => window.__probe.storeFile('settings.ini', text),
+                      `board-url = ${board.url}\nboard-name = Wren\n`);
+  await page.reload();
+  await page.evaluate((d) => window.__probe.setData('dartPixels', d), dartPixels);
+  assert.ok(await page.evaluate((t) => window.__probe.waitForOpenIris(t), PATIENCE_MS) > 0, 'no title');
+  await page.click('#canvas', {offset: {x: 320, y: 300}});  // the keys to the game
+  const stored = (folder) => page.evaluate((f) => window.__probe.storedNames(f), folder);
+  const keptBefore = await stored('replays');
+  const gameKept = async () => (await stored('replays')).some((name) => !keptBefore.includes(name));
+  const resultsShown = async () => {
+    for (const [x0, x1] of LANE_COLUMNS) {
+      if (await page.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1)) return false;
+    }
+    return true;
+  };
+  const newScene = async (key, what) => {
+    await page.evaluate(() => window.__probe.keep('before'));
+    await press(page, key);
+    const at = await page.evaluate((t) => window.__probe.waitForNewScene('before', t), PATIENCE_MS);
+    assert.ok(at > 0, `${what}: no new scene with the iris open`);
+  };
+  await newScene('Space', 'Space on the title');
+  for (let round = 1; round <= 3; ++round) {
+    if (round > 1) await newScene('Space', `leaving the results of round ${round - 1}`);
+    await throwAsTheyDrop(page, (key) => press(page, key));
+    const ended = round === 3 ? gameKept : resultsShown;
+    let done = false;
+    for (let attempt = 0; attempt < 10 && !done; ++attempt) {
+      await press(page, 'Space');
+      done = Boolean(await waitFor(async () => (await ended()) || null, 1500, 'the round ended').catch(() => false));
+    }
+    assert.ok(done, round === 3 ? 'the game was not kept after the third round' : `no results after round ${round}`);
+    if (round < 3) {
+      assert.ok(await page.evaluate((t) => window.__probe.waitForOpenIris(t), PATIENCE_MS) > 0,
+                `the iris did not open on the results of round ${round}`);
+    }
+  }
+  await page.screenshot({path: path.join(shotFolder, 'board-game-played.png')});
+  // The page's sender registers Wren, sends the game and the board verifies it.
+  const entry = await waitFor(async () => {
+    const all = (await api(board, 'GET', '/v1/boards/all-time')).json;
+    return all.entries.find((e) => e.name === 'Wren') || null;
+  }, PATIENCE_MS * 3, 'Wren on the all-time board');
+  const file = await fetch(`${board.url}/v1/replays/${entry.replay}/file`);
+  assert.equal(file.status, 200);
+  const verified = verifyLine(Buffer.from(await file.arrayBuffer()));
+  assert.deepEqual({score: entry.score, frames: entry.frames, hash: entry.hash}, verified);
+  assert.ok(entry.score > 600, `a game of three saved rounds scored ${entry.score}`);
+  // The key the board gave is kept beside the settings, and the outbox
+  // empties in the page's storage once the verdict is in.
+  assert.ok(await page.evaluate(() => window.__probe.storedFile('board.key')), 'no board.key stored');
+  let left = [];
+  await waitFor(async () => {
+    left = (await stored('outbox')).filter((n) => n.endsWith('.replay') || n.endsWith('.check'));
+    return left.length === 0 || null;
+  }, PATIENCE_MS * 2, 'the outbox emptied').catch((error) => {
+    throw new Error(`${error.message}; still in it: ${left}`);
+  });
   await page.close();
 });
 

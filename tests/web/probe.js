@@ -316,6 +316,29 @@
     });
   };
 
+  // Writes a text file into the page's storage, as an earlier visit would
+  // have (the page must have made its database once).
+  probe.storeFile = function (name, text) {
+    return new Promise((resolve, reject) => {
+      const open = indexedDB.open('/tobble');
+      open.onerror = () => reject(new Error('no storage'));
+      open.onsuccess = () => {
+        const db = open.result;
+        const put = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA')
+          .put({timestamp: new Date(), mode: 0o100666, contents: new TextEncoder().encode(text)},
+               '/tobble/' + name);
+        put.onsuccess = () => {
+          db.close();
+          resolve(true);
+        };
+        put.onerror = () => {
+          db.close();
+          reject(new Error('not stored'));
+        };
+      };
+    });
+  };
+
   // Writes a best-score file into the page's storage, as an earlier visit
   // would have; its time is a date unless the test gives another.
   probe.storeBest = function (score, multiplier, timestamp = new Date()) {

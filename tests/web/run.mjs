@@ -17,6 +17,7 @@ import {fileURLToPath} from 'node:url';
 
 import {serveFolder, startBrowser} from './browser.mjs';
 import {counterDigits, makeReferences, opaquePixels} from './pictures.mjs';
+import {LANE_COLUMNS, POINTS, throwAsTheyDrop} from './play.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const hostBuild = path.resolve(here, process.env.TOBBLE_HOST_BUILD || '../../build');
@@ -26,10 +27,6 @@ const probeSource = fs.readFileSync(path.join(here, 'probe.js'), 'utf8');
 // Playfield boxes [left, top, right, bottom] that differ by right.
 const COUNTER = [624, 3, 640, 11];
 const BEST_DIGITS = [308, 24, 360, 48];
-// The lanes' points, at (120 + 200 i, 400) in digits 24 high: still while
-// the seal hangs, counting down from the moment it drops.
-const POINTS = [0, 1, 2].map((i) => [120 + 200 * i, 400, 120 + 200 * i + 52, 424]);
-const LANE_COLUMNS = [[0, 213], [213, 426], [426, 640]];
 const FRAMES_PER_SECOND = 1000 / 13;
 // Screenshots of the page as a player sees it, to look at after a run.
 const shotFolder = process.env.TOBBLE_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tobble-web-shots-'));
@@ -195,19 +192,6 @@ async function playRound(page, ended, act = (key) => press(page, key), start = t
     if (result) return result;
   }
   return null;
-}
-
-// A dart into each seal the moment its points start counting down: each
-// lane saved, none struck.
-async function throwAsTheyDrop(page, act) {
-  const waiting = [0, 1, 2];
-  while (waiting.length > 0) {
-    const boxes = waiting.map((lane) => POINTS[lane]);
-    const changed = await page.evaluate((b) => window.__probe.waitForRegionChange(b, 10000), boxes);
-    assert.ok(changed >= 0, `no seal dropped in lanes ${waiting}`);
-    const lane = waiting.splice(changed, 1)[0];
-    await act(`Digit${lane + 1}`);
-  }
 }
 
 // Escape, then F2 on the pause screen: back to the title.
