@@ -22,12 +22,12 @@ mergeInto(LibraryManager.library, {
       referrerPolicy: 'no-referrer', mode: 'cors', signal: state.controller.signal,
     };
     if (verb === 'POST') init.body = HEAPU8.slice(body, body + size);
-    var timer = setTimeout(function () {
+    state.timer = setTimeout(function () {
       state.timedOut = true;
       state.controller.abort();
     }, timeoutMs);
     function end(outcome) {
-      clearTimeout(timer);
+      clearTimeout(state.timer);
       if (!state.outcome) state.outcome = outcome;
     }
     // The body a chunk at a time, given up past the limit.
@@ -100,6 +100,9 @@ mergeInto(LibraryManager.library, {
   tobble_http_cancel: function () {
     var state = Module.tobbleHttp;
     Module.tobbleHttp = null;
-    if (state && !state.outcome) state.controller.abort();
+    if (state && !state.outcome) {
+      clearTimeout(state.timer);
+      state.controller.abort();
+    }
   },
 });

@@ -286,6 +286,86 @@ test('a game played to its end in the page is on the board with the score --veri
   await page.close();
 });
 
+test('a board that redirects, babbles or hangs costs no game, and the right board gets it', async () => {
+  const origin = board.url;  // the page's own site: the real board serves it
+  // Another site, where a redirect would lead.
+  let elsewhereAsked = 0;
+  const elsewhere = http.createServer((request, response) => {
+    ++elsewhereAsked;
+    response.writeHead(200, {'Access-Control-Allow-Origin': '*'}).end('{}');
+  });
+  await new Promise((resolve) => elsewhere.listen(0, '127.0.0.1', resolve));
+  // A board that answers each request with the next of its faults (allowing
+  // the page's site, so the page sees the answers), and at last none at all.
+  // The reading of a board's answers is the desktop's own, tested (and
+  // fuzzed) there; these are the faults the page's transport meets first.
+  // The sender waits 5 s, then 10 s, after a failed registration.
+  const faults = [
+    (res) => res.writeHead(302, {Location: `http://127.0.0.1:${elsewhere.address().port}/v1/players`}).end(),
+    (res) => res.writeHead(201, {'Content-Type': 'application/json'}).end('x'.repeat(300 * 1024)),
+    (res) => res.writeHead(201, {'Content-Type': 'application/json'})
+      .end('{"id": 5, "key": ["a"], "name": null, "entries": "none", "state": 7}'),
+  ];
+  const seen = [];
+  let hangEnded = false;
+  const faulty = http.createServer((request, response) => {
+    const cors = {'Access-Control-Allow-Origin': origin};
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204, {...cors, 'Access-Control-Allow-Methods': 'GET, POST, DELETE',
+                               'Access-Control-Allow-Headers': 'Authorization, Content-Type'}).end();
+      return;
+    }
+    seen.push(`${request.method} ${request.url}`);
+    request.resume();
+    for (const [name, value] of Object.entries(cors)) response.setHeader(name, value);
+    const fault = faults[seen.length - 1];
+    if (fault) return fault(response);
+    response.on('close', () => { hangEnded = true; });  // never answered: the page gives up
+  });
+  await new Promise((resolve) => faulty.listen(0, '127.0.0.1', resolve));
+  const faultyUrl = `http://127.0.0.1:${faulty.address().port}`;
+  const page = await openTab();
+  try {
+    await page.goto(`${origin}/play/`);
+    await waitFor(() => page.evaluate(() => !!(window.Module && Module.tobbleStore && Module.tobbleStore.mount)),
+                  PATIENCE_MS, 'the storage mounted');
+    // A game of an earlier visit waits in the outbox; the board is the faulty one.
+    const game2 = fs.readFileSync(path.join(here, '../replays/game2.replay'));
+    await page.evaluate((bytes) => window.__probe.storeFile('outbox/game-1766102400.replay', bytes),
+                        Array.from(game2));
+    await page.evaluate((text) => window.__probe.storeFile('settings.ini', text),
+                        `board-url = ${faultyUrl}\nboard-name = Ines\n`);
+    await page.reload();
+    await waitFor(() => seen.length > faults.length || null, PATIENCE_MS * 2,
+                  'every fault answered and one more asked').catch((error) => {
+      throw new Error(`${error.message}; asked: ${seen}`);
+    });
+    // While no answer comes the game plays on, frame after frame.
+    const before = await page.evaluate(() => window.__probe.presented);
+    await waitFor(async () => (await page.evaluate(() => window.__probe.presented)) > before + 20 || null,
+                  PATIENCE_MS, 'frames presented while the board hangs');
+    await waitFor(() => hangEnded || null, PATIENCE_MS * 2, 'the page giving up on the board that hangs');
+    assert.equal(elsewhereAsked, 0, 'the redirect was followed');
+    assert.equal(await page.evaluate(() => window.__probe.storedFile('board.key')), null,
+                 'a key was taken from a broken answer');
+    assert.deepEqual((await page.evaluate(() => window.__probe.storedNames('outbox')))
+      .filter((n) => n.endsWith('.replay')), ['game-1766102400.replay'], 'the game left the outbox');
+    // The right board: the game waiting goes there, and is verified.
+    await page.evaluate((text) => window.__probe.storeFile('settings.ini', text),
+                        `board-url = ${board.url}\nboard-name = Ines\n`);
+    await page.reload();
+    const entry = await waitFor(async () => {
+      const all = (await api(board, 'GET', '/v1/boards/all-time')).json;
+      return all.entries.find((e) => e.name === 'Ines') || null;
+    }, PATIENCE_MS * 3, 'Ines on the all-time board');
+    assert.deepEqual({score: entry.score, frames: entry.frames, hash: entry.hash}, verifyLine(game2));
+  } finally {
+    await page.close();
+    faulty.close();
+    elsewhere.close();
+  }
+});
+
 // A site of its own on this machine: one blank page on a free port.
 async function serveBlankSite() {
   const site = http.createServer((request, response) => {
