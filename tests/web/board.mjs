@@ -54,14 +54,16 @@ after(async () => {
 });
 
 // A tab that notes what went wrong in it; `expected` answers (a status and
-// a part of the address) are part of the test, not faults.
-async function openTab(expected = []) {
+// a part of the address) and console lines with any of `said` in them are
+// part of the test, not faults.
+async function openTab(expected = [], said = []) {
   const page = await chrome.browser.newPage();
   await page.setViewport({width: 1280, height: 1024});
   page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
   page.on('console', (message) => {
     if (message.type() === 'error' &&
-        !expected.some(([status]) => message.text().includes(`status of ${status}`))) {
+        !expected.some(([status]) => message.text().includes(`status of ${status}`)) &&
+        !said.some((part) => message.text().includes(part))) {
       errors.push(`console: ${message.text()}`);
     }
   });
@@ -218,22 +220,31 @@ function verifyLine(bytes) {
   }
 }
 
-test('a game played to its end in the page is on the board with the score --verify gives it', async () => {
-  const page = await openTab();
-  await page.goto(`${board.url}/play/`);
+// A tab of the game at `site` (a board serving it) whose stored settings
+// turn the board `boardUrl` on for `name`, reloaded so the game reads them.
+async function gameWithBoard(site, boardUrl, name, said = []) {
+  const page = await openTab([], said);
+  await page.goto(`${site}/play/`);
   await waitFor(() => page.evaluate(() => !!(window.Module && Module.tobbleStore && Module.tobbleStore.mount)),
                 PATIENCE_MS, 'the storage mounted');
   // The board turned on as a player would by hand: its address and a name
   // in the settings the page keeps.
   await page.evaluate((text) => window.__probe.storeFile('settings.ini', text),
-                      `board-url = ${board.url}\nboard-name = Wren\n`);
+                      `board-url = ${boardUrl}\nboard-name = ${name}\n`);
   await page.reload();
   await page.evaluate((d) => window.__probe.setData('dartPixels', d), dartPixels);
   assert.ok(await page.evaluate((t) => window.__probe.waitForOpenIris(t), PATIENCE_MS) > 0, 'no title');
+  return page;
+}
+
+const storedNames = (page, folder) => page.evaluate((f) => window.__probe.storedNames(f), folder);
+
+// A whole game with keys: three rounds, each dart thrown as its seal drops,
+// until the page's storage keeps its replay.
+async function playGame(page) {
   await page.click('#canvas', {offset: {x: 320, y: 300}});  // the keys to the game
-  const stored = (folder) => page.evaluate((f) => window.__probe.storedNames(f), folder);
-  const keptBefore = await stored('replays');
-  const gameKept = async () => (await stored('replays')).some((name) => !keptBefore.includes(name));
+  const keptBefore = await storedNames(page, 'replays');
+  const gameKept = async () => (await storedNames(page, 'replays')).some((name) => !keptBefore.includes(name));
   const resultsShown = async () => {
     for (const [x0, x1] of LANE_COLUMNS) {
       if (await page.evaluate((a, b) => window.__probe.findDart(a, b), x0, x1)) return false;
@@ -262,28 +273,85 @@ test('a game played to its end in the page is on the board with the score --veri
                 `the iris did not open on the results of round ${round}`);
     }
   }
-  await page.screenshot({path: path.join(shotFolder, 'board-game-played.png')});
-  // The page's sender registers Wren, sends the game and the board verifies it.
+}
+
+// The entry of `name` on the all-time board, once it is there, checked
+// against what `tobble --verify` prints for its replay fetched back.
+async function verifiedEntry(name) {
   const entry = await waitFor(async () => {
     const all = (await api(board, 'GET', '/v1/boards/all-time')).json;
-    return all.entries.find((e) => e.name === 'Wren') || null;
-  }, PATIENCE_MS * 3, 'Wren on the all-time board');
+    return all.entries.find((e) => e.name === name) || null;
+  }, PATIENCE_MS * 3, `${name} on the all-time board`);
   const file = await fetch(`${board.url}/v1/replays/${entry.replay}/file`);
   assert.equal(file.status, 200);
   const verified = verifyLine(Buffer.from(await file.arrayBuffer()));
   assert.deepEqual({score: entry.score, frames: entry.frames, hash: entry.hash}, verified);
   assert.ok(entry.score > 600, `a game of three saved rounds scored ${entry.score}`);
-  // The key the board gave is kept beside the settings, and the outbox
-  // empties in the page's storage once the verdict is in.
-  assert.ok(await page.evaluate(() => window.__probe.storedFile('board.key')), 'no board.key stored');
+  return entry;
+}
+
+// Waits until the page's outbox holds no game and no verdict to come.
+async function outboxEmptied(page) {
   let left = [];
   await waitFor(async () => {
-    left = (await stored('outbox')).filter((n) => n.endsWith('.replay') || n.endsWith('.check'));
+    left = (await storedNames(page, 'outbox')).filter((n) => n.endsWith('.replay') || n.endsWith('.check'));
     return left.length === 0 || null;
   }, PATIENCE_MS * 2, 'the outbox emptied').catch((error) => {
     throw new Error(`${error.message}; still in it: ${left}`);
   });
+}
+
+test('a game played to its end in the page is on the board with the score --verify gives it', async () => {
+  const page = await gameWithBoard(board.url, board.url, 'Wren');
+  await playGame(page);
+  await page.screenshot({path: path.join(shotFolder, 'board-game-played.png')});
+  // The page's sender registers Wren, sends the game and the board verifies it.
+  await verifiedEntry('Wren');
+  // The key the board gave is kept beside the settings, and the outbox
+  // empties in the page's storage once the verdict is in.
+  assert.ok(await page.evaluate(() => window.__probe.storedFile('board.key')), 'no board.key stored');
+  await outboxEmptied(page);
   await page.close();
+});
+
+test('a game finished while the board is down is kept, and delivered at the next visit', async () => {
+  // The board behind a door of its own on a fixed port, which the test
+  // closes (as a board that stops) and opens again; the page is served
+  // through it, so page and board stay one site.
+  const target = new URL(board.url);
+  const door = http.createServer((request, response) => {
+    const ahead = http.request({host: target.hostname, port: target.port, path: request.url,
+                                method: request.method, headers: request.headers}, (answer) => {
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    ahead.on('error', () => response.destroy());
+    request.pipe(ahead);
+  });
+  await new Promise((resolve) => door.listen(0, '127.0.0.1', resolve));
+  const port = door.address().port;
+  const site = `http://127.0.0.1:${port}`;
+  // The browser says so of each exchange the page tries while it is shut.
+  const page = await gameWithBoard(site, site, 'Odile', ['ERR_CONNECTION_REFUSED']);
+  try {
+    door.close();
+    door.closeAllConnections();
+    await playGame(page);
+    // The game stays in the page's stored outbox while nothing answers.
+    const waiting = await waitFor(async () => (await storedNames(page, 'outbox')).filter((n) => n.endsWith('.replay'))
+      .length === 1 || null, PATIENCE_MS, 'the finished game in the outbox');
+    assert.ok(waiting);
+    assert.equal(await page.evaluate(() => window.__probe.storedFile('board.key')), null, 'a key without a board');
+    // The board is back; the next visit sends what waited.
+    await new Promise((resolve) => door.listen(port, '127.0.0.1', resolve));
+    await page.reload();
+    await verifiedEntry('Odile');
+    await outboxEmptied(page);
+  } finally {
+    await page.close();
+    door.close();
+    door.closeAllConnections();
+  }
 });
 
 test('a board that redirects, babbles or hangs costs no game, and the right board gets it', async () => {

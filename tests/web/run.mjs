@@ -119,6 +119,13 @@ async function openPage({touch = false, query = '', viewport = null} = {}) {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
   });
   page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
+  // With no score board in the settings the page asks nothing of anywhere
+  // but its own site.
+  page.on('request', (request) => {
+    if (!/^(data|blob):/.test(request.url()) && !request.url().startsWith(server.url)) {
+      errors.push(`request elsewhere: ${request.url()}`);
+    }
+  });
   page.on('response', (response) => {
     if (response.status() >= 400) errors.push(`${response.status()}: ${response.url()}`);
   });
