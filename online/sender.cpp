@@ -12,6 +12,7 @@
 #include "online/view_copy.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "replay/replay_format.h"
 
 namespace {
 constexpr int64_t Never = INT64_MAX / 4;
