@@ -5,9 +5,9 @@
 # unprivileged user nobody, in a folder of its own nobody may enter, as the
 # board's own tests run it.
 #
-#   usage: <test>.sh path/to/tobble path/to/tobble-board
+#   usage: <test>.sh path/to/tobble path/to/tobble-shots path/to/tobble-board
 
-BOARD_BIN=$(realpath "${2:?usage: $0 path/to/tobble path/to/tobble-board}")
+BOARD_BIN=$(realpath "${3:?usage: $0 path/to/tobble path/to/tobble-shots path/to/tobble-board}")
 BOARD_DIR=$(mktemp -d /tmp/tobble-board-e2e-XXXXXX)
 chmod 755 "$BOARD_DIR"
 cp "$TOBBLE" "$BOARD_DIR/tobble"
@@ -96,4 +96,16 @@ kept_score() {
     local line
     line=$("$TOBBLE" --verify "$(ls "$REPLAYS"/*.replay | head -n1)") || fail "--verify refused the game: $line"
     echo "${line% hash *}"
+}
+
+# The game in window $1 takes keys after a game's end: a space from its
+# results gives the title, or straight away a new round.
+plays_on() { title_shown || round_in_play; }
+press_on() {
+    local deadline=$((SECONDS + 60))
+    while [ $SECONDS -lt $deadline ]; do
+        xdotool windowfocus --sync "$1" key space
+        wait_for 30 plays_on && return 0
+    done
+    fail "the game took no key after the game's end"
 }
