@@ -16,9 +16,10 @@ KEPT=$(realpath "$(dirname "$0")/../../replays/game1.replay")
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed" >&2; exit $SKIP; }
 start_desktop
 
-# Runs live-probe --play until the command $2... holds (or $1 seconds when
-# it is "for"); its figures in $WORK/probe.out.
-PROBE_SECONDS=0
+# Runs live-probe --play until the command $2... holds (or for $1 seconds
+# when it is "for"), and for at least PROBE_LEAST seconds; its figures in
+# $WORK/probe.out.
+PROBE_SECONDS=0 PROBE_LEAST=30
 probe() {
     local seconds=$1
     shift
@@ -30,6 +31,7 @@ probe() {
         sleep "$seconds"
     else
         wait_for $((seconds * 10)) "$@" || fail "$* did not hold within $seconds s: $(cat "$SLOW_LOG" 2>/dev/null)"
+        while [ $((SECONDS - started)) -lt $PROBE_LEAST ]; do sleep 1; done
     fi
     PROBE_SECONDS=$((SECONDS - started))
     kill -TERM "$GAME_PID"
