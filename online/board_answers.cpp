@@ -4,6 +4,8 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "replay/replay_format.h"
+
 using nlohmann::json;
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "online/board_client.h"
+#include "online/board_view.h"
 #include "online/http.h"
 
 // POST /v1/players: the player's id and key, and the name as the board
