@@ -397,6 +397,8 @@ test('a board that redirects, babbles or hangs costs no game, and the right boar
     await page.goto(`${origin}/play/`);
     await waitFor(() => page.evaluate(() => !!(window.Module && Module.tobbleStore && Module.tobbleStore.mount)),
                   PATIENCE_MS, 'the storage mounted');
+    // This site's storage may hold the key of an earlier test's player.
+    await page.evaluate(() => window.__probe.forgetFile('board.key'));
     // A game of an earlier visit waits in the outbox; the board is the faulty one.
     const game2 = fs.readFileSync(path.join(here, '../replays/game2.replay'));
     await page.evaluate((bytes) => window.__probe.storeFile('outbox/game-1766102400.replay', bytes),
