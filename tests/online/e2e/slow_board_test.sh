@@ -65,7 +65,7 @@ against_bad_board() {
     late=$(figure live_late_max_us)
     [ -n "$late" ] || fail "live-probe printed no figures: $(head "$WORK/probe.out")"
     echo "board answering after ${delay} s: $PROBE_SECONDS s, $(figure live_frames) frames," \
-        "in slot $(figure live_within_pct) %, latest $late us"
+        "in slot $(figure live_within_pct) %, latest $late us, our allocations in steady frames $(figure allocs_ours_steady)"
     [ "$late" -lt 5000000 ] || fail "a frame came $late us late beside a board answering after $delay s"
 }
 
@@ -78,6 +78,6 @@ printf '' >"$SETTINGS"
 rm -rf "$OUTBOX"
 probe "$slow_seconds" for
 echo "no board: $PROBE_SECONDS s, $(figure live_frames) frames, in slot $(figure live_within_pct) %," \
-    "latest $(figure live_late_max_us) us"
+    "latest $(figure live_late_max_us) us, our allocations in steady frames $(figure allocs_ours_steady)"
 [ -e "$OUTBOX" ] && fail "the run with no board made an outbox"
 exit 0
