@@ -436,6 +436,52 @@ test('a board that redirects, babbles or hangs costs no game, and the right boar
   }
 });
 
+test('Close while the board keeps an exchange waiting ends that exchange with the game', async () => {
+  // A board that takes every request and answers none: the page's deadline
+  // for one is 10 s, and only the game's quit can end it sooner.
+  const asked = [];
+  const silent = http.createServer((request, response) => {
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204, {'Access-Control-Allow-Origin': board.url,
+                               'Access-Control-Allow-Methods': 'GET, POST, DELETE',
+                               'Access-Control-Allow-Headers': 'Authorization, Content-Type'}).end();
+      return;
+    }
+    const seen = {at: Date.now(), ended: null};
+    asked.push(seen);
+    request.resume();
+    response.on('close', () => { seen.ended = Date.now(); });
+  });
+  await new Promise((resolve) => silent.listen(0, '127.0.0.1', resolve));
+  const page = await gameWithBoard(board.url, `http://127.0.0.1:${silent.address().port}`, 'Hugo');
+  try {
+    await waitFor(() => asked.length > 0 || null, PATIENCE_MS, 'a request of the page');
+    assert.equal(asked[0].ended, null, 'the first exchange ended before the quit');
+    // Close from the game's menu: a click opens it, and Close is picked by
+    // its command, as the page's popup for fingers picks it.
+    const box = await page.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+    await page.mouse.click(box.x + 15 * box.width / 640, box.y + 10 * box.width / 640);  // "Menu"
+    await waitFor(async () => JSON.stringify(await page.evaluate(() => Array.from(
+      document.getElementById('canvas').getContext('2d').getImageData(4, 3, 1, 1).data.slice(0, 3)))) ===
+      JSON.stringify([48, 120, 208]) || null, PATIENCE_MS, 'the menu open');
+    const quit = Date.now();
+    await page.evaluate(() => {
+      const close = window.TOBBLE_MENUS.flatMap((t) => t.items).find((i) => i && i.label === 'Close');
+      Module._tobble_pick_command(close.command);
+    });
+    await page.waitForSelector('#closed:not([hidden])', {timeout: PATIENCE_MS});
+    await waitFor(() => asked[0].ended, PATIENCE_MS, 'the exchange ended');
+    assert.ok(asked[0].ended - asked[0].at < 10000,
+              `the exchange lasted its whole deadline (${asked[0].ended - asked[0].at} ms; the quit came at ` +
+              `${quit - asked[0].at} ms)`);
+    assert.equal(asked.length, 1, 'the page asked more after the quit');
+  } finally {
+    await page.close();
+    silent.close();
+    silent.closeAllConnections();
+  }
+});
+
 // A site of its own on this machine: one blank page on a free port.
 async function serveBlankSite() {
   const site = http.createServer((request, response) => {
