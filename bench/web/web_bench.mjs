@@ -9,7 +9,11 @@
 //                                   (the game's own work, presentation included)
 //   refreshes_per_s, missed_refreshes   display refreshes while playing, and the
 //                                   ones that came more than half an interval late
+//   slow_board_busy_us_per_frame, slow_board_missed_refreshes   the same play
+//                                   while a score board holds the upload of a
+//                                   game unanswered (the board off above)
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -97,29 +101,71 @@ try {
   say('load_first_frame_ms', first > 0 ? Math.round(first) : 'n/a');
 
   // A game with its seals left to fall, as the desktop report plays it.
-  await sleep(1000);
-  await page.focus('#canvas');
-  await page.keyboard.down('Space');
-  await sleep(60);
-  await page.keyboard.up('Space');
-  await sleep(1000);
   const seconds = Number(played);
-  const run = await page.evaluate(async (ms) => {
-    const busyBefore = window.__busy, start = performance.now();
-    let refreshes = 0, missed = 0, last = start;
-    while (performance.now() - start < ms) {
-      const now = await new Promise((resolve) => requestAnimationFrame(resolve));
-      ++refreshes;
-      if (now - last > 1.5 * (1000 / 60)) missed += Math.round((now - last) / (1000 / 60)) - 1;
-      last = now;
-    }
-    const elapsed = performance.now() - start;
-    return {busy: window.__busy - busyBefore, elapsed, refreshes, missed};
-  }, seconds * 1000);
-  const gameFrames = run.elapsed / 13;
-  say('busy_us_per_frame', (1000 * run.busy / gameFrames).toFixed(1));
+  const play = async () => {
+    await sleep(1000);
+    await page.focus('#canvas');
+    await page.keyboard.down('Space');
+    await sleep(60);
+    await page.keyboard.up('Space');
+    await sleep(1000);
+    return page.evaluate(async (ms) => {
+      const busyBefore = window.__busy, start = performance.now();
+      let refreshes = 0, missed = 0, last = start;
+      while (performance.now() - start < ms) {
+        const now = await new Promise((resolve) => requestAnimationFrame(resolve));
+        ++refreshes;
+        if (now - last > 1.5 * (1000 / 60)) missed += Math.round((now - last) / (1000 / 60)) - 1;
+        last = now;
+      }
+      const elapsed = performance.now() - start;
+      return {busy: window.__busy - busyBefore, elapsed, refreshes, missed};
+    }, seconds * 1000);
+  };
+  const run = await play();
+  say('busy_us_per_frame', (1000 * run.busy / (run.elapsed / 13)).toFixed(1));
   say('refreshes_per_s', (1000 * run.refreshes / run.elapsed).toFixed(1));
   say('missed_refreshes', `${run.missed} ${run.refreshes}`);
+
+  // The same with the board on, its board answering reads at once (503) and
+  // holding the upload of a game from the outbox unanswered (its deadline is
+  // 20 s, longer than the play), so the play runs beside the page's fetch.
+  const origin = server.url.replace(/\/$/, '');
+  let uploading = null;
+  const uploadStarted = new Promise((resolve) => { uploading = resolve; });
+  const slow = http.createServer((request, response) => {
+    const cors = {'Access-Control-Allow-Origin': origin};
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204, {...cors, 'Access-Control-Allow-Methods': 'GET, POST, DELETE',
+                               'Access-Control-Allow-Headers': 'Authorization, Content-Type'}).end();
+    } else if (request.method === 'POST' && request.url === '/v1/replays') {
+      request.resume();
+      uploading();
+    } else {
+      response.writeHead(503, cors).end();
+    }
+  });
+  await new Promise((resolve) => slow.listen(0, '127.0.0.1', resolve));
+  const board = `http://127.0.0.1:${slow.address().port}`;
+  const game = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname),
+                                         '../../tests/replays/game2.replay'));
+  await page.evaluate(async (url, bytes) => {
+    await window.__probe.storeFile('settings.ini', `board-url = ${url}\nboard-name = Bench\n`);
+    await window.__probe.storeFile('board.key', `board = ${url}\nasked = Bench\nid = 0123456789abcdef\n` +
+                                   `key = ${'ab'.repeat(24)}\nname = Bench\n`, 0o100600);
+    await window.__probe.storeFile('outbox/game-1766102400.replay', bytes);
+  }, board, Array.from(game));
+  await page.reload();
+  const started = await Promise.race([uploadStarted.then(() => true), sleep(60000).then(() => false)]);
+  if (started) {
+    const slowRun = await play();
+    say('slow_board_busy_us_per_frame', (1000 * slowRun.busy / (slowRun.elapsed / 13)).toFixed(1));
+    say('slow_board_missed_refreshes', `${slowRun.missed} ${slowRun.refreshes}`);
+  } else {
+    say('slow_board_busy_us_per_frame', 'n/a');
+  }
+  slow.close();
+  slow.closeAllConnections();
   server.close();
 } finally {
   await chrome.close();

@@ -319,7 +319,7 @@
   // Writes a file (text, or bytes as an array of numbers) into the page's
   // storage, as an earlier visit would have (the page must have made its
   // database once).
-  probe.storeFile = function (name, content) {
+  probe.storeFile = function (name, content, mode = 0o100666) {
     const contents = typeof content === 'string' ? new TextEncoder().encode(content) : Uint8Array.from(content);
     return new Promise((resolve, reject) => {
       const open = indexedDB.open('/tobble');
@@ -327,7 +327,7 @@
       open.onsuccess = () => {
         const db = open.result;
         const put = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA')
-          .put({timestamp: new Date(), mode: 0o100666, contents}, '/tobble/' + name);
+          .put({timestamp: new Date(), mode, contents}, '/tobble/' + name);
         put.onsuccess = () => {
           db.close();
           resolve(true);
