@@ -61,6 +61,7 @@
     bytes.then(function (fetched) {
       if (fetched.data) {
         Module.FS.writeFile(FILE, fetched.data);
+        // The very array main's arguments are taken from when it starts.
         Module.arguments.push('--replay', FILE);
       } else {
         say('the replay could not be fetched: ' + fetched.error.message);
