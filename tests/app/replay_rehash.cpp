@@ -2,9 +2,10 @@
 // file's recorded game (its start, buttons and readings) stays as it is; it is
 // played through the game as `tobble --verify` plays it, and only its hashes
 // (every frame's check byte, the checkpoints, the game's hash, the checksum)
-// are written again. A file of the format before this one, which differs only
-// in what its hashes mean, is taken as well. Refused, and left alone: a file
-// that is no replay, or whose game does not end with its recorded score.
+// are written again, in this build's format. A file of an older format that
+// this build still reads, which differs only in how its hashes were made, is
+// brought to this one. Refused, and left alone: a file that is no replay, or
+// whose game does not end with its recorded score.
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -25,23 +26,9 @@
 #include "resources/builtin_resources.h"
 
 namespace {
-constexpr size_t FormatAt = 8;  // the format version follows the 8-byte magic
-
 bool Fail(const std::string& path, const char* why) {
     std::fprintf(stderr, "replay_rehash: %s: %s\n", path.c_str(), why);
     return false;
-}
-
-// The format before this one, read as this one: the version set and the checksum made again.
-void TakeEarlierFormat(std::vector<unsigned char>* bytes) {
-    std::vector<unsigned char>& b = *bytes;
-    if (b.size() < FormatAt + 4 + 8 || b[FormatAt] != ReplayFormatVersion - 1 || b[FormatAt + 1] ||
-        b[FormatAt + 2] || b[FormatAt + 3])
-        return;
-    b[FormatAt] = static_cast<unsigned char>(ReplayFormatVersion);
-    uint64_t sum = HashBytes(ReplayHashStart, b.data(), b.size() - 8);
-    for (size_t i = b.size() - 8; i < b.size(); ++i, sum >>= 8)
-        b[i] = static_cast<unsigned char>(sum);
 }
 
 bool Rehash(const std::string& path, Replay* replay) {
@@ -49,13 +36,13 @@ bool Rehash(const std::string& path, Replay* replay) {
     if (!in) return Fail(path, "cannot be read");
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    TakeEarlierFormat(&bytes);
     const ReplayFault fault = DecodeReplay(bytes.data(), bytes.size(), replay);
     if (fault != ReplayFault::None) return Fail(path, ReplayFaultText(fault));
     if (!InitDisplay(nullptr, "") ||
         !CreateDisplaySurfaces(nullptr, PlayfieldWidth, PlayfieldHeight, 1) || !LoadGameAssets())
         return Fail(path, "cannot make a back buffer and load the game");
     Replay& r = *replay;
+    r.format = ReplayFormatVersion;  // played with this format's hash, and written in it
     static constexpr FramePlan CheckPlan{&ReplayReadings, nullptr, FrameKeeping::Check};
     static FrameReport report;
     StartReplayGame(&r);

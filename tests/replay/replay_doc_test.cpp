@@ -58,6 +58,7 @@ uint64_t Little(const std::vector<unsigned char>& bytes, size_t at, int count) {
 // A game with distinct counts of everything, so a misplaced field shows.
 std::unique_ptr<Replay> Game() {
     auto r = std::make_unique<Replay>();
+    r->format = ReplayFormatVersion;
     std::strcpy(r->version, ReplayGameVersion());
     r->finishedAt = 1800000123;
     r->start = ReplayStart{{7u, 1382, 0, 0, 1, 3, 5, 11, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 0};

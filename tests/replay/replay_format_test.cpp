@@ -13,6 +13,7 @@ namespace {
 // A small game: a few runs of each kind, one checkpoint.
 std::unique_ptr<Replay> SmallGame() {
     auto r = std::make_unique<Replay>();
+    r->format = ReplayFormatVersion;
     std::strcpy(r->version, ReplayGameVersion());
     r->finishedAt = 1800000000;
     r->start =
