@@ -9,8 +9,8 @@
 
 // A tile of width x height values (at most TileGatherLimit), pitch values from
 // one row to the next, skip as in HashPixelTileXxh3.
-using TileXxh3Function = uint64_t (*)(const uint32_t* pixels, size_t pitch, int width,
-                                      int height, Rect skip);
+using TileXxh3Function = uint64_t (*)(const uint32_t* pixels, size_t pitch, int width, int height,
+                                      Rect skip);
 
 // As the compiler's own target allows (SSE2 on x86-64, plain on WebAssembly).
 uint64_t TileXxh3Plain(const uint32_t* pixels, size_t pitch, int width, int height, Rect skip);

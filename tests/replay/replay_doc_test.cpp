@@ -125,7 +125,7 @@ TEST(ReplayDocTest, TheFileTableLandsOnEveryFieldTheWriterWrites) {
             EXPECT_EQ(std::memcmp(bytes.data() + start, "TOBBLE\x1aR", 8), 0);
         }
         if (f.rfind("format version", 0) == 0) {
-            EXPECT_EQ(Little(bytes, start, 4), 2u);
+            EXPECT_EQ(Little(bytes, start, 4), ReplayFormatVersion);
         }
         if (f.find("finished") != std::string::npos) {
             EXPECT_EQ(static_cast<int64_t>(Little(bytes, start, 8)), game->finishedAt);
