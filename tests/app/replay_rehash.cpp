@@ -15,15 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_loader.h"
-#include "game/scores.h"
-#include "graphics/display.h"
 #include "platform/resources.h"
-#include "replay/frame_run.h"
 #include "replay/replay_format.h"
-#include "replay/replay_hash.h"
-#include "replay/replay_play.h"
 #include "resources/builtin_resources.h"
+#include "testing/replay_rehash.h"
 
 namespace {
 bool Fail(const std::string& path, const char* why) {
@@ -38,31 +33,9 @@ bool Rehash(const std::string& path, Replay* replay) {
                                      std::istreambuf_iterator<char>());
     const ReplayFault fault = DecodeReplay(bytes.data(), bytes.size(), replay);
     if (fault != ReplayFault::None) return Fail(path, ReplayFaultText(fault));
-    if (!InitDisplay(nullptr, "") ||
-        !CreateDisplaySurfaces(nullptr, PlayfieldWidth, PlayfieldHeight, 1) || !LoadGameAssets())
-        return Fail(path, "cannot make a back buffer and load the game");
-    Replay& r = *replay;
-    r.format = ReplayFormatVersion;  // played with this format's hash, and written in it
-    static constexpr FramePlan CheckPlan{&ReplayReadings, nullptr, FrameKeeping::Check};
-    static FrameReport report;
-    StartReplayGame(&r);
-    ButtonState buttons{};
-    uint32_t frame = 0;
-    int checkpoints = 0;
-    while (NextReplayButtons(&buttons)) {
-        RunFrame(buttons, CheckPlan, &report);
-        const uint64_t hash = CurrentReplayProgress().hash;
-        r.frameCheck[frame++] = static_cast<uint8_t>(hash);
-        if (frame % ReplayCheckpointInterval == 0) r.checkpoint[checkpoints++] = hash;
-    }
-    const ReplayProgress progress = CurrentReplayProgress();
-    const int32_t score = scores.totalScore;
-    EndReplayGame();
-    ReleaseDisplay(nullptr);
-    if (progress.frames != r.frames || progress.readingsRanOut || score != r.finalScore ||
-        checkpoints != r.checkpoints)
-        return Fail(path, "does not play to its recorded end and score");
-    r.hash = progress.hash;
+    std::string why;
+    if (!RehashReplay(replay, ReplayFormatVersion, &why)) return Fail(path, why.c_str());
+    const Replay& r = *replay;
     const std::vector<unsigned char> out = EncodeReplay(r);
     const std::string temporary = path + ".new";
     {
@@ -75,7 +48,7 @@ bool Rehash(const std::string& path, Replay* replay) {
     std::filesystem::rename(temporary, path, error);
     if (error) return Fail(path, "cannot be replaced");
     std::printf("%s: score %" PRId32 " frames %" PRIu32 " hash %016" PRIx64 "\n", path.c_str(),
-                score, progress.frames, progress.hash);
+                r.finalScore, r.frames, r.hash);
     return true;
 }
 }  // namespace
