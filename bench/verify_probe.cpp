@@ -118,7 +118,8 @@ std::vector<Game> KeptGames(const std::string& folder) {
         g.name = path.stem().string();
         std::unique_ptr<Replay> kept = Read(path);
         if (!kept) {
-            std::fprintf(stderr, "verify-probe: %s is not a replay of this build\n", g.name.c_str());
+            std::fprintf(stderr, "verify-probe: %s is not a replay of this build\n",
+                         g.name.c_str());
             continue;
         }
         auto twin = std::make_unique<Replay>(*kept);
@@ -197,8 +198,8 @@ int main(int argc, char** argv) {
                 total[f].wall += c.wall;
                 verified[f] += c.verified;
                 if (!c.verified)
-                    std::fprintf(stderr, "verify-probe: %s (%d) was not verified\n",
-                                 g.name.c_str(), f);
+                    std::fprintf(stderr, "verify-probe: %s (%d) was not verified\n", g.name.c_str(),
+                                 f);
             }
             ++runs;
         }
