@@ -4,3 +4,8 @@
 TileXxh3Function ChooseTileXxh3() {
     return TileXxh3Plain;
 }
+
+int TileXxh3Forms(TileXxh3Function forms[2]) {
+    forms[0] = TileXxh3Plain;
+    return 1;
+}

@@ -18,3 +18,6 @@ uint64_t TileXxh3Plain(const uint32_t* pixels, size_t pitch, int width, int heig
 uint64_t TileXxh3Avx2(const uint32_t* pixels, size_t pitch, int width, int height, Rect skip);
 // The way for this processor, chosen by the build's choice file.
 TileXxh3Function ChooseTileXxh3();
+// Every way this build has that this processor can run, the plain one first,
+// so a test can hold each to the others; their count.
+int TileXxh3Forms(TileXxh3Function forms[2]);

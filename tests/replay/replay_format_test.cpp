@@ -9,6 +9,8 @@
 
 #include "replay/replay_format.h"
 #include "replay/replay_hash.h"
+#include "replay/tile_gather.h"
+#include "replay/xxh3_run.h"
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -227,9 +229,17 @@ TEST(ReplayHashTest, AnXxh3TileIsXxh3OfItsPixelsInOrder) {
                     x >= c.skip.left && x < c.skip.right && y >= c.skip.top && y < c.skip.bottom;
                 plain.push_back(out ? 0u : pixels[Pitch * y + x] & 0x00FFFFFFu);
             }
-        EXPECT_EQ(HashPixelTileXxh3(pixels.data(), Pitch, c.width, c.height, c.skip),
-                  XXH3_64bits(plain.data(), plain.size() * 4))
+        const uint64_t expected = XXH3_64bits(plain.data(), plain.size() * 4);
+        EXPECT_EQ(HashPixelTileXxh3(pixels.data(), Pitch, c.width, c.height, c.skip), expected)
             << c.what;
+        // Each vector form this processor runs, not only the one it chose.
+        TileXxh3Function forms[2];
+        const int count = TileXxh3Forms(forms);
+        if (static_cast<size_t>(c.width) * static_cast<size_t>(c.height) > TileGatherLimit)
+            continue;
+        for (int f = 0; f < count; ++f)
+            EXPECT_EQ(forms[f](pixels.data(), Pitch, c.width, c.height, c.skip), expected)
+                << c.what << ", form " << f;
     }
     // XXH3 of nothing, as its own specification gives it.
     EXPECT_EQ(HashPixelTileXxh3(pixels.data(), Pitch, 0, 0, Rect{}), 0x2D06800538D394C2ull);
