@@ -58,15 +58,13 @@ uint64_t HashPixelTile(uint64_t state, const uint32_t* pixels, size_t pitch, int
     return state;
 }
 
-namespace {
-const TileXxh3Function tileXxh3 = ChooseTileXxh3();
-}  // namespace
-
 uint64_t HashPixelTileXxh3(const uint32_t* pixels, size_t pitch, int width, int height, Rect skip) {
     if (width <= 0 || height <= 0) return XXH3_64bits(nullptr, 0);
     skip.left = std::clamp(skip.left, 0, width);
     skip.right = std::clamp(skip.right, skip.left, width);
     const size_t wide = static_cast<size_t>(width);
+    // Chosen at the first tile, whatever order the program's start runs in.
+    static const TileXxh3Function tileXxh3 = ChooseTileXxh3();
     if (wide * static_cast<size_t>(height) <= TileGatherLimit)
         return tileXxh3(pixels, pitch, width, height, skip);
     // A larger tile (a back buffer made larger) in runs of whole rows, or of
