@@ -137,7 +137,7 @@ TEST_F(ExecutableTest, AGuiProgramThatImportsOnlyTheSystemsDlls) {
     const std::set<std::string> system = {
         "advapi32.dll", "gdi32.dll",    "imm32.dll",    "kernel32.dll", "msvcrt.dll",
         "ole32.dll",    "oleaut32.dll", "setupapi.dll", "shell32.dll",  "user32.dll",
-        "version.dll",  "winmm.dll",    "cfgmgr32.dll", "comctl32.dll"};
+        "version.dll",  "winmm.dll",    "cfgmgr32.dll", "comctl32.dll", "winhttp.dll"};
     int imported = 0;
     for (auto* entry =
              reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
