@@ -178,6 +178,7 @@ HttpAnswer Exchanged(const HttpRequest& in) {
     const auto fail = [&answer](const char* why) {
         answer.status = 0;
         answer.body.clear();
+        answer.retryAfterSeconds = 0;
         answer.failure = why;
         return answer;
     };
@@ -188,7 +189,7 @@ HttpAnswer Exchanged(const HttpRequest& in) {
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = DWORD(-1);
     if (url.empty() || !WinHttpCrackUrl(url.c_str(), 0, 0, &parts) || parts.dwHostNameLength == 0 ||
         (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS))
-        return fail("the board's address is not an http or https address");
+        return fail("the board's address is neither http nor https");
     if (!OneLine(in.bearer) || (in.contentType && !OneLine(in.contentType)))
         return fail("a header that is not one line");
     const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
@@ -196,6 +197,7 @@ HttpAnswer Exchanged(const HttpRequest& in) {
     path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (path.empty()) path = L"/";
 
+    const wchar_t* acceptTypes[] = {L"application/json", nullptr};
     Handles handles;
     handles.session = OpenSession();
     if (!handles.session) return fail("no network");
@@ -203,7 +205,7 @@ HttpAnswer Exchanged(const HttpRequest& in) {
     if (!handles.connection) return fail("no network");
     handles.request =
         WinHttpOpenRequest(handles.connection, WideFromUtf8(in.method).c_str(), path.c_str(),
-                           nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                           nullptr, WINHTTP_NO_REFERER, acceptTypes,
                            parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
     if (!handles.request) return fail("no network");
 

@@ -389,7 +389,7 @@ TEST_F(HttpWinHttpTest, OnlyHttpAndHttpsAddressesAreAsked) {
           std::string("http://127.0.0.1:") + port + "/\xff\xfe"}) {
         const HttpAnswer answer = Exchange(Get(url));
         EXPECT_EQ(answer.status, 0) << url;
-        EXPECT_EQ(answer.failure, "the board's address is not an http or https address") << url;
+        EXPECT_EQ(answer.failure, "the board's address is neither http nor https") << url;
     }
     EXPECT_EQ(server.Connections(), 0);
 }
@@ -410,6 +410,6 @@ TEST_F(HttpWinHttpTest, NoBoardListeningIsNoNetwork) {
     }
     const HttpAnswer answer = Exchange(Get("http://127.0.0.1:" + std::to_string(port) + "/v1/day"));
     EXPECT_EQ(answer.status, 0);
-    EXPECT_EQ(answer.failure, "no network");
+    EXPECT_EQ(answer.failure, "no network: the board cannot be reached");
 }
 }  // namespace
