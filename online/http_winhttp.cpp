@@ -80,16 +80,25 @@ struct Finished {
     HttpAnswer answer;
 } finished;
 
-// A line for the player from WinHTTP's error.
+// A line for the player from WinHTTP's error, in the words of the other
+// platforms' exchanges.
 const char* FailureFor(DWORD error) {
     switch (error) {
         case ERROR_WINHTTP_TIMEOUT:
+        case WSAETIMEDOUT:
             return "timed out";
         case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+            return "no network: the board's name is not known";
         case ERROR_WINHTTP_CANNOT_CONNECT:
-            return "no network";
+        // Wine's WinHTTP hands on the socket's own error where a connection
+        // cannot be made.
+        case WSAECONNREFUSED:
+        case WSAEWOULDBLOCK:
+        case WSAENETUNREACH:
+        case WSAEHOSTUNREACH:
+            return "no network: the board cannot be reached";
         case ERROR_WINHTTP_CONNECTION_ERROR:
-            return "the connection broke";
+            return "no network: the connection broke";
         case ERROR_WINHTTP_SECURE_FAILURE:
         case ERROR_WINHTTP_SECURE_INVALID_CA:
         case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
