@@ -470,3 +470,7 @@ int64_t SenderStep(int64_t now) {
 bool SenderBusy() {
     return sender.inFlight;
 }
+
+void SenderCancel() {
+    sender.http->cancel();
+}
