@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "online/http.h"
 #include "platform/wide_text_windows.h"
@@ -252,8 +253,7 @@ HttpAnswer Exchanged(const HttpRequest& in) {
             fail("timed out");
             return false;
         }
-        const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
-        switch (WaitForMultipleObjects(2, waits, FALSE, left)) {
+        switch (WaitForMultipleObjects(2, waits, FALSE, static_cast<DWORD>(deadline - now))) {
             case WAIT_OBJECT_0:
                 if (exchange->step == expected) return true;
                 fail(FailureFor(exchange->error));
