@@ -58,7 +58,9 @@ unzip -q "$ZIP" -d "$FOLDER" || fail "cannot unpack $ZIP"
 TOBBLE=$FOLDER/tobble.exe
 
 start_desktop
+t0=$(now_ms)
 wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+echo "Wine prefix made in $(($(now_ms) - t0)) ms" >&2
 APPDATA_UNIX=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
 APPDATA_UNIX=$(winepath -u "$APPDATA_UNIX" 2>/dev/null)
 [ -d "$APPDATA_UNIX" ] || fail "the prefix has no %APPDATA% folder ('$APPDATA_UNIX')"
@@ -156,8 +158,10 @@ kill -0 "$GAME_PID" || fail "the game ended while it delivered"
 # the game was given (one player on the board, not two).
 SEND=$REPLAYS_IN_TREE/windows-game1.replay
 read -r _ WANT_SCORE _ WANT_FRAMES _ WANT_HASH <<<"$("$LINUX_TOBBLE" --verify "$SEND" 2>/dev/null)"
+t0=$(now_ms)
 (cd "$WORK" && timeout 120 wine "$TOBBLE" --send "$SEND" >"$WORK/send.out" 2>"$WORK/send.err")
 status=$?
+echo "--send ended after $(($(now_ms) - t0)) ms" >&2
 [ $status -eq 0 ] || board_fail "--send: exit status $status ($(cat "$WORK/send.out" "$WORK/send.err"))"
 line=$(tr -d '\r' <"$WORK/send.out")
 echo "--send: $line" >&2
