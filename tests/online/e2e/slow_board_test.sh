@@ -5,7 +5,9 @@
 # waiting in its outbox to such a board (registering first), and beside it
 # plays the same length of time with no board. No frame may be as late as
 # one slow answer; the share of frames presented in their slot in each run
-# is printed for the record (it depends on the machine: never compared).
+# is printed for the record (it depends on the machine: never compared),
+# with the allocations live-probe counts (the whole process's: the sender's
+# own thread included).
 #
 #   usage: slow_board_test.sh tobble tobble-shots tobble-board live-probe
 . "$(dirname "$0")/../../app/e2e/lib.sh"
@@ -65,7 +67,7 @@ against_bad_board() {
     late=$(figure live_late_max_us)
     [ -n "$late" ] || fail "live-probe printed no figures: $(head "$WORK/probe.out")"
     echo "board answering after ${delay} s: $PROBE_SECONDS s, $(figure live_frames) frames," \
-        "in slot $(figure live_within_pct) %, latest $late us"
+        "in slot $(figure live_within_pct) %, latest $late us, our allocations in steady frames $(figure allocs_ours_steady)"
     [ "$late" -lt 5000000 ] || fail "a frame came $late us late beside a board answering after $delay s"
 }
 
@@ -78,6 +80,6 @@ printf '' >"$SETTINGS"
 rm -rf "$OUTBOX"
 probe "$slow_seconds" for
 echo "no board: $PROBE_SECONDS s, $(figure live_frames) frames, in slot $(figure live_within_pct) %," \
-    "latest $(figure live_late_max_us) us"
+    "latest $(figure live_late_max_us) us, our allocations in steady frames $(figure allocs_ours_steady)"
 [ -e "$OUTBOX" ] && fail "the run with no board made an outbox"
 exit 0
