@@ -14,11 +14,13 @@
 # name with the score that the Linux build's --verify gives the replay the
 # game kept. Then tobble.exe --send FILE sends a replay made by the Windows
 # build, with the key the game was given, and prints the board's verdict:
-# the score --verify gives that file.
+# the score --verify gives that file. Last, against a board that sits on
+# every request, the game quits at once with 0.
 # Prints how long the delivery took. 77: Wine, the X tools or the Linux build
 # are missing.
 E2E=$(cd "$(dirname "$0")/../app/e2e" && pwd)
 REPLAYS_IN_TREE=$(cd "$(dirname "$0")/../replays" && pwd)
+SLOW_BOARD=$(cd "$(dirname "$0")/../../testing" && pwd)/slow_board.py
 ZIP=$(realpath "${1:?usage: $0 tobble.zip linux-build-folder}")
 LINUX=${2:-${TOBBLE_LINUX_BUILD:-}}
 LINUX_TOBBLE=$LINUX/app/tobble
@@ -178,4 +180,26 @@ wait_for 50 paused_look || fail "one Escape showed no pause screen"
 hold_key "$W" Escape
 wait_game_exit 20
 [ "$STATUS" = 0 ] || fail "Escape, Escape: exit status $STATUS"
+
+# A board that sits on every request for five minutes: the game asks it for
+# the tables as it starts, and its quit does not wait for the answer.
+SLOW_LOG=$WORK/slow.log
+: >"$SLOW_LOG"
+python3 "$SLOW_BOARD" 300 "$SLOW_LOG" >"$WORK/slow.out" 2>&1 &
+OTHER_PIDS+=($!)
+wait_for 100 grep -q "listening on" "$WORK/slow.out" || fail "the slow board did not start: $(cat "$WORK/slow.out")"
+SLOW_URL=$(sed -n 's/^listening on //p' "$WORK/slow.out")
+printf 'board-url = %s\r\nboard-name = %s\r\n' "$SLOW_URL" "$NAME" >"$TOBBLE_DATA/settings.ini"
+start_game_wine
+W=$(game_window) || fail "no window with the slow board"
+wait_title
+wait_for 300 grep -q "^[A-Z]* /" "$SLOW_LOG" || fail "the game asked the slow board nothing"
+hold_key "$W" Escape
+wait_for 50 paused_look || fail "one Escape showed no pause screen with the slow board"
+t0=$(now_ms)
+hold_key "$W" Escape
+wait_game_exit 60
+[ "$STATUS" = 0 ] || fail "the quit with a request on the slow board: exit status $STATUS ($(cat "$SLOW_LOG"))"
+echo "quit with a request on the slow board in $(($(now_ms) - t0)) ms" >&2
+grep -q "^answered" "$SLOW_LOG" && fail "the slow board answered within its five minutes: $(cat "$SLOW_LOG")"
 exit 0
