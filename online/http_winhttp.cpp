@@ -30,6 +30,7 @@ struct Exchange {
     HANDLE stepDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     DWORD step = StepPending;  // the status that ended the last step
     DWORD error = 0;           // of a request error
+    bool untrusted = false;    // the board's certificate was refused
     DWORD bytesHeld = 0;       // what WinHTTP has of the body, ready to read
     DWORD bytesRead = 0;
     std::vector<uint8_t> requestBody;  // WinHTTP reads it until the request is sent
@@ -60,6 +61,11 @@ void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID inform
         case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
             exchange->error = static_cast<WINHTTP_ASYNC_RESULT*>(information)->dwError;
             break;
+        case WINHTTP_CALLBACK_STATUS_SECURE_FAILURE:
+            // Comes before the request's error, whose code does not always
+            // say it was the certificate (Wine's says nothing).
+            exchange->untrusted = true;
+            return;
         case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
             LetGo(exchange);
             return;
@@ -107,6 +113,9 @@ const char* FailureFor(DWORD error) {
         case ERROR_WINHTTP_SECURE_INVALID_CERT:
         case ERROR_WINHTTP_SECURE_CERT_REVOKED:
             return "the board's certificate is not trusted";
+        // Wine's, for a certificate it does not trust among others.
+        case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+            return "no secure connection to the board";
         case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
         case ERROR_WINHTTP_HEADER_NOT_FOUND:
             return "not an answer from a board";
@@ -221,10 +230,11 @@ HttpAnswer Exchanged(const HttpRequest& in) {
 
     Exchange* exchange = handles.exchange = new Exchange;
     if (!exchange->stepDone) return fail("no network");
-    if (WinHttpSetStatusCallback(
-            handles.request, OnStatus,
-            WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
-            0) == WINHTTP_INVALID_STATUS_CALLBACK)
+    if (WinHttpSetStatusCallback(handles.request, OnStatus,
+                                 WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS |
+                                     WINHTTP_CALLBACK_FLAG_SECURE_FAILURE |
+                                     WINHTTP_CALLBACK_FLAG_HANDLES,
+                                 0) == WINHTTP_INVALID_STATUS_CALLBACK)
         return fail("no network");
     DWORD_PTR context = reinterpret_cast<DWORD_PTR>(exchange);
     if (!WinHttpSetOption(handles.request, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context))
@@ -256,7 +266,8 @@ HttpAnswer Exchanged(const HttpRequest& in) {
         switch (WaitForMultipleObjects(2, waits, FALSE, static_cast<DWORD>(deadline - now))) {
             case WAIT_OBJECT_0:
                 if (exchange->step == expected) return true;
-                fail(FailureFor(exchange->error));
+                fail(exchange->untrusted ? "the board's certificate is not trusted"
+                                         : FailureFor(exchange->error));
                 return false;
             case WAIT_OBJECT_0 + 1:
                 fail("cancelled");

@@ -14,7 +14,8 @@
 # name with the score that the Linux build's --verify gives the replay the
 # game kept. Then tobble.exe --send FILE sends a replay made by the Windows
 # build, with the key the game was given, and prints the board's verdict:
-# the score --verify gives that file. Last, against a board that sits on
+# the score --verify gives that file; to a board over HTTPS with a
+# certificate nobody vouches for, nothing is sent. Last, against a board that sits on
 # every request, the game quits at once with 0.
 # Prints how long the delivery took. 77: Wine, the X tools or the Linux build
 # are missing.
@@ -26,7 +27,7 @@ LINUX=${2:-${TOBBLE_LINUX_BUILD:-}}
 LINUX_TOBBLE=$LINUX/app/tobble
 BOARD=$LINUX/board/tobble-board
 . "$E2E/lib.sh" "$ZIP" "$LINUX/tools/shots/tobble-shots"
-for tool in wine wineserver wineboot unzip curl python3; do
+for tool in wine wineserver wineboot unzip curl python3 openssl; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit $SKIP; }
 done
 for program in "$LINUX_TOBBLE" "$BOARD" "$LINUX/tools/shots/tobble-shots"; do
@@ -81,7 +82,7 @@ printf 'board-url = %s\r\nboard-name = %s\r\n' "$URL" "$NAME" >"$TOBBLE_DATA/set
 BOARD_DIR=$(mktemp -d /tmp/tobble-board-e2e-XXXXXX)
 cp "$LINUX_TOBBLE" "$BOARD" "$BOARD_DIR/"
 chmod 755 "$BOARD_DIR/tobble" "$BOARD_DIR/tobble-board"
-AS_NOBODY=()
+AS_NOBODY=() TLS=()
 if [ "$(id -u)" = 0 ]; then
     chown nobody:nogroup "$BOARD_DIR"
     AS_NOBODY=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
@@ -89,7 +90,7 @@ fi
 start_board() {
     XDG_DATA_HOME=$BOARD_DIR "${AS_NOBODY[@]}" "$BOARD_DIR/tobble-board" serve \
         --db "$BOARD_DIR/board.sqlite" --listen "127.0.0.1:$PORT" --limits off \
-        --verifier "$BOARD_DIR/tobble" >"$WORK/board.out" 2>&1 &
+        --verifier "$BOARD_DIR/tobble" "${TLS[@]}" >"$WORK/board.out" 2>&1 &
     BOARD_PID=$!
     wait_for 600 grep -q "listening on" "$WORK/board.out" || board_fail "the board did not start on $PORT"
 }
@@ -174,7 +175,32 @@ import json, sys
 print(len({e["player"] for e in json.load(sys.stdin)["entries"]}))')
 [ "$players" = 1 ] || fail "the game and --send made $players players, not one"
 
-# Escape twice ends the game with 0, the board still up.
+# A board over HTTPS whose certificate nobody vouches for (made here): the
+# exchange is refused before anything is sent, so --send ends with 2 and the
+# board has no player.
+kill "$BOARD_PID" && wait "$BOARD_PID" 2>/dev/null
+BOARD_PID=''
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$BOARD_DIR/key.pem" -out "$BOARD_DIR/cert.pem" \
+    -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 >/dev/null 2>&1 ||
+    fail "openssl made no certificate"
+chmod 644 "$BOARD_DIR/key.pem"
+rm -f "$BOARD_DIR"/board.sqlite*
+TLS=(--tls-cert "$BOARD_DIR/cert.pem" --tls-key "$BOARD_DIR/key.pem")
+start_board
+URL=https://127.0.0.1:$PORT
+curl -fsSk "$URL/healthz" >/dev/null || board_fail "the board does not answer over HTTPS"
+printf 'board-url = %s\r\nboard-name = %s\r\n' "$URL" "$NAME" >"$TOBBLE_DATA/settings.ini"
+(cd "$WORK" && timeout 120 wine "$TOBBLE" --send "$SEND" >"$WORK/send.out" 2>"$WORK/send.err")
+status=$?
+[ $status -eq 2 ] || board_fail "--send to a board with an untrusted certificate: exit status $status ($(cat "$WORK/send.out" "$WORK/send.err"))"
+grep -q "secure\|certificate" "$WORK/send.err" || fail "--send said '$(cat "$WORK/send.err")' of an untrusted certificate"
+players=$(python3 -c '
+import sqlite3, sys
+print(sqlite3.connect(sys.argv[1]).execute("select count(*) from players").fetchone()[0])' "$BOARD_DIR/board.sqlite")
+[ "$players" = 0 ] || fail "the untrusted board got $players players"
+echo "--send to the untrusted board: $(tr -d '\r' <"$WORK/send.err")" >&2
+
+# Escape twice ends the game with 0.
 hold_key "$W" Escape
 wait_for 50 paused_look || fail "one Escape showed no pause screen"
 hold_key "$W" Escape
