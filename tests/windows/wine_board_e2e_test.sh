@@ -8,17 +8,17 @@
 #
 # The Linux build folder is TOBBLE_LINUX_BUILD unless given.
 #
-# A whole game is played to its end while the board is down: the game plays on and
-# keeps it in %APPDATA%\Tobble\outbox. The board comes up on that port and
-# the game, still running, delivers it: the entry appears under the player's
-# name with the score that the Linux build's --verify gives the replay the
-# game kept. Then tobble.exe --send FILE sends a replay made by the Windows
-# build, with the key the game was given, and prints the board's verdict:
-# the score --verify gives that file; to a board over HTTPS with a
-# certificate nobody vouches for, nothing is sent. Last, against a board that sits on
-# every request, the game quits at once with 0.
-# Prints how long the delivery took. 77: Wine, the X tools or the Linux build
-# are missing.
+# A whole game is played to its end while the board is down: the game plays
+# on and keeps it in %APPDATA%\Tobble\outbox. The board comes up on that
+# port and the game, still running, delivers it: the entry appears under the
+# player's name with the score, frames and hash that the Linux build's
+# --verify gives the replay the game kept. Then tobble.exe --send FILE sends
+# a replay made by the Windows build, with the key the game was given, and
+# prints the board's verdict: what --verify gives that file. To the board
+# over HTTPS with a certificate nobody vouches for, nothing is sent. Last,
+# with a board that sits on every request, the game quits at once with 0.
+# Prints the times it measured. 77: Wine, the X tools or the Linux build are
+# missing.
 E2E=$(cd "$(dirname "$0")/../app/e2e" && pwd)
 REPLAYS_IN_TREE=$(cd "$(dirname "$0")/../replays" && pwd)
 SLOW_BOARD=$(cd "$(dirname "$0")/../../testing" && pwd)/slow_board.py
