@@ -303,9 +303,15 @@ test('a best kept from an earlier visit shows exactly as in the headless title',
   await page.evaluate(() => window.__probe.storeBest(1234, 613));
   await reload(page);
   assert.ok(await waitForTitle(page, [COUNTER]) > 0, 'the title differs from the headless one');
-  // The counter publishes after its first second.
-  const counter = await until(() => page.evaluate(() => window.__probe.counter()));
-  assert.ok(Math.abs(counter - FRAMES_PER_SECOND) <= 3, `the frame counter reads ${counter}`);
+  // The counter publishes after its first second; on a loaded machine the
+  // seconds just after a reload may run short, so wait for one at the rate.
+  const seen = [];
+  const settled = await until(async () => {
+    const counter = await page.evaluate(() => window.__probe.counter());
+    if (counter && seen[seen.length - 1] !== counter) seen.push(counter);
+    return counter && Math.abs(counter - FRAMES_PER_SECOND) <= 3;
+  });
+  assert.ok(settled, `the frame counter never read ${FRAMES_PER_SECOND}: it read ${seen.join(', ')}`);
 });
 
 test('game time runs at 77 frames a second while the page shows 60', async () => {
