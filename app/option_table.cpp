@@ -1,5 +1,6 @@
 #include "app/option_table.h"
 
+#include "app/board_name_entry.h"
 #include "app/settings_words.h"
 #include "app/window/window_messages.h"
 #include "input/gamepad.h"
@@ -67,6 +68,29 @@ bool ReadLevel(std::string_view v, Settings* s) {
 template <int Settings::*Field>
 std::string WriteLevel(const Settings& s) {
     return std::to_string(s.*Field);
+}
+
+// A board's address: http:// or https://, or nothing for no board.
+bool ReadBoardUrl(std::string_view v, Settings* s) {
+    const bool web = v.substr(0, 7) == "http://" || v.substr(0, 8) == "https://";
+    if (!v.empty() && (!web || v.size() > BoardUrlLimit)) return false;
+    for (char c : v)
+        if (c <= ' ' || c > '~') return false;
+    s->boardUrl.assign(v);
+    return true;
+}
+
+// A name the board takes, trimmed, or nothing for the board off.
+bool ReadBoardName(std::string_view v, Settings* s) {
+    std::string name;
+    if (!v.empty() && !TrimmedBoardName(std::string(v).c_str(), &name)) return false;
+    s->boardName = name;
+    return true;
+}
+
+template <std::string Settings::*Field>
+std::string WriteText(const Settings& s) {
+    return s.*Field;
 }
 
 constexpr std::string_view NoneWord = "none";
@@ -224,6 +248,15 @@ const OptionEntry OptionEntries[] = {
      H::Options, "demo-on-title", true, ReadOnOff<&Settings::demoOnTitle>,
      WriteOnOff<&Settings::demoOnTitle>},
     Item(TitleOptions, "Best games...", CommandBestGames, H::Window),
+    // The score board.
+    Separator(TitleOptions),
+    Item(TitleOptions, "Score board...", CommandScoreBoard, H::Window),
+    {TitleOptions, R::Item, "Day's game", CommandDayGame, M::None, nullptr, false, 0, H::Window,
+     nullptr, false, nullptr, nullptr, false, MenuPresence::DayGameKnown},
+    {TitleNone, R::None, nullptr, 0, M::None, nullptr, false, 0, H::None, "board-url", false,
+     ReadBoardUrl, WriteText<&Settings::boardUrl>},
+    {TitleNone, R::None, nullptr, 0, M::None, nullptr, false, 0, H::None, "board-name", false,
+     ReadBoardName, WriteText<&Settings::boardName>},
 
     KeyLine<ActionLane1>("key-lane-1"),
     KeyLine<ActionLane2>("key-lane-2"),

@@ -7,12 +7,16 @@
 // text (app/settings_text.cpp), the commands (app/menu_commands.cpp) and the
 // browser page's list of menus (tools/menus) are all made from it, so adding
 // an option is one entry here and its case in its handler.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "input/bindings.h"
 #include "sound/volume_levels.h"
+
+// The longest board-url the settings take.
+inline constexpr size_t BoardUrlLimit = 200;
 
 // The values of the options, as the settings file holds them.
 struct Settings {
@@ -25,6 +29,8 @@ struct Settings {
     int musicVolume = MaxVolumeLevel;  // 0 to 10
     int effectsVolume = MaxVolumeLevel;
     bool pauseOnFocusLoss = false;
+    std::string boardUrl = {};   // the score board's address; empty: no board
+    std::string boardName = {};  // the name the player goes under there; empty: off
 };
 
 inline const Settings DefaultSettings{0, false, true, true, false};
@@ -41,6 +47,8 @@ inline constexpr uint32_t CommandPauseOnFocusLoss = 40115;
 inline constexpr uint32_t CommandControls = 40116;
 inline constexpr uint32_t CommandDemoOnTitle = 40120;  // the recorded games: 40120 on
 inline constexpr uint32_t CommandBestGames = 40121;    // opens "Best games...", no option
+inline constexpr uint32_t CommandScoreBoard = 40122;   // opens "Score board...", no option
+inline constexpr uint32_t CommandDayGame = 40123;      // the day's game of the score board
 
 // The titles of the menu bar, left to right.
 enum MenuTitle : int8_t { TitleNone = -1, TitleMenu, TitleOptions, MenuTitleCount };
@@ -52,6 +60,9 @@ enum class MenuMark : uint8_t { None, Check, Dot };
 // commands, the window and sound options (app/options.h), or the controls
 // and volumes (app/controls_options.h).
 enum class OptionHandler : uint8_t { None, Window, Options, Controls };
+// When an item is in its menu: always, or only while the score board is on
+// and has said what the day's game starts from.
+enum class MenuPresence : uint8_t { Always, DayGameKnown };
 
 struct OptionEntry {
     // The menu: which title, what kind of row, its text and command.
@@ -77,6 +88,7 @@ struct OptionEntry {
     // The key and button lines: they settle together (a key two lines name
     // stays with the first), so a change of one rewrites them all.
     bool settledTogether = false;
+    MenuPresence presence = MenuPresence::Always;
 };
 
 inline constexpr int MaxOptionEntries = 64;

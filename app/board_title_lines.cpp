@@ -1,0 +1,110 @@
+#include "app/board_title_lines.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/asset_slots.h"
+#include "game/picture_layout.h"
+#include "game/scene.h"
+#include "graphics/drawing.h"
+#include "graphics/frame_mark.h"
+#include "graphics/surface_table.h"
+#include "online/board_client.h"
+#include "platform/clock.h"
+
+namespace {
+constexpr int LineWidth = BoardLineCharacters * CharacterPitch;
+constexpr int LineHeight = 8;
+
+struct TitleLines {
+    bool made = false;  // the two surfaces the lines are put together on
+    char day[BoardLineCharacters + 1] = "";
+    char notice[BoardLineCharacters + 1] = "";
+    uint32_t noticeSince = 0;
+    // What the lines were last worked out from.
+    bool title = false;
+    bool on = false;
+    uint32_t generation = 0;
+    uint32_t serial = 0;  // the mark's, once these lines are in it
+    bool shown = false;
+};
+TitleLines lines;
+
+// The text on its surface from the left; its width in pixels.
+int Compose(SurfaceId id, const char* text) {
+    FillSurface(nullptr, 0, id);
+    int x = 0;
+    for (const char* c = text; *c && x + CharacterPitch <= LineWidth; ++c, x += CharacterPitch) {
+        const char code = *c >= ' ' && *c <= '~' ? *c : '?';
+        PutSurfaceOnSurface(id, x, 0, CharacterPicture(code), SurfaceCharacters);
+    }
+    return x;
+}
+
+bool MakeSurfaces() {
+    if (lines.made) return true;
+    if (!CreateBlankSurface(LineWidth, LineHeight, SurfaceBoardLine)) return false;
+    if (!CreateBlankSurface(LineWidth, LineHeight, SurfaceBoardNotice)) {
+        ReleaseSurface(SurfaceBoardLine);
+        return false;
+    }
+    lines.made = true;
+    return true;
+}
+
+// The mark made again from the lines; nothing when both are empty.
+void PutUp() {
+    if (lines.shown && lines.serial == FrameMarkSerial()) ClearFrameMark();
+    lines.shown = false;
+    if (!lines.day[0] && !lines.notice[0]) return;
+    if (!MakeSurfaces()) return;
+    FrameMarkPiece pieces[2];
+    int count = 0;
+    const struct {
+        const char* text;
+        SurfaceId id;
+        int y;
+    } wanted[2] = {{lines.day, SurfaceBoardLine, BoardDayLineY},
+                   {lines.notice, SurfaceBoardNotice, BoardNoticeY}};
+    for (const auto& w : wanted) {
+        if (!w.text[0]) continue;
+        const int width = Compose(w.id, w.text);
+        pieces[count++] = {w.id, Rect{0, 0, width, LineHeight}, (640 - width) / 2, w.y};
+    }
+    if (!SetFrameMark(pieces, count)) return;
+    lines.shown = true;
+    lines.serial = FrameMarkSerial();
+}
+}  // namespace
+
+void FormatDayLine(const char* day, char* out, int size) {
+    std::snprintf(out, static_cast<size_t>(size), "Day's game %.10s: Options > Day's game", day);
+}
+
+void ShowBoardTitleLines() {
+    const bool title = sceneFlow.scene == SceneTitle;
+    const bool on = BoardIsOn();
+    const uint32_t generation = on ? BoardCurrentView().generation : 0;
+    bool changed = title != lines.title || on != lines.on || generation != lines.generation;
+    // Another mark (a replay's) took the place of these lines since.
+    changed = changed || (lines.shown && lines.serial != FrameMarkSerial());
+    lines.title = title;
+    lines.on = on;
+    lines.generation = generation;
+    if (lines.notice[0] && (!title || GetTick() - lines.noticeSince >= BoardNoticeMs)) {
+        lines.notice[0] = '\0';
+        changed = true;
+    }
+    // A word from the board waits for the title, and shows there once.
+    if (title && on && !lines.notice[0] && BoardTakeNotice(lines.notice, sizeof lines.notice)) {
+        lines.noticeSince = GetTick();
+        changed = true;
+    }
+    if (!changed) return;
+    const BoardView* view = on ? &BoardCurrentView() : nullptr;
+    if (title && view && view->dayKnown)
+        FormatDayLine(view->dayName, lines.day, sizeof lines.day);
+    else
+        lines.day[0] = '\0';
+    PutUp();
+}
