@@ -14,8 +14,8 @@
 #include "replay/replay_format.h"
 
 inline constexpr int BoardNameMin = 3;
-inline constexpr int BoardNameMax = 12;   // printable ASCII, trimmed
-inline constexpr int BoardRowsShown = 10; // the top of each table in the box
+inline constexpr int BoardNameMax = 12;    // printable ASCII, trimmed
+inline constexpr int BoardRowsShown = 10;  // the top of each table in the box
 
 enum BoardTable : uint8_t { BoardAllTime, BoardWeek, BoardDay, BoardTableCount };
 inline constexpr const char* BoardTablePaths[BoardTableCount] = {"all-time", "week", "day"};
@@ -37,11 +37,11 @@ struct BoardView {
     BoardRow row[BoardTableCount][BoardRowsShown];
     bool hasOwn[BoardTableCount];  // the player's own row, when the table has one
     BoardRow own[BoardTableCount];
-    bool refreshing;      // a refresh is on its way
-    char status[96];      // one line for the player: "Updated 10:41", "No network: the copy of 09:12"
-    bool dayKnown;        // the day's game can be started
-    uint32_t daySeed;     // the random state it starts from
-    char dayName[11];     // 2026-12-19 (UTC)
+    bool refreshing;   // a refresh is on its way
+    char status[96];   // one line for the player: "Updated 10:41", "No network: the copy of 09:12"
+    bool dayKnown;     // the day's game can be started
+    uint32_t daySeed;  // the random state it starts from
+    char dayName[11];  // 2026-12-19 (UTC)
     uint32_t generation;  // grows with every change, so a box redraws only then
 };
 

@@ -24,14 +24,14 @@ struct HttpRequest {
     std::string bearer;       // the player's key for "Authorization: Bearer", or empty
     const char* contentType;  // of the body, or null when there is none
     std::vector<uint8_t> body;
-    int timeoutMs;            // the whole exchange, connecting included
+    int timeoutMs;  // the whole exchange, connecting included
 };
 
 struct HttpAnswer {
-    int status;               // the HTTP status; 0 when no answer came
-    std::string body;         // the answer's body, at most HttpAnswerLimit bytes
-    int retryAfterSeconds;    // from Retry-After; 0 when none was given
-    std::string failure;      // for status 0, in a line for the player ("no network", "timed out")
+    int status;             // the HTTP status; 0 when no answer came
+    std::string body;       // the answer's body, at most HttpAnswerLimit bytes
+    int retryAfterSeconds;  // from Retry-After; 0 when none was given
+    std::string failure;    // for status 0, in a line for the player ("no network", "timed out")
 };
 
 // Starts the exchange; false when this build or machine can make none (then

@@ -98,7 +98,8 @@ bool Replace(const char* path, const void* bytes, size_t size) {
 }
 }  // namespace
 
-bool SystemReplaceFile(const char* path, const void* bytes, size_t size) {
+// The user's own folder (%APPDATA%) keeps a file the user's alone, ownerOnly or not.
+bool SystemReplaceFile(const char* path, const void* bytes, size_t size, bool /*ownerOnly*/) {
     return Replace(path, bytes, size);
 }
 
