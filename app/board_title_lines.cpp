@@ -13,8 +13,12 @@
 #include "platform/clock.h"
 
 namespace {
-constexpr int LineWidth = BoardLineCharacters * CharacterPitch;
-constexpr int LineHeight = 8;
+// Each line on a dark band a little larger than its letters, so it reads
+// over the snow of the mountains as well as the sky.
+constexpr int Margin = 3;
+constexpr int LineWidth = BoardLineCharacters * CharacterPitch + 2 * Margin;
+constexpr int LineHeight = 8 + 2;
+constexpr uint32_t BandColour = 0x301810;  // 0x00BBGGRR: the night sky, darker
 
 struct TitleLines {
     bool made = false;  // the two surfaces the lines are put together on
@@ -30,15 +34,21 @@ struct TitleLines {
 };
 TitleLines lines;
 
-// The text on its surface from the left; its width in pixels.
+// The text on its band from the left; the band's width in pixels.
 int Compose(SurfaceId id, const char* text) {
+    const int count = static_cast<int>(std::strlen(text)) < BoardLineCharacters
+                          ? static_cast<int>(std::strlen(text))
+                          : BoardLineCharacters;
+    const int width = count * CharacterPitch + 2 * Margin;
     FillSurface(nullptr, 0, id);
-    int x = 0;
-    for (const char* c = text; *c && x + CharacterPitch <= LineWidth; ++c, x += CharacterPitch) {
-        const char code = *c >= ' ' && *c <= '~' ? *c : '?';
-        PutSurfaceOnSurface(id, x, 0, CharacterPicture(code), SurfaceCharacters);
+    const Rect band{0, 0, width, LineHeight};
+    FillSurface(&band, MakeDisplayColour(BandColour), id);
+    for (int i = 0; i < count; ++i) {
+        const char code = text[i] >= ' ' && text[i] <= '~' ? text[i] : '?';
+        PutSurfaceOnSurface(id, Margin + i * CharacterPitch, 1, CharacterPicture(code),
+                            SurfaceCharacters);
     }
-    return x;
+    return width;
 }
 
 bool MakeSurfaces() {
@@ -76,6 +86,12 @@ void PutUp() {
     lines.serial = FrameMarkSerial();
 }
 }  // namespace
+
+void SetBoardTitleLines(const char* day, const char* notice) {
+    std::snprintf(lines.day, sizeof lines.day, "%s", day ? day : "");
+    std::snprintf(lines.notice, sizeof lines.notice, "%s", notice ? notice : "");
+    PutUp();
+}
 
 void FormatDayLine(const char* day, char* out, int size) {
     std::snprintf(out, static_cast<size_t>(size), "Day's game %.10s: Options > Day's game", day);

@@ -17,3 +17,6 @@ inline constexpr int BoardDayLineY = 244, BoardNoticeY = 262;
 void ShowBoardTitleLines();
 // The title's day line for a day ("2026-12-19"), into out.
 void FormatDayLine(const char* day, char* out, int size);
+// Puts these lines up in the mark ("" for none; both empty takes them
+// down), whatever the board says: for ShowBoardTitleLines and the shots.
+void SetBoardTitleLines(const char* day, const char* notice);
