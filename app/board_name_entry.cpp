@@ -61,8 +61,7 @@ bool Step(BoardNameEntry* e, int by) {
     }
     const char* at = std::strchr(BoardNameCycle, e->text[e->cursor]);
     const int index = at ? static_cast<int>(at - BoardNameCycle) : 0;
-    e->text[e->cursor] =
-        BoardNameCycle[(index + by + BoardNameCycleLength) % BoardNameCycleLength];
+    e->text[e->cursor] = BoardNameCycle[(index + by + BoardNameCycleLength) % BoardNameCycleLength];
     return true;
 }
 
@@ -89,7 +88,8 @@ bool EditBoardName(BoardNameEntry* e, const WindowMessage& m) {
         if (m.wParam == PadDown) return Step(e, -1);
         if (m.wParam == PadLeft) return Move(e, -1);
         if (m.wParam == PadRight) return Move(e, 1);
-        if (m.wParam == PadWest) return Remove(e, e->cursor == e->length ? e->cursor - 1 : e->cursor);
+        if (m.wParam == PadWest)
+            return Remove(e, e->cursor == e->length ? e->cursor - 1 : e->cursor);
         return false;
     }
     if (m.message != MsgKeyDown) return false;
@@ -122,7 +122,8 @@ bool TrimmedBoardName(const char* text, std::string* name) {
     std::string_view s(text ? text : "");
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    if (s.size() < static_cast<size_t>(BoardNameMin) || s.size() > static_cast<size_t>(BoardNameMax))
+    if (s.size() < static_cast<size_t>(BoardNameMin) ||
+        s.size() > static_cast<size_t>(BoardNameMax))
         return false;
     for (char c : s)
         if (!Printable(c)) return false;

@@ -28,5 +28,6 @@ bool TrimmedBoardName(const char* text, std::string* name);
 
 // The characters the pad steps through, capitals first.
 inline constexpr char BoardNameCycle[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -_.!$%&'()*+,/:;<=>?@[\\]^`{|}~\"";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 "
+    "-_.!$%&'()*+,/:;<=>?@[\\]^`{|}~\"";
 inline constexpr int BoardNameCycleLength = static_cast<int>(sizeof BoardNameCycle - 1);

@@ -21,7 +21,6 @@ constexpr int LineHeight = 8 + 2;
 constexpr uint32_t BandColour = 0x301810;  // 0x00BBGGRR: the night sky, darker
 
 struct TitleLines {
-    bool made = false;  // the two surfaces the lines are put together on
     char day[BoardLineCharacters + 1] = "";
     char notice[BoardLineCharacters + 1] = "";
     uint32_t noticeSince = 0;
@@ -51,14 +50,11 @@ int Compose(SurfaceId id, const char* text) {
     return width;
 }
 
+// The two surfaces the lines are put together on, made the first time.
 bool MakeSurfaces() {
-    if (lines.made) return true;
-    if (!CreateBlankSurface(LineWidth, LineHeight, SurfaceBoardLine)) return false;
-    if (!CreateBlankSurface(LineWidth, LineHeight, SurfaceBoardNotice)) {
-        ReleaseSurface(SurfaceBoardLine);
-        return false;
-    }
-    lines.made = true;
+    for (SurfaceId id : {SurfaceBoardLine, SurfaceBoardNotice})
+        if (!SurfaceTable[id].surface && !CreateBlankSurface(LineWidth, LineHeight, id))
+            return false;
     return true;
 }
 

@@ -265,10 +265,13 @@ void DrawOn(Canvas c, const ScoreBoardBox& box, const BoardView& view) {
         char text[64];
         FormatBoardRow(row, text, sizeof text);
         DrawCanvasText(c, TextLeft - 6, y, text,
-                       chosen ? BoxHotText : row.own ? ChromeHighlight : ChromeText, 1);
+                       chosen    ? BoxHotText
+                       : row.own ? ChromeHighlight
+                                 : ChromeText,
+                       1);
     }
-    const char* status = box.note[0]    ? box.note
-                         : view.status[0] ? view.status
+    const char* status = box.note[0]       ? box.note
+                         : view.status[0]  ? view.status
                          : view.refreshing ? "Refreshing..."
                                            : "";
     DrawCanvasText(c, TextLeft, StatusTop, status, BoxQuietText, 1);
@@ -297,8 +300,7 @@ void ListFingerRows(const ScoreBoardBox& box, const BoardView& view) {
                             Top + LineTop(i, lines.ownBeneath, lines.count) + 3);
         }
         AddFingerRow("");
-        AddFingerButton("Turn the board off", Left + Width / 2,
-                        Top + OffRowTop + OffRowHeight / 2);
+        AddFingerButton("Turn the board off", Left + Width / 2, Top + OffRowTop + OffRowHeight / 2);
     } else if (box.boardSet) {
         // A name comes from the keyboard the page brings up, or the pad.
         AddFingerRow("");

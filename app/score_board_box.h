@@ -34,12 +34,12 @@ struct ScoreBoardBox {
 };
 
 enum class ScoreBoardAction : uint8_t {
-    None,     // nothing to draw again
-    Redraw,   // the box changed
+    None,    // nothing to draw again
+    Redraw,  // the box changed
     Close,
-    TurnOn,   // with the trimmed name the entry holds
+    TurnOn,  // with the trimmed name the entry holds
     TurnOff,
-    Watch,    // the chosen line's game
+    Watch,  // the chosen line's game
 };
 
 void OpenScoreBoardState(ScoreBoardBox* box, bool on, const char* url, const char* name);

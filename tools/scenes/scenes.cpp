@@ -177,8 +177,8 @@ void TitleScene(const char* name = "title") {
 // The score board's view as a player who has played a while sees it.
 BoardView FilledBoardView() {
     BoardView view{};
-    const char* names[BoardRowsShown] = {"Quill",  "Anna#4821", "mortimer", "Seal_Saver",
-                                         "Bo Bo",  "xX_dart_Xx", "Lumi",    "Anna",
+    const char* names[BoardRowsShown] = {"Quill",  "Anna#4821",  "mortimer", "Seal_Saver",
+                                         "Bo Bo",  "xX_dart_Xx", "Lumi",     "Anna",
                                          "Pip-42", "Tobbler"};
     for (int t = 0; t < BoardTableCount; ++t) {
         const int rows = t == BoardAllTime ? 140 : t == BoardWeek ? 31 : 6;
