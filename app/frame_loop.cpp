@@ -8,6 +8,7 @@
 #include "graphics/rect.h"
 #include "input/buttons.h"
 #include "music/music.h"
+#include "online/board_client.h"
 #include "platform/log.h"
 #include "replay/frame_run.h"
 #include "replay/replay_record.h"
@@ -107,6 +108,7 @@ int RunFrames() {
     for (;;) {
         if (beforeFrame && !beforeFrame(&buttons)) return 0;
         if (PauseScreen()) return 0;
+        BoardPoll();  // what the score board's sender finished; never waits
         if (IsResetRequested()) {
             ResetLiveGame();
             return 1;

@@ -2,6 +2,7 @@
 // program, or only the check of a replay.
 #include "app/command_line.h"
 #include "app/replay_console.h"
+#include "app/replay_send.h"
 #include "app/replay_verify.h"
 #include "app/startup.h"
 #include "platform/hangup.h"
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     if (line.action == CommandLineAction::Verify) {
         UseStartingConsole();
         return VerifyReplayFile(line.replay);
+    }
+    if (line.action == CommandLineAction::Send) {
+        UseStartingConsole();
+        return SendReplayFile(line.replay);
     }
     TreatHangupAsTermination();
     return RunProgram(line.options, line.replay);

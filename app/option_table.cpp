@@ -1,10 +1,11 @@
 #include "app/option_table.h"
 
-#include "app/board_name_entry.h"
 #include "app/settings_words.h"
 #include "app/window/window_messages.h"
 #include "input/gamepad.h"
 #include "input/key_names.h"
+#include "online/board_client.h"
+#include "online/board_requests.h"
 
 namespace {
 std::string_view Trim(std::string_view s) {
@@ -68,29 +69,6 @@ bool ReadLevel(std::string_view v, Settings* s) {
 template <int Settings::*Field>
 std::string WriteLevel(const Settings& s) {
     return std::to_string(s.*Field);
-}
-
-// A board's address: http:// or https://, or nothing for no board.
-bool ReadBoardUrl(std::string_view v, Settings* s) {
-    const bool web = v.substr(0, 7) == "http://" || v.substr(0, 8) == "https://";
-    if (!v.empty() && (!web || v.size() > BoardUrlLimit)) return false;
-    for (char c : v)
-        if (c <= ' ' || c > '~') return false;
-    s->boardUrl.assign(v);
-    return true;
-}
-
-// A name the board takes, trimmed, or nothing for the board off.
-bool ReadBoardName(std::string_view v, Settings* s) {
-    std::string name;
-    if (!v.empty() && !TrimmedBoardName(std::string(v).c_str(), &name)) return false;
-    s->boardName = name;
-    return true;
-}
-
-template <std::string Settings::*Field>
-std::string WriteText(const Settings& s) {
-    return s.*Field;
 }
 
 constexpr std::string_view NoneWord = "none";
@@ -176,6 +154,37 @@ void DropRepeats(T (&table)[ActionCount][BindingSlots], T none) {
                     if (table[a][s] != none && table[a][s] == table[b][t]) table[a][s] = none;
 }
 
+// The board's address: empty (no board), or one the client can reach
+// (http:// or https://, no spaces); kept as written.
+bool ReadBoardUrl(std::string_view value, Settings* s) {
+    const std::string url(value);
+    if (!url.empty() && BoardAddress(url).empty()) return false;
+    s->boardUrl = url;
+    return true;
+}
+
+std::string WriteBoardUrl(const Settings& s) {
+    return s.boardUrl;
+}
+
+// The player's name on the board: empty, or 3 to 12 printable characters
+// without the # the board keeps for its tags.
+bool ReadBoardName(std::string_view value, Settings* s) {
+    if (!value.empty()) {
+        if (value.size() < static_cast<size_t>(BoardNameMin) ||
+            value.size() > static_cast<size_t>(BoardNameMax))
+            return false;
+        for (char c : value)
+            if (c < 0x20 || c > 0x7E || c == '#') return false;
+    }
+    s->boardName = std::string(value);
+    return true;
+}
+
+std::string WriteBoardName(const Settings& s) {
+    return s.boardName;
+}
+
 using H = OptionHandler;
 using R = MenuRow;
 using M = MenuMark;
@@ -253,10 +262,6 @@ const OptionEntry OptionEntries[] = {
     Item(TitleOptions, "Score board...", CommandScoreBoard, H::Window),
     {TitleOptions, R::Item, "Day's game", CommandDayGame, M::None, nullptr, false, 0, H::Window,
      nullptr, false, nullptr, nullptr, false, MenuPresence::DayGameKnown},
-    {TitleNone, R::None, nullptr, 0, M::None, nullptr, false, 0, H::None, "board-url", false,
-     ReadBoardUrl, WriteText<&Settings::boardUrl>},
-    {TitleNone, R::None, nullptr, 0, M::None, nullptr, false, 0, H::None, "board-name", false,
-     ReadBoardName, WriteText<&Settings::boardName>},
 
     KeyLine<ActionLane1>("key-lane-1"),
     KeyLine<ActionLane2>("key-lane-2"),
@@ -268,6 +273,12 @@ const OptionEntry OptionEntries[] = {
     PadLine<ActionLane3>("pad-lane-3"),
     PadLine<ActionStart>("pad-start"),
     PadLine<ActionPause>("pad-pause"),
+
+    // The score board's lines; its box in Options sets them.
+    {TitleNone, R::None, nullptr, 0, M::None, nullptr, false, 0, H::None, "board-url", false,
+     ReadBoardUrl, WriteBoardUrl},
+    {TitleNone, R::None, nullptr, 0, M::None, nullptr, false, 0, H::None, "board-name", false,
+     ReadBoardName, WriteBoardName},
 };
 const int OptionEntryCount = sizeof OptionEntries / sizeof OptionEntries[0];
 static_assert(sizeof OptionEntries / sizeof OptionEntries[0] <= MaxOptionEntries);

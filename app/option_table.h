@@ -7,16 +7,12 @@
 // text (app/settings_text.cpp), the commands (app/menu_commands.cpp) and the
 // browser page's list of menus (tools/menus) are all made from it, so adding
 // an option is one entry here and its case in its handler.
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "input/bindings.h"
 #include "sound/volume_levels.h"
-
-// The longest board-url the settings take.
-inline constexpr size_t BoardUrlLimit = 200;
 
 // The values of the options, as the settings file holds them.
 struct Settings {
@@ -29,8 +25,9 @@ struct Settings {
     int musicVolume = MaxVolumeLevel;  // 0 to 10
     int effectsVolume = MaxVolumeLevel;
     bool pauseOnFocusLoss = false;
-    std::string boardUrl = {};   // the score board's address; empty: no board
-    std::string boardName = {};  // the name the player goes under there; empty: off
+    // The score board: on when both are set (online/board_client.h).
+    std::string boardUrl = "";   // http:// or https://; empty: no board
+    std::string boardName = "";  // 3 to 12 printable characters; empty: none chosen
 };
 
 inline const Settings DefaultSettings{0, false, true, true, false};

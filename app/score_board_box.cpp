@@ -405,7 +405,8 @@ int RunScoreBoardBox(WindowHandle) {
     OpenScoreBoardState(&box, BoardIsOn(), saved.boardUrl.c_str(), saved.boardName.c_str());
     if (box.on) BoardRefresh();
     // An answer for a box closed before it came is no game to watch now.
-    if (Replay* slot = ReplaySlot()) BoardTakeFetchedReplay(slot, nullptr, 0);
+    char stale[8];
+    if (Replay* slot = ReplaySlot()) BoardTakeFetchedReplay(slot, stale, sizeof stale);
     ModalBox modal = OpenModalBox();
     uint32_t generation = BoardCurrentView().generation;
     Show(box, BoardCurrentView());

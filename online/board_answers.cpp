@@ -4,6 +4,8 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "replay/replay_format.h"
+
 using nlohmann::json;
 
 namespace {
@@ -197,7 +199,8 @@ bool ReadReplayVerdict(const HttpAnswer& answer, ReplayVerdict* out, std::string
         if (v.rerun) {
             int64_t s = 0, f = 0;
             if (!Whole(j, "score", INT32_MIN, INT32_MAX, &s, why) ||
-                !Whole(j, "frames", 0, ReplayFrameLimit, &f, why))
+                !Whole(j, "frames", 0, ReplayFrameLimit, &f, why) ||
+                !Text(j, "hash", 1, 64, &v.hash, why))
                 return false;
             v.score = static_cast<int32_t>(s);
             v.frames = static_cast<uint32_t>(f);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "online/board_client.h"
+#include "online/board_view.h"
 #include "online/http.h"
 
 // POST /v1/players: the player's id and key, and the name as the board
@@ -32,6 +32,7 @@ struct ReplayVerdict {
     bool rerun;          // score and frames are the re-run's
     int32_t score;
     uint32_t frames;
+    std::string hash;  // the re-run's, as tobble --verify prints it
 };
 
 // GET /v1/boards/{table} and its /around/{player}: the first BoardRowsShown

@@ -7,7 +7,7 @@
 #include "online/board_answers.h"
 #include "online/key_file.h"
 #include "online/outbox.h"
-#include "online/sender_driver.h"
+#include "online/sender_run.h"
 #include "platform/config_folder.h"
 #include "platform/data_folder.h"
 #include "platform/paths.h"

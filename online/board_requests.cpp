@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "online/board_client.h"
+#include "online/board_view.h"
 #include "platform/clock.h"
 
 const HttpCalls PlatformHttp{HttpStart, HttpPoll, HttpCancel};

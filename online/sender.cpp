@@ -11,7 +11,9 @@
 #include "online/outbox.h"
 #include "online/view_copy.h"
 #include "platform/clock.h"
+#include "platform/data_folder.h"
 #include "platform/paths.h"
+#include "replay/replay_format.h"
 
 namespace {
 constexpr int64_t Never = INT64_MAX / 4;
@@ -280,7 +282,8 @@ void EndRefreshWhenWhole() {
     if (!sender.refreshing || sender.refreshPart < RefreshParts) return;
     sender.answers.updated = sender.wallClock();
     sender.copy = sender.answers;
-    SaveViewCopy(ViewCopyPath(), sender.setup.board, sender.setup.name, sender.copy);
+    if (MakeReplayFolder(sender.setup.outbox))
+        SaveViewCopy(ViewCopyPath(), sender.setup.board, sender.setup.name, sender.copy);
     EndRefresh("Updated " + ClockText(sender.copy.updated));
 }
 
@@ -356,7 +359,8 @@ bool NextJob(int64_t now, HttpRequest* request) {
         return true;
     }
     EndRefreshWhenWhole();  // the last parts were skipped
-    if (now >= sender.outboxDueAt && !sender.nameRefused) {
+    if (now >= sender.outboxDueAt && sender.nameRefused) sender.outboxDueAt = Never;
+    if (now >= sender.outboxDueAt) {
         for (const OutboxEntry& game : OutboxGames(sender.setup.outbox)) {
             if (!sender.hasKey) {
                 sender.job = Job::Register;

@@ -7,7 +7,7 @@
 //
 // A pure state machine on a clock it is given: SenderStep(now) does what is
 // due and says when it wants to run again. On the desktop a thread of its
-// own calls it (sender_thread_desktop.cpp), and the transport's HttpStart
+// own calls it (sender_run_desktop.cpp), and the transport's HttpStart
 // does the whole exchange there; in the browser the frame loop calls it and
 // an exchange spans frames. Everything the game reads of it is in the
 // mailbox, behind its lock, held only to copy plain records.
@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "online/board_client.h"
 #include "online/board_requests.h"
+#include "online/board_view.h"
 
 inline constexpr int64_t BackoffFirstMs = 5000;
 inline constexpr int64_t BackoffLastMs = 10 * 60 * 1000;

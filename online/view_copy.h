@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "online/board_client.h"
+#include "online/board_view.h"
 
 inline constexpr const char* ViewCopyName = "tables.json";
 inline constexpr size_t ViewCopyLimit = 256u * 1024u;

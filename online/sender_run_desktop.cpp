@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <thread>
 
-#include "online/sender_driver.h"
+#include "online/sender_run.h"
 
 namespace {
 using Steady = std::chrono::steady_clock;

@@ -1,8 +1,8 @@
 #pragma once
 // How the sender runs, one file per kind of platform: on the desktop a
 // thread of its own that sleeps until its next step is due or the game wakes
-// it (sender_thread_desktop.cpp); in the browser a step from the frame loop
-// when one is due (sender_drive_web.cpp).
+// it (sender_run_desktop.cpp); in the browser a step from the frame loop
+// when one is due (sender_run_web.cpp).
 #include "online/sender.h"
 
 // SenderBegin, then the sender runs. Never called while it runs.

@@ -1,7 +1,7 @@
 // The browser's sender: the page has one thread, so the frame loop steps the
 // sender when its next step is due; an exchange is the page's fetch, which
 // answers in a later frame.
-#include "online/sender_driver.h"
+#include "online/sender_run.h"
 #include "platform/clock.h"
 
 namespace {
