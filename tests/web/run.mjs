@@ -932,7 +932,8 @@ async function closeFromTheMenu(closing) {
 // table), each tap picks by its command and does what the game's menu does.
 const PHONE = SIZES[3];
 const OPTIONS_ITEMS = ['Music', 'Sound effects', 'Music volume', 'Effects volume',
-                       'Pause when focus is lost', 'Controls...', 'Demo on the title', 'Best games...'];
+                       'Pause when focus is lost', 'Controls...', 'Demo on the title', 'Best games...',
+                       'Score board...'];
 
 // Taps the middle of an element, scrolled into its popup's view first as a
 // finger would; says what was there when it is missing.
