@@ -15,8 +15,8 @@ struct HttpCalls {
 };
 extern const HttpCalls PlatformHttp;  // http.h's functions
 
-inline constexpr int ShortExchangeMs = 10000;   // a read, a registration
-inline constexpr int UploadExchangeMs = 20000;  // a replay's bytes up
+inline constexpr int ShortExchangeMs = 15000;   // a read, a registration
+inline constexpr int UploadExchangeMs = 30000;  // a replay's bytes up
 
 // The board's address as the settings give it: http:// or https://, a host,
 // no space or control character; the trailing slashes taken off. Empty when
