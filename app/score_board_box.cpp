@@ -421,6 +421,7 @@ int RunScoreBoardBox(WindowHandle) {
             const BoardView& view = BoardCurrentView();
             bool redraw = view.generation != generation;
             generation = view.generation;
+            if (redraw) SwitchTable(&box, view, box.table);  // the choice within the new lines
             const bool wasFetching = box.fetching;
             if (TakeFetched(&box, view)) break;
             redraw = redraw || wasFetching != box.fetching;

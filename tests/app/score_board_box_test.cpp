@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/activation.h"
 #include "app/box_style.h"
 #include "app/score_board_lines.h"
+#include "app/settings.h"
+#include "app/window/message_queue.h"
 #include "input/gamepad.h"
 #include "input/messages.h"
+#include "testing/fake_queue.h"
 
 namespace {
 constexpr int BoxLeft = CentredBoxLeft(ScoreBoardWidth), BoxTop = CentredBoxTop(ScoreBoardHeight);
@@ -258,4 +262,42 @@ TEST(ScoreBoardBoxTest, TheBoardIsTurnedOnOnlyWithAName) {
         EXPECT_EQ(last, c.last) << c.what;
         EXPECT_EQ(box.nameRefused, c.refused) << c.what;
     }
+}
+
+// The box itself, on the settings file and the board's client: a name typed
+// and Enter turn the board on and write the name; the row that turns it off
+// takes the name away and keeps the address.
+TEST(ScoreBoardBoxTest, TheBoxWritesTheNameAndTakesItAway) {
+    const auto run = [](const std::vector<WindowMessage>& script) {
+        FakeQueue queue;
+        for (const WindowMessage& m : script) queue.script.push_back({0, m});
+        queue.Install();
+        const int result = RunScoreBoardBox(nullptr);
+        const int taken = queue.gets;
+        FakeQueue::Uninstall();
+        EXPECT_EQ(taken, static_cast<int>(script.size())) << "the box closed early";
+        return result;
+    };
+    AppActive = 1;
+    LoadSettings();
+    Settings settings = SavedSettings();
+    settings.boardUrl = "http://127.0.0.1:9/";  // nothing answers there
+    settings.boardName = "";
+    ASSERT_TRUE(SaveSettings(settings));
+    BoardConfigure(settings.boardUrl, settings.boardName);
+    ASSERT_FALSE(BoardIsOn());
+
+    const WindowMessage shift = Key(VkShift), unshift{MsgKeyUp, VkShift, 0};
+    const WindowMessage n = Key(VkA + 13), a = Key(VkA);
+    EXPECT_EQ(run({Key(VkSpace), shift, a, unshift, n, n, a, Key(VkReturn), Key(VkEscape)}), 1);
+    LoadSettings();  // as the file has it now
+    EXPECT_EQ(SavedSettings().boardName, "Anna") << "the name is trimmed and written";
+    EXPECT_TRUE(BoardIsOn());
+
+    EXPECT_EQ(run({Key(VkUp), Key(VkReturn), Key(VkEscape)}), 1);
+    LoadSettings();
+    EXPECT_EQ(SavedSettings().boardName, "");
+    EXPECT_EQ(SavedSettings().boardUrl, "http://127.0.0.1:9/");
+    EXPECT_FALSE(BoardIsOn());
+    BoardShutdown();
 }
