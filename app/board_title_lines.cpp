@@ -19,11 +19,13 @@ constexpr int Margin = 3;
 constexpr int LineWidth = BoardLineCharacters * CharacterPitch + 2 * Margin;
 constexpr int LineHeight = 8 + 2;
 constexpr uint32_t BandColour = 0x301810;  // 0x00BBGGRR: the night sky, darker
+constexpr uint32_t NoticeLookMs = 500;
 
 struct TitleLines {
     char day[BoardLineCharacters + 1] = "";
     char notice[BoardLineCharacters + 1] = "";
     uint32_t noticeSince = 0;
+    uint32_t noticeLooked = 0;
     // What the lines were last worked out from.
     bool title = false;
     bool on = false;
@@ -107,10 +109,15 @@ void ShowBoardTitleLines() {
         lines.notice[0] = '\0';
         changed = true;
     }
-    // A word from the board waits for the title, and shows there once.
-    if (title && on && !lines.notice[0] && BoardTakeNotice(lines.notice, sizeof lines.notice)) {
-        lines.noticeSince = GetTick();
-        changed = true;
+    // A word from the board waits for the title, and shows there once;
+    // looked for twice a second, as the sender shares the words under a lock.
+    const uint32_t now = GetTick();
+    if (title && on && !lines.notice[0] && now - lines.noticeLooked >= NoticeLookMs) {
+        lines.noticeLooked = now;
+        if (BoardTakeNotice(lines.notice, sizeof lines.notice)) {
+            lines.noticeSince = now;
+            changed = true;
+        }
     }
     if (!changed) return;
     const BoardView* view = on ? &BoardCurrentView() : nullptr;
