@@ -155,3 +155,11 @@ bool OutboxSetBest(const std::string& folder, const std::string& board, const st
         return false;
     }
 }
+
+void OutboxForgetBest(const std::string& folder) {
+    try {
+        RemoveFolderFile(JoinPath(folder, BestFileName));
+    } catch (const std::bad_alloc&) {
+        // the next refusal tries again
+    }
+}

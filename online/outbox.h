@@ -46,3 +46,6 @@ bool OutboxBest(const std::string& folder, const std::string& board, const std::
                 int32_t* score);
 bool OutboxSetBest(const std::string& folder, const std::string& board, const std::string& name,
                    int32_t score);
+// After a refusal: the best offered may be the refused game's, which the
+// board does not count, so the next finished game goes whatever its score.
+void OutboxForgetBest(const std::string& folder);

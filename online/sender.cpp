@@ -248,6 +248,7 @@ void FinishUpload(const HttpAnswer& a, int64_t now) {
     if (Definitive(a.status)) {
         Notice(GameText(game) + " was refused: " + RefusalReason(a));
         OutboxRemove(game.path);
+        OutboxForgetBest(sender.setup.outbox);
         return;
     }
     if (a.status == 401) sender.hasKey = false;  // the board knows the key no more: a new one
@@ -263,6 +264,7 @@ void FinishVerdict(const HttpAnswer& a, int64_t now) {
             Notice(GameText(check) + " was refused: " +
                    (verdict.reason.empty() ? "no reason given" : verdict.reason));
             OutboxRemove(check.path);
+            OutboxForgetBest(sender.setup.outbox);
         } else if (verdict.state == "verified") {
             OutboxRemove(check.path);
         } else {
@@ -469,4 +471,8 @@ int64_t SenderStep(int64_t now) {
 
 bool SenderBusy() {
     return sender.inFlight;
+}
+
+void SenderCancel() {
+    sender.http->cancel();
 }

@@ -63,6 +63,9 @@ void SenderBegin(const SenderSetup& setup, int64_t now);
 int64_t SenderStep(int64_t now);
 // True while an exchange is in flight.
 bool SenderBusy();
+// Cancels the exchange in flight, through the sender's transport; from any
+// thread (the quit).
+void SenderCancel();
 
 // The transport; PlatformHttp unless a test answers for the board.
 void SetSenderHttp(const HttpCalls* http);

@@ -74,7 +74,7 @@ void StopSender() {
         // would not see it: cancelled again until the thread has ended.
         while (!driver.ended) {
             hold.unlock();
-            HttpCancel();
+            SenderCancel();
             hold.lock();
             driver.changed.wait_for(hold, std::chrono::milliseconds(20),
                                     [] { return driver.ended; });

@@ -40,6 +40,6 @@ void PollSender() {
 
 void StopSender() {
     if (!drive.running) return;
-    HttpCancel();
+    SenderCancel();
     drive.running = false;
 }

@@ -225,10 +225,14 @@ TEST_F(SenderTest, AnUploadsAnswerDecidesWhetherTheGameLeavesTheOutbox) {
         const HttpAnswer answer = c.answer;
         fake.answer = [&](const HttpRequest& r) { return IsUpload(r) ? answer : HappyBoard(r); };
         Put(100, "the game");
+        ASSERT_TRUE(OutboxSetBest(outbox, Board, "Tester", 700));
         Begin();
         Notices();
         RunAt(0);
         ASSERT_EQ(Uploads().size(), 1u);
+        int32_t best = 0;
+        EXPECT_EQ(OutboxBest(outbox, Board, "Tester", &best), c.notice == nullptr)
+            << "a refusal leaves the best offered, or another answer drops it";
         EXPECT_EQ(Waiting(), c.leaves ? 0u : 1u);
         const std::vector<std::string> notices = Notices();
         if (c.notice) {
@@ -301,6 +305,7 @@ TEST_F(SenderTest, TheOldestGameGoesFirstAndAStartAfterACrashSendsWhatTheDiskHol
 }
 
 TEST_F(SenderTest, ARefusalFoundLaterIsToldOnceAndAVerifiedGameIsHeardOfNoMore) {
+    ASSERT_TRUE(OutboxSetBest(outbox, Board, "Tester", 5000));
     std::string verdict =
         R"({"state":"queued","reason":"","score":null,"frames":null,"hash":null})";
     fake.answer = [&](const HttpRequest& r) {
@@ -332,6 +337,9 @@ TEST_F(SenderTest, ARefusalFoundLaterIsToldOnceAndAVerifiedGameIsHeardOfNoMore) 
     EXPECT_NE(notices[0].find("was refused: the re-run differs from frame 812"), std::string::npos)
         << notices[0];
     EXPECT_TRUE(OutboxChecks(outbox).empty());
+    int32_t best = 0;
+    EXPECT_FALSE(OutboxBest(outbox, Board, "Tester", &best))
+        << "the refused game's score still bars the next game: " << best;
     RunAt(10 * 60 * 1000);
     EXPECT_EQ(verdicts(), 2) << "a refusal was asked about again";
     EXPECT_TRUE(Notices().empty());

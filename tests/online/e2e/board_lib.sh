@@ -36,11 +36,14 @@ trap board_cleanup EXIT
 
 board_listening() { grep -q 'listening on http://127\.0\.0\.1:' "$BOARD_DIR/board.log"; }
 
-# Starts the board on port $1 (0 or none: a free one); sets BOARD_PORT and BOARD_URL.
+# Starts the board on port $1 (0 or none: a free one); sets BOARD_PORT and
+# BOARD_URL. TOBBLE_BOARD_LIMITS: more of the board's options (a sanitized
+# build's verifier limits).
 start_board() {
+    # shellcheck disable=SC2086 # the options are words
     "${AS_BOARD[@]}" "$BOARD_BIN" serve --limits off --db "$BOARD_DIR/db/board.sqlite" \
         --listen "127.0.0.1:${1:-0}" --verifier "$BOARD_DIR/tobble" --verifiers 2 \
-        >"$BOARD_DIR/board.log" 2>&1 &
+        ${TOBBLE_BOARD_LIMITS:-} >"$BOARD_DIR/board.log" 2>&1 &
     BOARD_PID=$!
     wait_for 600 board_listening || fail "the board did not start: $(cat "$BOARD_DIR/board.log")"
     BOARD_PORT=$(sed -n 's|.*listening on http://127\.0\.0\.1:\([0-9]*\).*|\1|p' "$BOARD_DIR/board.log" | head -n1)

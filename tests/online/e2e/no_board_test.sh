@@ -14,6 +14,14 @@ cat >"$TOBBLE" <<WRAP
 exec strace -f -qq -e trace=socket,connect -o "$WORK/trace" "$GAME" "\$@"
 WRAP
 chmod +x "$TOBBLE"
+# strace passes SIGTERM over to no one: the game under it is ended by its own pid.
+end_traced_game() {
+    local game
+    game=$(ps -o pid= --ppid "$GAME_PID" | head -n1)
+    [ -n "$game" ] || fail "no game under strace"
+    kill -TERM "$game"
+    wait_game_exit 20
+}
 inet_sockets() { grep -E 'socket\(AF_INET6?,' "$WORK/trace" 2>/dev/null; }
 has_inet_socket() { [ -n "$(inet_sockets)" ]; }
 start_desktop
@@ -23,8 +31,7 @@ W=$(game_window) || fail "no window under strace"
 wait_title
 play_one_game "$W"
 press_on "$W"
-kill -TERM "$GAME_PID"
-wait_game_exit 20
+end_traced_game
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
 [ -s "$WORK/trace" ] || fail "strace wrote nothing"
 grep -q 'socket(AF_UNIX' "$WORK/trace" || fail "strace saw not even the display's socket: $(head "$WORK/trace")"
@@ -38,7 +45,6 @@ use_board "http://127.0.0.1:9" Watched
 start_game
 W=$(game_window) || fail "no window under strace the second time"
 wait_for 300 has_inet_socket || fail "with a board set no network socket was seen: $(grep -c socket "$WORK/trace") sockets"
-kill -TERM "$GAME_PID"
-wait_game_exit 20
+end_traced_game
 [ "$STATUS" = 0 ] || fail "exit status $STATUS with a board set"
 exit 0

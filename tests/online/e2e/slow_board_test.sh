@@ -16,9 +16,10 @@ KEPT=$(realpath "$(dirname "$0")/../../replays/game1.replay")
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed" >&2; exit $SKIP; }
 start_desktop
 
-# Runs live-probe --play until the command $2... holds (or $1 seconds when
-# it is "for"); its figures in $WORK/probe.out.
-PROBE_SECONDS=0
+# Runs live-probe --play until the command $2... holds (or for $1 seconds
+# when it is "for"), and for at least PROBE_LEAST seconds; its figures in
+# $WORK/probe.out.
+PROBE_SECONDS=0 PROBE_LEAST=30
 probe() {
     local seconds=$1
     shift
@@ -30,6 +31,7 @@ probe() {
         sleep "$seconds"
     else
         wait_for $((seconds * 10)) "$@" || fail "$* did not hold within $seconds s: $(cat "$SLOW_LOG" 2>/dev/null)"
+        while [ $((SECONDS - started)) -lt $PROBE_LEAST ]; do sleep 1; done
     fi
     PROBE_SECONDS=$((SECONDS - started))
     kill -TERM "$GAME_PID"
@@ -63,7 +65,7 @@ against_bad_board() {
     late=$(figure live_late_max_us)
     [ -n "$late" ] || fail "live-probe printed no figures: $(head "$WORK/probe.out")"
     echo "board answering after ${delay} s: $PROBE_SECONDS s, $(figure live_frames) frames," \
-        "in slot $(figure live_within_pct) %, latest $late us"
+        "in slot $(figure live_within_pct) %, latest $late us, our allocations in steady frames $(figure allocs_ours_steady)"
     [ "$late" -lt 5000000 ] || fail "a frame came $late us late beside a board answering after $delay s"
 }
 
@@ -76,6 +78,6 @@ printf '' >"$SETTINGS"
 rm -rf "$OUTBOX"
 probe "$slow_seconds" for
 echo "no board: $PROBE_SECONDS s, $(figure live_frames) frames, in slot $(figure live_within_pct) %," \
-    "latest $(figure live_late_max_us) us"
+    "latest $(figure live_late_max_us) us, our allocations in steady frames $(figure allocs_ours_steady)"
 [ -e "$OUTBOX" ] && fail "the run with no board made an outbox"
 exit 0
