@@ -1170,6 +1170,16 @@ async function useBoxesByFinger(phone) {
   await tapOn(phone, '#finger-box button', 'Close');
   await fingerBoxClosed(phone, 'Close on the Controls screen');
 
+  // The score board's box, with no board set: its words, and Close alone
+  // for a finger (a board's tables and its button to join come with one).
+  await openFingerMenu(phone, 'Options');
+  await tapOn(phone, '#touch-menu button', 'Score board...');
+  const board = await fingerBox(phone, 'Score board');
+  assert.deepEqual(board.map((b) => b.text), ['Close']);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-score-board.png')});
+  await tapOn(phone, '#finger-box button', 'Close');
+  await fingerBoxClosed(phone, 'Close in the score board box');
+
   // Best games: a kept game (one of the recorded games of tests/replays, put
   // in the page's replays folder) is listed, and a tap on it plays it.
   const replay = fs.readFileSync(path.join(here, '../replays/game1.replay')).toString('base64');
