@@ -2,6 +2,7 @@
 // condition variable until the next step is due or the game wakes it. The
 // transport blocks on this thread; quitting cancels it and waits only for the
 // cancel to be seen.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 
 namespace {
 using Steady = std::chrono::steady_clock;
+constexpr int64_t MaxSleepMs = 60 * 60 * 1000;
 
 struct Driver {
     std::thread thread;
@@ -31,7 +33,8 @@ int64_t NowMs() {
 void Run() {
     while (!driver.stop.load()) {
         const int64_t now = NowMs();
-        const int64_t next = SenderStep(now);
+        // Nothing due ("never") is a look an hour on: a time the clock can hold.
+        const int64_t next = std::min(SenderStep(now), now + MaxSleepMs);
         std::unique_lock<std::mutex> hold(driver.lock);
         if (next > now && !driver.woken && !driver.stop.load()) {
             const auto until = Steady::time_point(std::chrono::milliseconds(next));

@@ -9,8 +9,11 @@
 command -v strace >/dev/null || { echo "SKIP: strace is not installed" >&2; exit $SKIP; }
 GAME=$TOBBLE
 TOBBLE=$WORK/traced-tobble
+# (LeakSanitizer cannot run under ptrace: a sanitized build's leak check is
+# the other tests'.)
 cat >"$TOBBLE" <<WRAP
 #!/bin/bash
+export ASAN_OPTIONS="\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}detect_leaks=0"
 exec strace -f -qq -e trace=socket,connect -o "$WORK/trace" "$GAME" "\$@"
 WRAP
 chmod +x "$TOBBLE"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # With the board stopped, the game plays on: the finished game waits in the
-# outbox, through a quit; the board back, the next run delivers it, and it
-# appears with the score --verify gives it.
+# outbox, through a quit and a run without the board; the board back, the
+# running game delivers it at its next try (its waits are 5, 10, 20 s... by
+# then), and it appears with the score --verify gives it.
 . "$(dirname "$0")/../../app/e2e/lib.sh"
 . "$(dirname "$0")/board_lib.sh"
 start_desktop
@@ -23,10 +24,14 @@ wait_game_exit 10
 [ "$STATUS" = 0 ] || fail "exit status $STATUS with the board away"
 outbox_holds_one || fail "the quit lost the outbox's game ($(outbox_games) there)"
 
-start_board "$port"
-[ "$BOARD_PORT" = "$port" ] || fail "the board came back on $BOARD_PORT, not $port"
+# A new run with the board still away keeps it too; the board back, that
+# run delivers it at its next try, and it appears with its --verify score.
 start_game
 W=$(game_window) || fail "no window the second time"
+wait_title
+outbox_holds_one || fail "a run with the board away lost the outbox's game ($(outbox_games) there)"
+start_board "$port"
+[ "$BOARD_PORT" = "$port" ] || fail "the board came back on $BOARD_PORT, not $port"
 wait_for 1200 has_entry "$BOARD_URL" Offline ||
     fail "the game never reached the board; the outbox holds $(outbox_games)"
 got=$(board_entry "$BOARD_URL" Offline)

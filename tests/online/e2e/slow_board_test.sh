@@ -5,7 +5,9 @@
 # waiting in its outbox to such a board (registering first), and beside it
 # plays the same length of time with no board. No frame may be as late as
 # one slow answer; the share of frames presented in their slot in each run
-# is printed for the record (it depends on the machine: never compared).
+# is printed for the record (it depends on the machine: never compared),
+# with the allocations live-probe counts (the whole process's: the sender's
+# own thread included).
 #
 #   usage: slow_board_test.sh tobble tobble-shots tobble-board live-probe
 . "$(dirname "$0")/../../app/e2e/lib.sh"
