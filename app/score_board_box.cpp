@@ -301,11 +301,26 @@ void ListFingerRows(const ScoreBoardBox& box, const BoardView& view) {
         }
         AddFingerRow("");
         AddFingerButton("Turn the board off", Left + Width / 2, Top + OffRowTop + OffRowHeight / 2);
-    } else if (box.boardSet) {
-        // A name comes from the keyboard the page brings up, or the pad.
-        AddFingerRow("");
-        AddFingerButton("Turn the board on", Left + ButtonLeft + ButtonWidth / 2,
-                        Top + ButtonTop + ButtonHeight / 2);
+        if (view.status[0]) AddFingerRow(view.status);
+    } else {
+        // The box's words, which the popup covers; a name comes from a
+        // keyboard or the pad.
+        AddFingerRow(
+            "What is sent: your finished games' replays and the name you choose, "
+            "nothing else.");
+        if (!box.boardSet) {
+            AddFingerRow(
+                "No board is set: the line board-url in settings.ini names one "
+                "(anyone can run their own).");
+        } else {
+            char line[sizeof box.url + 16];
+            std::snprintf(line, sizeof line, "Where to: %s", box.url);
+            AddFingerRow(line);
+            std::snprintf(line, sizeof line, "Name: %s", box.name.text);
+            AddFingerRow(line);
+            AddFingerButton("Turn the board on", Left + ButtonLeft + ButtonWidth / 2,
+                            Top + ButtonTop + ButtonHeight / 2);
+        }
     }
     AddFingerRow("");
     AddFingerButton("Close", Left / 2, Top + Height / 2);

@@ -1176,6 +1176,9 @@ async function useBoxesByFinger(phone) {
   await tapOn(phone, '#touch-menu button', 'Score board...');
   const board = await fingerBox(phone, 'Score board');
   assert.deepEqual(board.map((b) => b.text), ['Close']);
+  const words = await phone.$eval('#finger-box', (b) => b.textContent);
+  assert.match(words, /What is sent: your finished games' replays and the name you choose, nothing else\./);
+  assert.match(words, /No board is set/);
   await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-score-board.png')});
   await tapOn(phone, '#finger-box button', 'Close');
   await fingerBoxClosed(phone, 'Close in the score board box');
