@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 
 std::unique_ptr<Replay> Game(int32_t score, int64_t finishedAt) {
     auto r = std::make_unique<Replay>();
+    r->format = ReplayFormatVersion;
     std::strcpy(r->version, ReplayGameVersion());
     r->finishedAt = finishedAt;
     r->frames = 2200;  // a whole game's length

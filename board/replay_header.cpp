@@ -4,7 +4,10 @@
 
 namespace {
 constexpr unsigned char Magic[8] = {'T', 'O', 'B', 'B', 'L', 'E', 0x1A, 'R'};
-constexpr uint32_t FormatVersion = 2;
+// The formats the game's verification reads: 3, which the game writes, and 2,
+// whose frame hash took the pixels through the game's own chains. The bytes
+// the board reads are laid out alike in both.
+constexpr uint32_t OldestFormat = 2, NewestFormat = 3;
 constexpr size_t StartBytes = 58;  // ReplayStart as the game writes it, field by field
 constexpr size_t VersionLimit = 32;
 
@@ -80,7 +83,9 @@ std::string ReadReplayHeader(const unsigned char* bytes, size_t size, ReplayHead
     Reader r{bytes + sizeof Magic, size - sizeof Magic};
     const uint32_t format = r.U32();
     if (r.shortOfBytes) return CutShort;
-    if (format != FormatVersion) return "a replay in a format the board does not read";
+    if (format < OldestFormat || format > NewestFormat)
+        return "a replay in a format the board does not read";
+    out->format = format;
     if (r.left < 8) return CutShort;
     uint64_t stored = 0;
     for (int i = 7; i >= 0; --i) stored = stored << 8 | bytes[size - 8 + i];

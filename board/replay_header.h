@@ -11,6 +11,7 @@ inline constexpr size_t BoardReplayLimit = 64 * 1024;  // a whole game is 2 to 3
 inline constexpr uint32_t BoardFrameLimit = 50000;     // about 11 minutes of play
 
 struct ReplayHeader {
+    uint32_t format = 0;       // 2 or 3: they differ only in how the game hashes the pixels
     std::string version;       // the game's version that recorded it
     int64_t finishedAt = 0;    // seconds since 1970, as the sender's clock had it
     uint32_t randomState = 0;  // the start: the daily game is the one from the day's state

@@ -22,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (refused.empty()) __builtin_trap();
         return 0;
     }
-    if (!refused.empty() || header.version != replay.version || header.frames != replay.frames ||
-        header.claimedScore != replay.finalScore || header.claimedHash != replay.hash ||
-        header.finishedAt != replay.finishedAt || header.randomState != replay.start.randomState)
+    if (!refused.empty() || header.format != replay.format || header.version != replay.version ||
+        header.frames != replay.frames || header.claimedScore != replay.finalScore ||
+        header.claimedHash != replay.hash || header.finishedAt != replay.finishedAt ||
+        header.randomState != replay.start.randomState)
         __builtin_trap();
     return 0;
 }

@@ -54,6 +54,45 @@ uint32_t Take(uint32_t pixel, const Field& field) {
     return static_cast<uint32_t>(value * 255 / largest);
 }
 
+// One row of 1-, 4- or 8-bit colour indices, the leftmost pixel in a byte's
+// top bits; false at an index past the palette. A byte at a time with the bit
+// depth fixed, so a 640 x 480 background decodes in a few instructions a
+// pixel rather than a few dozen.
+template <int Bits>
+bool DecodeIndexedRow(const unsigned char* row, int32_t width, const Palette& palette,
+                      uint32_t* out) {
+    constexpr int PerByte = 8 / Bits;
+    constexpr uint32_t Mask = (1u << Bits) - 1;
+    const bool everyIndexNamed = palette.count > Mask;
+    int32_t x = 0;
+    for (; x + PerByte <= width; ++row) {
+        const uint32_t byte = *row;
+        for (int i = 0; i < PerByte; ++i, ++x) {
+            const uint32_t index = byte >> (8 - Bits * (i + 1)) & Mask;
+            if (!everyIndexNamed && index >= palette.count) return false;
+            out[x] = palette.colours[index];
+        }
+    }
+    for (int i = 0; x < width; ++i, ++x) {
+        const uint32_t index = static_cast<uint32_t>(*row) >> (8 - Bits * (i + 1)) & Mask;
+        if (!everyIndexNamed && index >= palette.count) return false;
+        out[x] = palette.colours[index];
+    }
+    return true;
+}
+
+bool DecodeIndexedRowOf(int bits, const unsigned char* row, int32_t width, const Palette& palette,
+                        uint32_t* out) {
+    switch (bits) {
+        case 1:
+            return DecodeIndexedRow<1>(row, width, palette, out);
+        case 4:
+            return DecodeIndexedRow<4>(row, width, palette, out);
+        default:
+            return DecodeIndexedRow<8>(row, width, palette, out);
+    }
+}
+
 bool DecodePlain(const unsigned char* data, const BitmapShape& shape, uint32_t* pixels,
                  size_t pitch) {
     const Palette palette = shape.bitsPerPixel <= 8 ? ReadPalette(data, shape) : Palette{};
@@ -65,30 +104,19 @@ bool DecodePlain(const unsigned char* data, const BitmapShape& shape, uint32_t* 
         const unsigned char* row = data + shape.pixelOffset + rowBytes * static_cast<size_t>(r);
         const int32_t y = shape.topDown ? r : shape.height - 1 - r;
         uint32_t* out = pixels + pitch * static_cast<size_t>(y);
+        if (bits <= 8) {
+            if (!DecodeIndexedRowOf(bits, row, shape.width, palette, out)) return false;
+            continue;
+        }
         for (int32_t x = 0; x < shape.width; ++x) {
-            switch (bits) {
-                case 1:
-                case 4:
-                case 8: {
-                    const size_t bit = static_cast<size_t>(x) * bits;
-                    const uint32_t index =
-                        (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-                    if (index >= palette.count) return false;
-                    out[x] = palette.colours[index];
-                    break;
-                }
-                case 24: {
-                    const unsigned char* p = row + 3 * static_cast<size_t>(x);
-                    out[x] = Rgb(p[2], p[1], p[0]);
-                    break;
-                }
-                default: {
-                    const uint32_t p = bits == 16 ? Read16(row + 2 * static_cast<size_t>(x))
-                                                  : Read32(row + 4 * static_cast<size_t>(x));
-                    out[x] = Rgb(Take(p, red), Take(p, green), Take(p, blue));
-                    break;
-                }
+            if (bits == 24) {
+                const unsigned char* p = row + 3 * static_cast<size_t>(x);
+                out[x] = Rgb(p[2], p[1], p[0]);
+                continue;
             }
+            const uint32_t p = bits == 16 ? Read16(row + 2 * static_cast<size_t>(x))
+                                          : Read32(row + 4 * static_cast<size_t>(x));
+            out[x] = Rgb(Take(p, red), Take(p, green), Take(p, blue));
         }
     }
     return true;

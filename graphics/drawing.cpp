@@ -205,6 +205,7 @@ void FillSurface(const Rect* area, uint32_t colour, SurfaceId id) {
     if (!surface) return;
     const Rect whole{0, 0, SurfaceTable[id].width, SurfaceTable[id].height};
     SurfaceAboutToChange();
+    SurfaceTable[id].asLoaded = false;
     ServiceColourFill(surface, ScaleRect(area ? *area : whole), colour);
     // A write drops a keyed surface's run-length encoding; encode it again now.
     PrepareServiceCopies(surface, BackBuffer());

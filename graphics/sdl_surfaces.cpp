@@ -73,9 +73,15 @@ void FindRunsOrNot(DisplaySurface* surface) {
     }
     surface->runsCurrent = true;
 }
-void FindRuns(DisplaySurface* surface) {
+// A surface all black (a new one) has no runs at all: nothing to look at.
+void NoRunsOrNot(DisplaySurface* surface) {
+    surface->rowStart.assign(static_cast<size_t>(surface->pixels->h) + 1, 0);
+    surface->runEdges.clear();
+    surface->runsCurrent = true;
+}
+void FindRuns(DisplaySurface* surface, void (*find)(DisplaySurface*) = FindRunsOrNot) {
     try {
-        FindRunsOrNot(surface);
+        find(surface);
     } catch (const std::bad_alloc&) {
         surface->runsCurrent = false;
         surface->runs = false;
@@ -127,7 +133,7 @@ DisplaySurface* CreateServiceSurface(int width, int height, bool keyed) {
         return nullptr;
     }
     if (keyed) SDL_SetColorKey(pixels, SDL_TRUE, 0);
-    if (surface->runs) FindRuns(surface);  // all black: no runs
+    if (surface->runs) FindRuns(surface, NoRunsOrNot);  // all black (calloc): no runs
     return surface;
 }
 

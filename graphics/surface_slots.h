@@ -14,5 +14,8 @@ struct SurfaceRecord {
     DisplaySurface* surface;  // null: the slot is free
     int32_t width;
     int32_t height;
+    // The last write put the built-in picture `name` there (loaded or loaded
+    // again): loading that picture again would change no pixel.
+    bool asLoaded;
 };
 inline SurfaceRecord SurfaceTable[SurfaceCount] = {};

@@ -55,13 +55,18 @@ int LoadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
         ReleaseServiceSurface(surface);
         return 0;
     }
-    SurfaceTable[id] = SurfaceRecord{fromFile ? 1 : 0, copy, surface, width, height};
+    SurfaceTable[id] = SurfaceRecord{fromFile ? 1 : 0, copy, surface, width, height, !fromFile};
     PrepareCopies(surface);
     return 1;
 }
 
 int ReloadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
     if (!ValidId(id) || !SurfaceTable[id].surface) return 0;
+    // The round's background put back at the start of a game that has it
+    // already: a built-in picture is the same bytes every time (a loose file
+    // may have changed on the disk, so it is always read).
+    const SurfaceRecord& now = SurfaceTable[id];
+    if (!fromFile && name && now.asLoaded && now.name && std::strcmp(now.name, name) == 0) return 1;
     SurfaceAboutToChange();
     DisplaySurface* picture = LoadBitmapPicture(name, fromFile);
     if (!picture) return 0;
@@ -77,6 +82,7 @@ int ReloadSurfaceBitmap(const char* name, SurfaceId id, int fromFile) {
     delete[] record.name;
     record.name = copy;
     record.fromFile = fromFile ? 1 : 0;
+    record.asLoaded = !fromFile;
     PrepareCopies(record.surface);
     return 1;
 }
@@ -86,7 +92,7 @@ int CreateBlankSurface(int width, int height, SurfaceId id) {
     SurfaceAboutToChange();
     DisplaySurface* surface = NewTableSurface(width, height);
     if (!surface) return 0;
-    SurfaceTable[id] = SurfaceRecord{0, nullptr, surface, width, height};
+    SurfaceTable[id] = SurfaceRecord{0, nullptr, surface, width, height, false};
     return 1;
 }
 
@@ -110,6 +116,7 @@ namespace {
 // Brings one lost slot back: its picture from where it came, or black.
 void RefillSlot(SurfaceId id) {
     SurfaceRecord& record = SurfaceTable[id];
+    record.asLoaded = false;  // its pixels are gone
     if (record.name) {
         // The reload replaces the stored name, so it reads from a copy of its own.
         char* name = CopyName(record.name);

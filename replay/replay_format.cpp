@@ -189,7 +189,7 @@ std::vector<unsigned char> EncodeReplay(const Replay& replay) {
                   8u * replay.secondsRuns + 8u * replay.musicRuns);
     Writer w{&bytes};
     for (unsigned char c : Magic) w.U8(c);
-    w.U32(ReplayFormatVersion);
+    w.U32(replay.format);
     const size_t length = strnlen(replay.version, ReplayVersionLimit);
     w.U8(static_cast<uint32_t>(length));
     for (size_t i = 0; i < length; ++i) w.U8(static_cast<unsigned char>(replay.version[i]));
@@ -217,12 +217,14 @@ ReplayFault DecodeReplay(const unsigned char* bytes, size_t size, Replay* out, b
     Reader r{bytes + sizeof Magic, size - sizeof Magic};
     const uint32_t format = r.U32();
     if (r.shortOfBytes) return ReplayFault::Truncated;
-    if (format != ReplayFormatVersion) return ReplayFault::OtherFormat;
+    if (format < ReplayOldestFormatVersion || format > ReplayFormatVersion)
+        return ReplayFault::OtherFormat;
     if (size < sizeof Magic + 4 + 8) return ReplayFault::Truncated;
     uint64_t stored = 0;
     for (int i = 7; i >= 0; --i) stored = stored << 8 | bytes[size - 8 + i];
     if (HashBytes(ReplayHashStart, bytes, size - 8) != stored) return ReplayFault::Corrupt;
     r.left -= 8;  // the checksum, read already
+    out->format = format;
     const uint32_t length = r.U8();
     if (r.shortOfBytes || !r.Fits(length, 1)) return ReplayFault::Truncated;
     if (length == 0 || length > ReplayVersionLimit) return ReplayFault::Inconsistent;

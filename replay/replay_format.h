@@ -3,7 +3,8 @@
 // arrays (nothing grows while a game is recorded), and its file.
 //
 // The file, little-endian throughout:
-//   "TOBBLE" 0x1A "R", the format version (u32), the game's version (u8
+//   "TOBBLE" 0x1A "R", the format version (u32: 3, or 2 whose frame hash
+//   takes the pixels' tiles through our own chains), the game's version (u8
 //   length, then its text), when the game finished (i64 seconds since 1970),
 //   the start (ReplayStart, field by field), the frames (u32), the button
 //   runs, the seconds runs and the music runs (each a u32 count, then the
@@ -17,7 +18,10 @@
 
 #include "game/frame_input.h"
 
-inline constexpr uint32_t ReplayFormatVersion = 2;
+// The format the game writes, and the oldest it still reads; the two differ
+// only in how a frame's hash takes the pixels (replay/replay_tiles.h).
+inline constexpr uint32_t ReplayFormatVersion = 3;
+inline constexpr uint32_t ReplayOldestFormatVersion = 2;
 inline constexpr size_t ReplayFileLimit = 1u << 20;     // larger files are not replays
 inline constexpr uint32_t ReplayFrameLimit = 1u << 20;  // about 3.8 hours of play
 inline constexpr uint32_t ReplayCheckpointInterval = 256;
@@ -40,6 +44,7 @@ struct ReplayRun {
 };
 
 struct Replay {
+    uint32_t format;  // ReplayOldestFormatVersion to ReplayFormatVersion: how its hashes were made
     char version[ReplayVersionLimit + 1];  // the game's version that recorded it
     int64_t finishedAt;
     ReplayStart start;
@@ -80,7 +85,7 @@ const char* ReplayFaultText(ReplayFault fault);
 // replay of another version is read too (its version is in out->version).
 ReplayFault DecodeReplay(const unsigned char* bytes, size_t size, Replay* out,
                          bool checkVersion = true);
-// The file's bytes.
+// The file's bytes, in the replay's own format.
 std::vector<unsigned char> EncodeReplay(const Replay& replay);
 // The version this build writes and reads.
 const char* ReplayGameVersion();

@@ -1,5 +1,15 @@
 #include "replay/replay_hash.h"
 
+#include <algorithm>
+
+#include "replay/tile_gather.h"
+#include "replay/xxh3_run.h"
+
+// XXH3 compiled in here, nothing linked (the same on every platform): the
+// streaming form for tiles larger than the gathered run.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace {
 constexpr uint64_t Prime = 0x100000001B3ull * 0x9E3779B97F4A7C15ull | 1u;
 constexpr uint64_t LanePrimes[4] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full,
@@ -46,6 +56,44 @@ uint64_t HashPixelTile(uint64_t state, const uint32_t* pixels, size_t pitch, int
     }
     for (int i = 0; i < 4; ++i) state = HashWord(state, lane[i]);
     return state;
+}
+
+uint64_t HashPixelTileXxh3(const uint32_t* pixels, size_t pitch, int width, int height, Rect skip) {
+    if (width <= 0 || height <= 0) return XXH3_64bits(nullptr, 0);
+    skip.left = std::clamp(skip.left, 0, width);
+    skip.right = std::clamp(skip.right, skip.left, width);
+    const size_t wide = static_cast<size_t>(width);
+    // Chosen at the first tile, whatever order the program's start runs in.
+    static const TileXxh3Function tileXxh3 = ChooseTileXxh3();
+    if (wide * static_cast<size_t>(height) <= TileGatherLimit)
+        return tileXxh3(pixels, pitch, width, height, skip);
+    // A larger tile (a back buffer made larger) in runs of whole rows, or of
+    // parts of a row wider than a run; XXH3's streaming form takes them to the
+    // value of the whole at one go.
+    static uint32_t run[TileGatherLimit];
+    XXH3_state_t state;
+    XXH3_INITSTATE(&state);
+    XXH3_64bits_reset(&state);
+    const size_t rowsAtOnce = TileGatherLimit / wide;
+    for (int y = 0; y < height;) {
+        if (rowsAtOnce == 0) {
+            for (int x = 0; x < width; x += static_cast<int>(TileGatherLimit)) {
+                const int part = std::min(width - x, static_cast<int>(TileGatherLimit));
+                const Rect shifted{std::clamp(skip.left - x, 0, part), skip.top,
+                                   std::clamp(skip.right - x, 0, part), skip.bottom};
+                GatherTileRows(pixels + pitch * static_cast<size_t>(y) + x, pitch, part, 1, y,
+                               shifted, run);
+                XXH3_64bits_update(&state, run, static_cast<size_t>(part) * 4);
+            }
+            ++y;
+            continue;
+        }
+        const int rows = std::min(height - y, static_cast<int>(rowsAtOnce));
+        GatherTileRows(pixels + pitch * static_cast<size_t>(y), pitch, width, rows, y, skip, run);
+        XXH3_64bits_update(&state, run, wide * static_cast<size_t>(rows) * 4);
+        y += rows;
+    }
+    return XXH3_64bits_digest(&state);
 }
 
 uint64_t HashBytes(uint64_t state, const unsigned char* bytes, size_t count) {

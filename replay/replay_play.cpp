@@ -54,7 +54,7 @@ bool NextReplayButtons(ButtonState* buttons) {
 void ReplayFrameDone() {
     const Replay* r = player.replay;
     if (!r) return;
-    player.hash = HashFrame(player.hash);
+    player.hash = HashFrame(player.hash, r->format);
     ReplayProgress& p = player.progress;
     const uint32_t frame = p.frames++;
     p.hash = FinishHash(player.hash);

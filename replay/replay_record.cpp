@@ -45,6 +45,7 @@ void Begin(const CarriedOver& start, const ButtonState* buttons) {
     recorder.state = RecordState::Running;
     recorder.spoiled = false;
     recorder.hash = ReplayHashStart;
+    record.format = ReplayFormatVersion;
     std::strncpy(record.version, ReplayGameVersion(), ReplayVersionLimit);
     record.version[ReplayVersionLimit] = '\0';
     static_cast<CarriedOver&>(record.start) = start;
@@ -70,7 +71,7 @@ void AppendFrame(const ButtonState* buttons) {
         return;
     }
     ++record.frames;
-    recorder.hash = HashFrame(recorder.hash);
+    recorder.hash = HashFrame(recorder.hash, ReplayFormatVersion);
     const uint64_t shown = FinishHash(recorder.hash);
     record.frameCheck[record.frames - 1] = static_cast<uint8_t>(shown);
     if (record.frames % ReplayCheckpointInterval == 0)
@@ -107,10 +108,11 @@ void SetFinishedGameHandler(void (*handler)(const Replay& replay)) {
     recorder.handler = handler;
 }
 
-uint64_t HashFrame(uint64_t state) {
+uint64_t HashFrame(uint64_t state, uint32_t format) {
     int32_t words[GameRecordWordLimit];
     const int count = GameRecordWords(words);
-    return HashBackBufferTiles(HashValues(state, words, static_cast<size_t>(count)));
+    return HashBackBufferTiles(HashValues(state, words, static_cast<size_t>(count)),
+                               TileHashOfFormat(format));
 }
 
 void InitReplayRecord() {

@@ -23,8 +23,9 @@
 void RecordFrame(const ButtonState* buttons, const FrameReport& report);
 void SetFinishedGameHandler(void (*handler)(const Replay& replay));
 
-// The hash of one frame's game records and pixels, mixed into state.
-uint64_t HashFrame(uint64_t state);
+// The hash of one frame's game records and pixels, mixed into state, as a
+// replay of the given format makes it.
+uint64_t HashFrame(uint64_t state, uint32_t format);
 
 // For tests: nothing recorded.
 void InitReplayRecord();

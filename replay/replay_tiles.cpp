@@ -11,13 +11,14 @@
 namespace {
 struct Tiles {
     int width = 0, height = 0;  // the back buffer the hashes are of
+    TileHash kind = TileHash::Chains;
     uint64_t hash[RecordRows][RecordColumns] = {};
 };
 Tiles kept;
 
 // The tile's pixels, the frame counter's corner left out.
-uint64_t HashTile(const uint32_t* pixels, size_t pitch, int width, int height, int row,
-                  int column) {
+uint64_t HashTile(TileHash kind, const uint32_t* pixels, size_t pitch, int width, int height,
+                  int row, int column) {
     const int tileWidth = RecordTileSpan(width, RecordColumns);
     const int tileHeight = RecordTileSpan(height, RecordRows);
     const int left = column * tileWidth, top = row * tileHeight;
@@ -28,8 +29,10 @@ uint64_t HashTile(const uint32_t* pixels, size_t pitch, int width, int height, i
     Rect skip{std::max(u.left, left) - left, std::max(u.top, top) - top,
               std::min(u.right, right) - left, std::min(u.bottom, bottom) - top};
     if (skip.left >= skip.right || skip.top >= skip.bottom) skip = Rect{};
-    return HashPixelTile(ReplayHashStart, pixels + pitch * static_cast<size_t>(top) + left, pitch,
-                         right - left, bottom - top, skip);
+    const uint32_t* corner = pixels + pitch * static_cast<size_t>(top) + left;
+    if (kind == TileHash::Xxh3)
+        return HashPixelTileXxh3(corner, pitch, right - left, bottom - top, skip);
+    return HashPixelTile(ReplayHashStart, corner, pitch, right - left, bottom - top, skip);
 }
 
 uint64_t Fold(uint64_t state, const uint64_t (&hash)[RecordRows][RecordColumns]) {
@@ -39,7 +42,11 @@ uint64_t Fold(uint64_t state, const uint64_t (&hash)[RecordRows][RecordColumns])
 }
 }  // namespace
 
-uint64_t HashBackBufferTiles(uint64_t state) {
+TileHash TileHashOfFormat(uint32_t format) {
+    return format >= 3 ? TileHash::Xxh3 : TileHash::Chains;
+}
+
+uint64_t HashBackBufferTiles(uint64_t state, TileHash kind) {
     const uint32_t* pixels = nullptr;
     size_t pitch = 0;
     int width = 0, height = 0;
@@ -49,17 +56,20 @@ uint64_t HashBackBufferTiles(uint64_t state) {
         kept.width = kept.height = 0;
         return HashWord(state, 0);
     }
-    const bool resized = width != kept.width || height != kept.height;
+    // Kept hashes of the other kind (a replay of the other format checked
+    // between two of this one) are made again.
+    const bool resized = width != kept.width || height != kept.height || kind != kept.kind;
     kept.width = width;
     kept.height = height;
+    kept.kind = kind;
     for (int row = 0; row < RecordRows; ++row)
         for (int column = 0; column < RecordColumns; ++column)
             if (resized || touched[row][column])
-                kept.hash[row][column] = HashTile(pixels, pitch, width, height, row, column);
+                kept.hash[row][column] = HashTile(kind, pixels, pitch, width, height, row, column);
     return Fold(state, kept.hash);
 }
 
-uint64_t HashBackBufferTilesAfresh(uint64_t state) {
+uint64_t HashBackBufferTilesAfresh(uint64_t state, TileHash kind) {
     const uint32_t* pixels = nullptr;
     size_t pitch = 0;
     int width = 0, height = 0;
@@ -67,6 +77,6 @@ uint64_t HashBackBufferTilesAfresh(uint64_t state) {
     uint64_t hash[RecordRows][RecordColumns];
     for (int row = 0; row < RecordRows; ++row)
         for (int column = 0; column < RecordColumns; ++column)
-            hash[row][column] = HashTile(pixels, pitch, width, height, row, column);
+            hash[row][column] = HashTile(kind, pixels, pitch, width, height, row, column);
     return Fold(state, hash);
 }

@@ -205,6 +205,7 @@ constexpr Session Sessions[] = {
     {0x2545F491u, 2, -1, false, 900},   // a first best and a second game
     {0x9E3779B9u, 1, -1, true, 900},    // the LOVE marker: tears
     {0x1B873593u, 2, 1400, false, 40},  // a guest can come; darts thrown early
+    {0x85EBCA6Bu, 1, 300, false, 300},  // a best of 300 from before; recorded in format 3
 };
 
 TEST(ReplayGameTest, EveryFinishedGamePlaysBackToItsScoreAndHash) {

@@ -26,6 +26,7 @@ class ReplayLibraryTest : public ::testing::Test {
     static std::unique_ptr<Replay> Game(const int32_t rounds[3], int32_t total, int64_t finishedAt,
                                         uint32_t frames = 300) {
         auto r = std::make_unique<Replay>();
+        r->format = ReplayFormatVersion;
         std::strcpy(r->version, ReplayGameVersion());
         r->finishedAt = finishedAt;
         r->start = ReplayStart{{1u, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0};

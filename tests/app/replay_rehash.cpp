@@ -2,9 +2,10 @@
 // file's recorded game (its start, buttons and readings) stays as it is; it is
 // played through the game as `tobble --verify` plays it, and only its hashes
 // (every frame's check byte, the checkpoints, the game's hash, the checksum)
-// are written again. A file of the format before this one, which differs only
-// in what its hashes mean, is taken as well. Refused, and left alone: a file
-// that is no replay, or whose game does not end with its recorded score.
+// are written again, in this build's format. A file of an older format that
+// this build still reads, which differs only in how its hashes were made, is
+// brought to this one. Refused, and left alone: a file that is no replay, or
+// whose game does not end with its recorded score.
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -14,34 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_loader.h"
-#include "game/scores.h"
-#include "graphics/display.h"
 #include "platform/resources.h"
-#include "replay/frame_run.h"
 #include "replay/replay_format.h"
-#include "replay/replay_hash.h"
-#include "replay/replay_play.h"
 #include "resources/builtin_resources.h"
+#include "testing/replay_rehash.h"
 
 namespace {
-constexpr size_t FormatAt = 8;  // the format version follows the 8-byte magic
-
 bool Fail(const std::string& path, const char* why) {
     std::fprintf(stderr, "replay_rehash: %s: %s\n", path.c_str(), why);
     return false;
-}
-
-// The format before this one, read as this one: the version set and the checksum made again.
-void TakeEarlierFormat(std::vector<unsigned char>* bytes) {
-    std::vector<unsigned char>& b = *bytes;
-    if (b.size() < FormatAt + 4 + 8 || b[FormatAt] != ReplayFormatVersion - 1 || b[FormatAt + 1] ||
-        b[FormatAt + 2] || b[FormatAt + 3])
-        return;
-    b[FormatAt] = static_cast<unsigned char>(ReplayFormatVersion);
-    uint64_t sum = HashBytes(ReplayHashStart, b.data(), b.size() - 8);
-    for (size_t i = b.size() - 8; i < b.size(); ++i, sum >>= 8)
-        b[i] = static_cast<unsigned char>(sum);
 }
 
 bool Rehash(const std::string& path, Replay* replay) {
@@ -49,33 +31,11 @@ bool Rehash(const std::string& path, Replay* replay) {
     if (!in) return Fail(path, "cannot be read");
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    TakeEarlierFormat(&bytes);
     const ReplayFault fault = DecodeReplay(bytes.data(), bytes.size(), replay);
     if (fault != ReplayFault::None) return Fail(path, ReplayFaultText(fault));
-    if (!InitDisplay(nullptr, "") ||
-        !CreateDisplaySurfaces(nullptr, PlayfieldWidth, PlayfieldHeight, 1) || !LoadGameAssets())
-        return Fail(path, "cannot make a back buffer and load the game");
-    Replay& r = *replay;
-    static constexpr FramePlan CheckPlan{&ReplayReadings, nullptr, FrameKeeping::Check};
-    static FrameReport report;
-    StartReplayGame(&r);
-    ButtonState buttons{};
-    uint32_t frame = 0;
-    int checkpoints = 0;
-    while (NextReplayButtons(&buttons)) {
-        RunFrame(buttons, CheckPlan, &report);
-        const uint64_t hash = CurrentReplayProgress().hash;
-        r.frameCheck[frame++] = static_cast<uint8_t>(hash);
-        if (frame % ReplayCheckpointInterval == 0) r.checkpoint[checkpoints++] = hash;
-    }
-    const ReplayProgress progress = CurrentReplayProgress();
-    const int32_t score = scores.totalScore;
-    EndReplayGame();
-    ReleaseDisplay(nullptr);
-    if (progress.frames != r.frames || progress.readingsRanOut || score != r.finalScore ||
-        checkpoints != r.checkpoints)
-        return Fail(path, "does not play to its recorded end and score");
-    r.hash = progress.hash;
+    std::string why;
+    if (!RehashReplay(replay, ReplayFormatVersion, &why)) return Fail(path, why.c_str());
+    const Replay& r = *replay;
     const std::vector<unsigned char> out = EncodeReplay(r);
     const std::string temporary = path + ".new";
     {
@@ -88,7 +48,7 @@ bool Rehash(const std::string& path, Replay* replay) {
     std::filesystem::rename(temporary, path, error);
     if (error) return Fail(path, "cannot be replaced");
     std::printf("%s: score %" PRId32 " frames %" PRIu32 " hash %016" PRIx64 "\n", path.c_str(),
-                score, progress.frames, progress.hash);
+                r.finalScore, r.frames, r.hash);
     return true;
 }
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "testing/board/replay_files.h"
 
 namespace {
@@ -12,14 +14,18 @@ std::string Read(const Bytes& b, ReplayHeader* h) {
 }
 
 TEST(ReplayHeaderTest, EveryKeptReplayReadsWithItsFramesAndClaim) {
+    std::set<uint32_t> formats;
     for (const KeptReplay& k : KeptReplays()) {
         ReplayHeader h;
         ASSERT_EQ(Read(k.bytes, &h), "") << k.name;
+        formats.insert(h.format);
         EXPECT_EQ(h.version, TOBBLE_GAME_VERSION) << k.name;
         EXPECT_EQ(h.frames, k.frames) << k.name;
         EXPECT_EQ(h.claimedScore, k.score) << k.name;
         EXPECT_EQ(h.claimedHash, std::stoull(k.hash, nullptr, 16)) << k.name;
     }
+    // Games of both formats the game's verification reads are kept.
+    EXPECT_EQ(formats, (std::set<uint32_t>{2, 3}));
 }
 
 TEST(ReplayHeaderTest, EveryByteIsCoveredByTheChecksumAndEveryCutIsRefused) {
@@ -51,8 +57,11 @@ TEST(ReplayHeaderTest, ChangesSealedAgainAreReadForWhatTheyClaim) {
     Bytes extra = game;
     extra.insert(extra.end() - 8, 0);
     EXPECT_EQ(Read(Reseal(extra), &h), "a damaged replay (bytes after its end)");
-    Bytes format = game;
-    format[8] = 1;
-    EXPECT_EQ(Read(Reseal(format), &h), "a replay in a format the board does not read");
+    for (const unsigned char other : {1, 4}) {
+        Bytes format = game;
+        format[8] = other;
+        EXPECT_EQ(Read(Reseal(format), &h), "a replay in a format the board does not read")
+            << int{other};
+    }
 }
 }  // namespace

@@ -3,6 +3,7 @@
 // killed mid-run leaves its replay to another once its lease runs out.
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "board/database.h"
 #include "tests/board/board_fixture.h"
@@ -43,8 +44,12 @@ TEST(WorkersTest, TwoWorkersVerifyEveryReplayOnce) {
     for (const auto& [id, n] : Attempts(db))
         EXPECT_EQ(n, 1) << id << " was claimed " << n << " times";
     EXPECT_EQ(Call(*c, "GET", "/healthz").body["waiting"], 0);
-    // Sixteen players, five games: one entry a game, each its first sender's.
-    EXPECT_EQ(Call(*c, "GET", "/v1/boards/all-time").body["entries"].size(), 5u);
+    // Sixteen players, every kept game among them (the Windows game is game2
+    // again): one entry a game, each its first sender's.
+    std::set<std::string> games;
+    for (const KeptReplay& k : kept) games.insert(k.hash);
+    ASSERT_LT(kept.size(), sent.size());
+    EXPECT_EQ(Call(*c, "GET", "/v1/boards/all-time").body["entries"].size(), games.size());
 }
 
 TEST(WorkersTest, AKilledWorkersReplayGoesToAnotherWhenItsLeaseRunsOut) {

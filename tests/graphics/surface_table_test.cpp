@@ -127,6 +127,41 @@ TEST_F(SurfaceTableTest, AReloadOfAnotherSizeKeepsTheRecordsSize) {
     ExpectSlotShows(5, corner);
 }
 
+// A game puts the round's background back at every start; a slot that still
+// holds the built-in picture it was loaded with needs nothing done. Whatever
+// was written over it since (a fill, a loose file's picture, a smaller
+// picture over a larger one) is made again as a load would make it.
+TEST_F(SurfaceTableTest, AReloadOfWhatASlotHoldsChangesNoPixel) {
+    ASSERT_EQ(LoadSurfaceBitmap("BMP_SMALL", 4, 0), 1);
+    ASSERT_EQ(ReloadSurfaceBitmap("BMP_SMALL", 4, 0), 1);
+    ExpectSlotShows(4, Small);
+    const Rect corner{0, 0, 3, 2};
+    FillSurface(&corner, MakeDisplayColour(0x00FF00), 4);
+    ASSERT_EQ(ReloadSurfaceBitmap("BMP_SMALL", 4, 0), 1);
+    ExpectSlotShows(4, Small);
+
+    ASSERT_EQ(LoadSurfaceBitmap("BMP_LARGE", 5, 0), 1);
+    ASSERT_EQ(ReloadSurfaceBitmap("BMP_SMALL", 5, 0), 1);
+    FillSurface(nullptr, 0, 5);
+    ASSERT_EQ(ReloadSurfaceBitmap("BMP_SMALL", 5, 0), 1);  // only the small corner comes back
+    TestPicture expected{16, 8, std::vector<uint32_t>(16 * 8, 0)};
+    for (int y = 0; y < Small.height; ++y)
+        for (int x = 0; x < Small.width; ++x)
+            expected.pixels[y * 16 + x] = Small.pixels[y * Small.width + x];
+    ExpectSlotShows(5, expected);
+
+    // A loose file is read every time: it may have changed on the disk.
+    WriteFile((folder / "sheet.bmp").string(), SmallBmp);
+    ASSERT_EQ(LoadSurfaceBitmap("sheet.bmp", 6, 1), 1);
+    const TestPicture other = PatternPicture(8, 4, 7);
+    ASSERT_NE(other.pixels, Small.pixels);
+    WriteFile((folder / "sheet.bmp").string(), MakeBmp(other, 8));
+    ASSERT_EQ(ReloadSurfaceBitmap("sheet.bmp", 6, 1), 1);
+    ExpectSlotShows(6, other);
+    ASSERT_EQ(ReloadSurfaceBitmap("BMP_SMALL", 6, 0), 1);
+    ExpectSlotShows(6, Small);
+}
+
 TEST_F(SurfaceTableTest, AFailedReloadLeavesTheSlotAsItWas) {
     ASSERT_EQ(LoadSurfaceBitmap("BMP_SMALL", 4, 0), 1);
     const char* name = SurfaceTable[4].name;

@@ -58,6 +58,7 @@ uint64_t Little(const std::vector<unsigned char>& bytes, size_t at, int count) {
 // A game with distinct counts of everything, so a misplaced field shows.
 std::unique_ptr<Replay> Game() {
     auto r = std::make_unique<Replay>();
+    r->format = ReplayFormatVersion;
     std::strcpy(r->version, ReplayGameVersion());
     r->finishedAt = 1800000123;
     r->start = ReplayStart{{7u, 1382, 0, 0, 1, 3, 5, 11, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 0};
@@ -124,7 +125,7 @@ TEST(ReplayDocTest, TheFileTableLandsOnEveryFieldTheWriterWrites) {
             EXPECT_EQ(std::memcmp(bytes.data() + start, "TOBBLE\x1aR", 8), 0);
         }
         if (f.rfind("format version", 0) == 0) {
-            EXPECT_EQ(Little(bytes, start, 4), 2u);
+            EXPECT_EQ(Little(bytes, start, 4), ReplayFormatVersion);
         }
         if (f.find("finished") != std::string::npos) {
             EXPECT_EQ(static_cast<int64_t>(Little(bytes, start, 8)), game->finishedAt);

@@ -4,15 +4,22 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "replay/replay_format.h"
 #include "replay/replay_hash.h"
+#include "replay/tile_gather.h"
+#include "replay/xxh3_run.h"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace {
 // A small game: a few runs of each kind, one checkpoint.
 std::unique_ptr<Replay> SmallGame() {
     auto r = std::make_unique<Replay>();
+    r->format = ReplayFormatVersion;
     std::strcpy(r->version, ReplayGameVersion());
     r->finishedAt = 1800000000;
     r->start =
@@ -99,7 +106,9 @@ TEST(ReplayFormatTest, DamagedAndForeignFilesAreRefusedWithTheirReason) {
          ReplayFault::NotAReplay},
         {"format 1 (hashed row by row)", [](std::vector<unsigned char>* b) { (*b)[8] = 1; },
          ReplayFault::OtherFormat},
-        {"format 3", [](std::vector<unsigned char>* b) { (*b)[8] = 3; }, ReplayFault::OtherFormat},
+        {"format 4", [](std::vector<unsigned char>* b) { (*b)[8] = 4; }, ReplayFault::OtherFormat},
+        {"format 2 in the top byte", [](std::vector<unsigned char>* b) { (*b)[11] = 2; },
+         ReplayFault::OtherFormat},
         {"a flipped bit", [](std::vector<unsigned char>* b) { (*b)[40] ^= 4; },
          ReplayFault::Corrupt},
         {"a flipped checksum", [](std::vector<unsigned char>* b) { b->back() ^= 1; },
@@ -152,6 +161,22 @@ TEST(ReplayFormatTest, RunsThatDoNotAddUpToTheFramesAreRefused) {
     }
 }
 
+// Format 2 (tiles through our own chains) is still read, and written back in
+// its own format, byte for byte; the game writes format 3.
+TEST(ReplayFormatTest, EachReadableFormatReadsBackInItself) {
+    for (const uint32_t format : {ReplayOldestFormatVersion, ReplayFormatVersion}) {
+        auto game = SmallGame();
+        game->format = format;
+        const std::vector<unsigned char> bytes = EncodeReplay(*game);
+        EXPECT_EQ(bytes[8], format);
+        auto back = std::make_unique<Replay>();
+        ASSERT_EQ(Decode(bytes, back.get()), ReplayFault::None) << format;
+        EXPECT_EQ(back->format, format);
+        EXPECT_EQ(EncodeReplay(*back), bytes) << format;
+    }
+    EXPECT_EQ(ReplayFormatVersion, 3u);
+}
+
 TEST(ReplayFormatTest, AnotherVersionReadsWhenAskedAndNamesItself) {
     auto game = SmallGame();
     std::strcpy(game->version, "0.9.0");
@@ -174,5 +199,56 @@ TEST(ReplayHashTest, WordsAndRowsMixEveryBitAndTheOrder) {
     // Fixed values: the same on every platform and build, for ever.
     const unsigned char bytes[] = {'t', 'o', 'b', 'b', 'l', 'e', '!', '?', 'x'};
     EXPECT_EQ(FinishHash(HashBytes(ReplayHashStart, bytes, sizeof bytes)), 0x48fc38b3e58e8583ull);
+}
+// Format 3's tile is XXH3 of its pixels as the file's table says: each value's
+// low three bytes, row after row without the gaps of the pitch, the area left
+// out as 0. Gathered here the plain way, over tiles of the usual size, a
+// back buffer's edge, and larger tiles that go to XXH3 in parts.
+TEST(ReplayHashTest, AnXxh3TileIsXxh3OfItsPixelsInOrder) {
+    struct Case {
+        const char* what;
+        int width, height;
+        Rect skip;
+    };
+    const Case cases[] = {
+        {"a whole tile", 32, 32, Rect{}},
+        {"the frame counter's corner", 32, 32, Rect{16, 3, 32, 11}},
+        {"an edge tile", 16, 11, Rect{0, 10, 16, 11}},
+        {"a wide tile, rows at a time", 200, 100, Rect{190, 3, 200, 11}},
+        {"a row wider than a run", 5000, 2, Rect{4090, 1, 4100, 2}},
+    };
+    constexpr size_t Pitch = 5200;
+    std::vector<uint32_t> pixels(Pitch * 100);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint32_t>(i * 2654435761u) | 0x5A000000u;  // top bytes set
+    for (const Case& c : cases) {
+        std::vector<uint32_t> plain;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool out =
+                    x >= c.skip.left && x < c.skip.right && y >= c.skip.top && y < c.skip.bottom;
+                plain.push_back(out ? 0u : pixels[Pitch * y + x] & 0x00FFFFFFu);
+            }
+        const uint64_t expected = XXH3_64bits(plain.data(), plain.size() * 4);
+        EXPECT_EQ(HashPixelTileXxh3(pixels.data(), Pitch, c.width, c.height, c.skip), expected)
+            << c.what;
+        // Each vector form this processor runs, not only the one it chose.
+        TileXxh3Function forms[2];
+        const int count = TileXxh3Forms(forms);
+        if (static_cast<size_t>(c.width) * static_cast<size_t>(c.height) > TileGatherLimit)
+            continue;
+        for (int f = 0; f < count; ++f)
+            EXPECT_EQ(forms[f](pixels.data(), Pitch, c.width, c.height, c.skip), expected)
+                << c.what << ", form " << f;
+    }
+    // XXH3 of nothing, as its own specification gives it.
+    EXPECT_EQ(HashPixelTileXxh3(pixels.data(), Pitch, 0, 0, Rect{}), 0x2D06800538D394C2ull);
+    // A pixel's top byte is not part of it; every other bit is.
+    uint32_t tile[32 * 32] = {};
+    const uint64_t black = HashPixelTileXxh3(tile, 32, 32, 32, Rect{});
+    tile[1023] = 0xFF000000u;
+    EXPECT_EQ(HashPixelTileXxh3(tile, 32, 32, 32, Rect{}), black);
+    tile[1023] = 1;
+    EXPECT_NE(HashPixelTileXxh3(tile, 32, 32, 32, Rect{}), black);
 }
 }  // namespace

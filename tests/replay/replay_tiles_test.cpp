@@ -1,6 +1,7 @@
 // The frame hash's pixels come from tile hashes kept between frames and made
 // again only where the drawing touched the back buffer. Whatever the drawing
-// skipped, the value must be the hash of the pixels alone.
+// skipped, the value must be the hash of the pixels alone, with either tile
+// hash (format 2's chains, format 3's XXH3).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +31,7 @@ void Compose(const Scene& s) {
     SettleBackBuffer();
 }
 
-class ReplayTilesTest : public ::testing::Test {
+class ReplayTilesTest : public ::testing::TestWithParam<TileHash> {
   protected:
     void SetUp() override {
         ASSERT_EQ(InitDisplay(nullptr, ""), 1);
@@ -55,8 +56,8 @@ class ReplayTilesTest : public ::testing::Test {
         std::vector<uint64_t> hashes;
         for (const Scene& s : scenes) {
             Compose(s);
-            hashes.push_back(HashBackBufferTiles(ReplayHashStart));
-            EXPECT_EQ(hashes.back(), HashBackBufferTilesAfresh(ReplayHashStart))
+            hashes.push_back(HashBackBufferTiles(ReplayHashStart, GetParam()));
+            EXPECT_EQ(hashes.back(), HashBackBufferTilesAfresh(ReplayHashStart, GetParam()))
                 << "frame " << hashes.size() - 1;
         }
         return hashes;
@@ -68,7 +69,7 @@ const std::vector<Scene> Scenes = {
     {600, 450, true},  {0, 0, false},     {0, 0, true},      {615, 2, false},   {100, 100, false},
 };
 
-TEST_F(ReplayTilesTest, FramesDrawnWholeOrRetainedHashAlike) {
+TEST_P(ReplayTilesTest, FramesDrawnWholeOrRetainedHashAlike) {
     const std::vector<uint64_t> whole = Play(Scenes, false);
     const std::vector<uint64_t> retained = Play(Scenes, true);
     EXPECT_EQ(whole, retained);
@@ -80,7 +81,7 @@ TEST_F(ReplayTilesTest, FramesDrawnWholeOrRetainedHashAlike) {
     EXPECT_NE(retained[6], retained[7]);
 }
 
-TEST_F(ReplayTilesTest, TileMarksLostShowInTheHash) {
+TEST_P(ReplayTilesTest, TileMarksLostShowInTheHash) {
     Play({Scenes[0]}, true);
     Compose(Scenes[2]);
     bool tiles[RecordRows][RecordColumns];
@@ -90,12 +91,12 @@ TEST_F(ReplayTilesTest, TileMarksLostShowInTheHash) {
         for (bool t : row) marked += t;
     EXPECT_GT(marked, 0);
     EXPECT_LT(marked, RecordRows * RecordColumns / 10);  // a few tiles, not the frame
-    const uint64_t stale = HashBackBufferTiles(ReplayHashStart);
-    EXPECT_NE(stale, HashBackBufferTilesAfresh(ReplayHashStart));
+    const uint64_t stale = HashBackBufferTiles(ReplayHashStart, GetParam());
+    EXPECT_NE(stale, HashBackBufferTilesAfresh(ReplayHashStart, GetParam()));
     EXPECT_EQ(stale, Play({Scenes[0]}, false)[0]);  // still the tiles of the frame before
 }
 
-TEST_F(ReplayTilesTest, OnlyTheFrameCounterCornerIsLeftOut) {
+TEST_P(ReplayTilesTest, OnlyTheFrameCounterCornerIsLeftOut) {
     SetRetainedFrames(false);
     struct Case {
         int x, y;
@@ -106,21 +107,42 @@ TEST_F(ReplayTilesTest, OnlyTheFrameCounterCornerIsLeftOut) {
         {624, 2, true},  {639, 11, true},  {0, 0, true},    {639, 479, true},
     };
     Compose(Scenes[0]);
-    const uint64_t plain = HashBackBufferTiles(ReplayHashStart);
+    const uint64_t plain = HashBackBufferTiles(ReplayHashStart, GetParam());
     for (const Case& c : cases) {
         Compose(Scenes[0]);
         FillBackBuffer(Rect{c.x, c.y, c.x + 1, c.y + 1}, MakeDisplayColour(0x0000FF));
-        const uint64_t hash = HashBackBufferTiles(ReplayHashStart);
+        const uint64_t hash = HashBackBufferTiles(ReplayHashStart, GetParam());
         EXPECT_EQ(hash != plain, c.counts) << c.x << ", " << c.y;
-        EXPECT_EQ(hash, HashBackBufferTilesAfresh(ReplayHashStart)) << c.x << ", " << c.y;
+        EXPECT_EQ(hash, HashBackBufferTilesAfresh(ReplayHashStart, GetParam()))
+            << c.x << ", " << c.y;
     }
 }
 
-TEST_F(ReplayTilesTest, AnotherBackBufferIsHashedWhole) {
+TEST_P(ReplayTilesTest, AnotherBackBufferIsHashedWhole) {
     Play({Scenes[3]}, true);
-    const uint64_t before = HashBackBufferTiles(ReplayHashStart);
+    const uint64_t before = HashBackBufferTiles(ReplayHashStart, GetParam());
     ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);  // made anew, black
-    EXPECT_NE(HashBackBufferTiles(ReplayHashStart), before);
-    EXPECT_EQ(HashBackBufferTiles(ReplayHashStart), HashBackBufferTilesAfresh(ReplayHashStart));
+    EXPECT_NE(HashBackBufferTiles(ReplayHashStart, GetParam()), before);
+    EXPECT_EQ(HashBackBufferTiles(ReplayHashStart, GetParam()),
+              HashBackBufferTilesAfresh(ReplayHashStart, GetParam()));
 }
+// A replay of the other format checked between two frames of this one: the
+// hashes kept for one kind are never taken for the other's.
+TEST_P(ReplayTilesTest, KeptHashesOfTheOtherKindAreNotTaken) {
+    const TileHash other = GetParam() == TileHash::Xxh3 ? TileHash::Chains : TileHash::Xxh3;
+    SetRetainedFrames(true);
+    Compose(Scenes[0]);
+    const uint64_t mine = HashBackBufferTiles(ReplayHashStart, GetParam());
+    Compose(Scenes[2]);
+    EXPECT_EQ(HashBackBufferTiles(ReplayHashStart, other),
+              HashBackBufferTilesAfresh(ReplayHashStart, other));
+    Compose(Scenes[0]);
+    EXPECT_EQ(HashBackBufferTiles(ReplayHashStart, GetParam()), mine);
+    EXPECT_NE(HashBackBufferTilesAfresh(ReplayHashStart, other), mine);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, ReplayTilesTest,
+                         ::testing::Values(TileHash::Chains, TileHash::Xxh3), [](const auto& info) {
+                             return info.param == TileHash::Xxh3 ? "Xxh3" : "Chains";
+                         });
 }  // namespace
