@@ -63,14 +63,14 @@ use_board() {
     printf 'board-url = %s\nboard-name = %s\n' "$1" "$2" >"$SETTINGS"
 }
 
-# The score and frames of player $2's entry on the all-time table of the
-# board at $1, as "score S frames F"; nothing while there is none.
+# The score, frames and hash of player $2's entry on the all-time table of
+# the board at $1, as --verify prints them; nothing while there is none.
 board_entry() {
     curl -sf --max-time 5 "$1/v1/boards/all-time" | python3 -c '
 import json, sys
 for e in json.load(sys.stdin)["entries"]:
     if e["name"] == sys.argv[1]:
-        print("score %d frames %d" % (e["score"], e["frames"]))' "$2"
+        print("score %d frames %d hash %s" % (e["score"], e["frames"], e["hash"]))' "$2"
 }
 has_entry() { [ -n "$(board_entry "$1" "$2")" ]; }
 
@@ -94,11 +94,11 @@ play_one_game() {
     replay_kept || fail "no replay was kept after a whole game"
 }
 
-# The line tobble --verify prints for the game kept, without its hash.
+# The line tobble --verify prints for the game kept: score S frames F hash H.
 kept_score() {
     local line
     line=$("$TOBBLE" --verify "$(ls "$REPLAYS"/*.replay | head -n1)") || fail "--verify refused the game: $line"
-    echo "${line% hash *}"
+    echo "$line"
 }
 
 # The game in window $1 takes keys after a game's end: a space from its

@@ -1,6 +1,6 @@
 #!/bin/bash
 # A game played to its end in the Linux build, with a board in its settings,
-# appears on that board with the score and frames `tobble --verify` gives
+# appears on that board with the score, frames and hash `tobble --verify` gives
 # its kept replay; the outbox is empty afterwards, and the quit does not
 # wait for the board.
 . "$(dirname "$0")/../../app/e2e/lib.sh"
