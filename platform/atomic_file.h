@@ -16,7 +16,7 @@
 bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size);
 // The same for a file only its owner may read or write (a key): on POSIX
 // mode 0600 from its creation, whatever the umask lets through; on Windows
-// the user's own folder keeps it theirs.
+// a protected DACL that lets the user alone in.
 bool ReplacePrivateFileAtomically(const char* path, const void* bytes, size_t size);
 
 // Removes the temporaries that killed replacements of any file in folder
