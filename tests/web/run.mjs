@@ -938,7 +938,8 @@ async function closeFromTheMenu(closing) {
 // table), each tap picks by its command and does what the game's menu does.
 const PHONE = SIZES[3];
 const OPTIONS_ITEMS = ['Music', 'Sound effects', 'Music volume', 'Effects volume',
-                       'Pause when focus is lost', 'Controls...', 'Demo on the title', 'Best games...'];
+                       'Pause when focus is lost', 'Controls...', 'Demo on the title', 'Best games...',
+                       'Score board...'];
 
 // Taps the middle of an element, scrolled into its popup's view first as a
 // finger would; says what was there when it is missing.
@@ -1174,6 +1175,19 @@ async function useBoxesByFinger(phone) {
   await fingerPlaceShows(phone, '1');
   await tapOn(phone, '#finger-box button', 'Close');
   await fingerBoxClosed(phone, 'Close on the Controls screen');
+
+  // The score board's box, with no board set: its words, and Close alone
+  // for a finger (a board's tables and its button to join come with one).
+  await openFingerMenu(phone, 'Options');
+  await tapOn(phone, '#touch-menu button', 'Score board...');
+  const board = await fingerBox(phone, 'Score board');
+  assert.deepEqual(board.map((b) => b.text), ['Close']);
+  const words = await phone.$eval('#finger-box', (b) => b.textContent);
+  assert.match(words, /What is sent: your finished games' replays and the name you choose, nothing else\./);
+  assert.match(words, /No board is set/);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-score-board.png')});
+  await tapOn(phone, '#finger-box button', 'Close');
+  await fingerBoxClosed(phone, 'Close in the score board box');
 
   // Best games: a kept game (one of the recorded games of tests/replays, put
   // in the page's replays folder) is listed, and a tap on it plays it.
