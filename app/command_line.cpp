@@ -56,6 +56,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (i + 1 >= argc || !argv[i + 1] || !argv[i + 1][0] || line.replay) return Fault(a);
             line.replay = argv[++i];
             if (std::strcmp(a, "--verify") == 0) line.action = CommandLineAction::Verify;
+        } else if (std::strcmp(a, "--verify-each") == 0) {
+            // Alone: its replays come on standard input.
+            if (argc != 2) return Fault(a, "--verify-each takes nothing else on the command line");
+            line.action = CommandLineAction::VerifyEach;
         } else {
             return Fault(a);
         }
@@ -67,7 +71,7 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "Usage: tobble [--fullscreen | --window] [--scale N]\n"
                  "       tobble --help | --version\n"
-                 "       tobble --replay FILE | --verify FILE\n"
+                 "       tobble --replay FILE | --verify FILE | --verify-each\n"
                  "\n"
                  "  --fullscreen  start in full screen (Alt+Enter or F11 switches)\n"
                  "  --window      start in a window\n"
@@ -79,6 +83,10 @@ void PrintUsage(std::FILE* to) {
                  "  --verify FILE play FILE with no window or sound and check it: prints\n"
                  "                the score, frames and hash; exit 0 when it plays as\n"
                  "                recorded, 1 when it does not, 2 when FILE is no replay\n"
+                 "  --verify-each start once, then verify each replay file named on a line\n"
+                 "                of standard input as --verify does, each in a fork of\n"
+                 "                the ready game (POSIX systems; answers framed as in\n"
+                 "                the manual)\n"
                  "\n"
                  "These hold for this run; the settings chosen in the game's Options\n"
                  "menu are kept in the user's configuration folder.\n",
@@ -93,6 +101,7 @@ bool AnswerCommandLine(const CommandLine& line, int* exitStatus) {
     switch (line.action) {
         case CommandLineAction::Run:
         case CommandLineAction::Verify:
+        case CommandLineAction::VerifyEach:
             return false;
         case CommandLineAction::Help:
             PrintUsage(stdout);

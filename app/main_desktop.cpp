@@ -4,6 +4,7 @@
 #include "app/replay_console.h"
 #include "app/replay_verify.h"
 #include "app/startup.h"
+#include "app/verify_each.h"
 #include "platform/hangup.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     if (line.action == CommandLineAction::Verify) {
         UseStartingConsole();
         return VerifyReplayFile(line.replay);
+    }
+    if (line.action == CommandLineAction::VerifyEach) {
+        UseStartingConsole();
+        return VerifyEachReplay();
     }
     TreatHangupAsTermination();
     return RunProgram(line.options, line.replay);
