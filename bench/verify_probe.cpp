@@ -103,9 +103,11 @@ struct EachVerifier {
 };
 
 bool StartEach(const std::string& game, EachVerifier* v) {
+    // Its own ends close in every other child (the other verifier's, each --verify),
+    // or the end of its requests would never reach it.
     int in[2], out[2];
-    if (pipe(in) != 0) return false;
-    if (pipe(out) != 0) {
+    if (pipe2(in, O_CLOEXEC) != 0) return false;
+    if (pipe2(out, O_CLOEXEC) != 0) {
         close(in[0]), close(in[1]);
         return false;
     }
@@ -115,7 +117,6 @@ bool StartEach(const std::string& game, EachVerifier* v) {
     posix_spawn_file_actions_adddup2(&pipes, in[0], 0);
     posix_spawn_file_actions_adddup2(&pipes, out[1], 1);
     posix_spawn_file_actions_addopen(&pipes, 2, "/dev/null", O_WRONLY, 0);
-    for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&pipes, fd);
     const int failed = posix_spawn(&v->pid, argv[0], &pipes, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&pipes);
     close(in[0]), close(out[1]);

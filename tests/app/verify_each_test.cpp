@@ -273,18 +273,18 @@ TEST(VerifyEachTest, ProcessorTimeIsLimitedForEachReplayAlone) {
     const std::string home = folder.string();
     const KeptReplay game = KeptReplays().at(0);
     const std::string path = Write(folder, "game.replay", game.bytes);
-    const std::string endless = Write(folder, "long.replay", LongReplay(50000));
-    // Timed once, to know how many games make more than a second.
+    // Nothing pressed for 900,000 frames: far past a second of processor time.
+    const std::string endless = Write(folder, "long.replay", LongReplay(900000));
+    // Timed once (wall time, which is no less than processor time), to know
+    // how many games make more than a second together.
     const auto start = Clock::now();
     const Ended one = RunGame({"--verify", path}, "", home);
     ASSERT_EQ(one.status, 0) << one.err;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const int games = static_cast<int>(1.5 / seconds) + 2;
+    const int games = static_cast<int>(3.0 / seconds) + 2;
     std::string input;
     for (int i = 0; i < games; ++i) input += path + "\n";
-    // A replay that plays far past a second of processor time: many of the long one.
-    const std::string stretch = endless + "\n";
-    input += stretch + path + "\n";
+    input += endless + "\n" + path + "\n";
     const Ended each = RunGame({"--verify-each"}, input, home, 1);
     ASSERT_FALSE(each.timedOut);
     ASSERT_EQ(each.status, 0) << "the verifier itself was ended: " << each.err;
@@ -294,7 +294,7 @@ TEST(VerifyEachTest, ProcessorTimeIsLimitedForEachReplayAlone) {
     ASSERT_EQ(answers.size(), static_cast<size_t>(games + 2));
     for (int i = 0; i < games; ++i)
         EXPECT_EQ(answers[static_cast<size_t>(i)].status, 0) << i << ": " << answers[i].err;
+    EXPECT_EQ(answers[games].status, 128 + SIGXCPU) << answers[games].out << answers[games].err;
     EXPECT_EQ(answers.back().status, 0) << "the game after the one stopped";
-    (void)stretch;
 }
 }  // namespace
