@@ -411,6 +411,34 @@ int VerifierSession::Reap(bool killIt) {
 }
 
 namespace {
+// Writes all of text to a pipe; false when its reader has gone. SIGPIPE is
+// held back for this thread meanwhile, and one it raised taken, so that a
+// dead verifier is an answer here and not the end of the program.
+bool Send(int fd, const std::string& text) {
+    sigset_t pipeSignal, before;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    size_t written = 0;
+    bool broken = false;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            broken = true;
+            break;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (broken) {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return !broken;
+}
+
 // One answer of --verify-each taken from the front of text: "out N", N bytes,
 // "err M", M bytes, then "exit S" or "signal S". 1 when whole (and taken),
 // 0 when more is to come, -1 when it is not an answer.
@@ -447,14 +475,7 @@ int TakeAnswer(std::string* text, std::string* out, std::string* err, int* statu
 VerifierSession::Outcome VerifierSession::Ask(const std::string& file,
                                               const VerifierLimits& limits, std::string* said,
                                               std::string* why, int* status) {
-    const std::string request = file + "\n";
-    size_t written = 0;
-    while (written < request.size()) {
-        const ssize_t n = write(in, request.data() + written, request.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return Outcome::Ended;  // it has gone (the board ignores SIGPIPE)
-        written += static_cast<size_t>(n);
-    }
+    if (!Send(in, file + "\n")) return Outcome::Ended;  // it has gone
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(limits.wallSeconds);
     pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
