@@ -149,9 +149,9 @@ int VerifyEachReplay() {
             continue;
         }
         if (ended) line[--length] = '\0';
-        const bool answered =
-            length == 0 ? Answer("", "tobble: an empty request\n", "exit", ExitNotAReplay)
-                        : VerifyInFork(line);
+        const bool answered = length == 0
+                                  ? Answer("", "tobble: an empty request\n", "exit", ExitNotAReplay)
+                                  : VerifyInFork(line);
         if (!answered) return 1;
     }
     return 0;

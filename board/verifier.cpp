@@ -68,8 +68,7 @@ bool RefuseSockets() {
 // end is left open: a --verify-each verifier gives each replay's fork the
 // soft limit and runs on itself for as many replays as it is handed.
 [[noreturn]] void StartChild(const char* game, char* const argv[], char* const envp[], int outFd,
-                             int errFd, const VerifierLimits& limits, int reportFd,
-                             int inFd = -1) {
+                             int errFd, const VerifierLimits& limits, int reportFd, int inFd = -1) {
     dup2(outFd, 1);
     dup2(errFd, 2);
     const int nullFd = inFd >= 0 ? inFd : open("/dev/null", O_RDONLY);
@@ -472,9 +471,8 @@ int TakeAnswer(std::string* text, std::string* out, std::string* err, int* statu
 }
 }  // namespace
 
-VerifierSession::Outcome VerifierSession::Ask(const std::string& file,
-                                              const VerifierLimits& limits, std::string* said,
-                                              std::string* why, int* status) {
+VerifierSession::Outcome VerifierSession::Ask(const std::string& file, const VerifierLimits& limits,
+                                              std::string* said, std::string* why, int* status) {
     if (!Send(in, file + "\n")) return Outcome::Ended;  // it has gone
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(limits.wallSeconds);
@@ -506,8 +504,8 @@ VerifierSession::Outcome VerifierSession::Ask(const std::string& file,
     }
 }
 
-Verdict VerifierSession::Verify(const std::vector<unsigned char>& bytes,
-                                const std::string& folder, const VerifierLimits& limits) {
+Verdict VerifierSession::Verify(const std::vector<unsigned char>& bytes, const std::string& folder,
+                                const VerifierLimits& limits) {
     if (!offered) return RunVerifier(game, bytes, folder, limits);
     const std::string file = folder + "/" + RandomHex(12) + ".replay";
     if (!WriteFile(file, bytes)) {
@@ -553,10 +551,10 @@ Verdict VerifierSession::Verify(const std::vector<unsigned char>& bytes,
             unlink(file.c_str());
             return RunVerifier(game, bytes, folder, limits);
         }
-        std::fprintf(stderr, "tobble-board: the verifier %s stopped (%s); starting another\n",
-                     game.c_str(),
-                     WIFSIGNALED(status) ? strsignal(WTERMSIG(status))
-                                         : ("status " + std::to_string(WEXITSTATUS(status))).c_str());
+        std::fprintf(
+            stderr, "tobble-board: the verifier %s stopped (%s); starting another\n", game.c_str(),
+            WIFSIGNALED(status) ? strsignal(WTERMSIG(status))
+                                : ("status " + std::to_string(WEXITSTATUS(status))).c_str());
     }
     unlink(file.c_str());
     Verdict v;

@@ -163,7 +163,8 @@ std::string Write(const std::filesystem::path& folder, const std::string& name,
                   const Bytes& bytes) {
     const std::string path = (folder / name).string();
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -193,9 +194,9 @@ TEST(VerifyEachTest, EveryRequestGetsTheLinesAndStatusOfItsOwnVerify) {
         requests.push_back({Write(folder, k.name + "-flipped.replay", flipped), 2});
         requests.push_back({Write(folder, k.name + "-resealed.replay", Reseal(flipped)), -1});
     }
-    requests.push_back({Write(folder, "cut.replay", Bytes(kept[0].bytes.begin(),
-                                                                  kept[0].bytes.begin() + 100)),
-                        2});
+    requests.push_back(
+        {Write(folder, "cut.replay", Bytes(kept[0].bytes.begin(), kept[0].bytes.begin() + 100)),
+         2});
     requests.push_back({Write(folder, "other.replay", WithVersion(kept[0].bytes, "9.9.9")), 2});
     requests.push_back({home + "/no such file.replay", 2});
     requests.push_back({home, 2});  // a folder

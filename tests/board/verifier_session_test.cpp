@@ -87,7 +87,8 @@ TEST(VerifierSessionTest, AGameWithoutTheModeVerifiesAProcessAReplay) {
     }
     EXPECT_FALSE(session.Forks());
     EXPECT_EQ(session.Starts(), 1) << "the mode is asked for once";
-    const Verdict forged = session.Verify(WithClaimedScore(game.bytes, 99999), folder.path, Limits());
+    const Verdict forged =
+        session.Verify(WithClaimedScore(game.bytes, 99999), folder.path, Limits());
     EXPECT_EQ(forged.reason, "the re-run differs from frame " + std::to_string(game.frames - 1));
 }
 
@@ -95,9 +96,9 @@ TEST(VerifierSessionTest, AVerifierThatDiesUnderAReplayIsStartedAgainForIt) {
     const TempFolder folder;
     // The first start takes the request and is killed; the next ones are the game.
     const std::string mark = folder.path + "/died";
-    const std::string once = Script(folder, "dies-once",
-                                    "if [ ! -e " + mark + " ]; then touch " + mark +
-                                        "; read request; kill -KILL $$; fi\n");
+    const std::string once = Script(
+        folder, "dies-once",
+        "if [ ! -e " + mark + " ]; then touch " + mark + "; read request; kill -KILL $$; fi\n");
     const KeptReplay game = KeptReplays().at(0);
     VerifierSession session(once);
     const Verdict v = session.Verify(game.bytes, folder.path, Limits());
@@ -106,8 +107,7 @@ TEST(VerifierSessionTest, AVerifierThatDiesUnderAReplayIsStartedAgainForIt) {
     EXPECT_EQ(session.Starts(), 2);
     EXPECT_TRUE(session.Forks());
 
-    const std::string always =
-        Script(folder, "always-dies", "read request; kill -KILL $$\n");
+    const std::string always = Script(folder, "always-dies", "read request; kill -KILL $$\n");
     VerifierSession dying(always);
     const Verdict refused = dying.Verify(game.bytes, folder.path, Limits());
     EXPECT_FALSE(refused.verified);
