@@ -135,9 +135,12 @@ windows-test: windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	scripts/wine-ctest $(WINDOWS_BUILD) -j $(JOBS) -LE wine_e2e
 
-windows-e2e: windows
+# The score board's test under Wine runs the Linux build's board, game and
+# shots program beside the zip: built here (a no-op where make test built them).
+windows-e2e: windows $(BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tobble-shots
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -L wine_e2e
+	cmake --build $(BUILD) -j $(JOBS) --target tobble tobble-board tobble-shots
+	cd $(WINDOWS_BUILD) && TOBBLE_LINUX_BUILD=$(CURDIR)/$(BUILD) ctest --output-on-failure -L wine_e2e
 
 windows-bench: windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target frame-pacing

@@ -51,11 +51,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             const int scale = ReadScale(a + 8);
             if (scale == 0) return Fault(a, ScaleOutOfRange);
             line.options.scale = scale;
-        } else if (std::strcmp(a, "--replay") == 0 || std::strcmp(a, "--verify") == 0) {
+        } else if (std::strcmp(a, "--replay") == 0 || std::strcmp(a, "--verify") == 0 ||
+                   std::strcmp(a, "--send") == 0) {
             // One replay a run; its file name may be anything but empty.
             if (i + 1 >= argc || !argv[i + 1] || !argv[i + 1][0] || line.replay) return Fault(a);
             line.replay = argv[++i];
             if (std::strcmp(a, "--verify") == 0) line.action = CommandLineAction::Verify;
+            if (std::strcmp(a, "--send") == 0) line.action = CommandLineAction::Send;
         } else if (std::strcmp(a, "--verify-each") == 0) {
             // Alone: its replays come on standard input.
             if (argc != 2) return Fault(a, "--verify-each takes nothing else on the command line");
@@ -71,7 +73,8 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "Usage: tobble [--fullscreen | --window] [--scale N]\n"
                  "       tobble --help | --version\n"
-                 "       tobble --replay FILE | --verify FILE | --verify-each\n"
+                 "       tobble --replay FILE | --verify FILE | --send FILE\n"
+                 "       tobble --verify-each\n"
                  "\n"
                  "  --fullscreen  start in full screen (Alt+Enter or F11 switches)\n"
                  "  --window      start in a window\n"
@@ -87,6 +90,9 @@ void PrintUsage(std::FILE* to) {
                  "                of standard input as --verify does, each in a fork of\n"
                  "                the ready game (POSIX systems; answers framed as in\n"
                  "                the manual)\n"
+                 "  --send FILE   send FILE to the score board of the settings (board-url,\n"
+                 "                board-name) and print its verdict: exit 0 verified or\n"
+                 "                queued, 1 refused, 2 no board or no network\n"
                  "\n"
                  "These hold for this run; the settings chosen in the game's Options\n"
                  "menu are kept in the user's configuration folder.\n",
@@ -102,6 +108,7 @@ bool AnswerCommandLine(const CommandLine& line, int* exitStatus) {
         case CommandLineAction::Run:
         case CommandLineAction::Verify:
         case CommandLineAction::VerifyEach:
+        case CommandLineAction::Send:
             return false;
         case CommandLineAction::Help:
             PrintUsage(stdout);

@@ -3,7 +3,8 @@
 //
 //   tobble [--fullscreen | --window] [--scale N]
 //   tobble --help | --version
-//   tobble --replay FILE | --verify FILE | --verify-each
+//   tobble --replay FILE | --verify FILE | --send FILE
+//   tobble --verify-each
 //
 // What it asks for holds for this run only; the settings file keeps what the
 // player chooses in the game.
@@ -14,14 +15,14 @@ struct LaunchOptions {
     int fullScreen;  // 1 full screen, 0 a window, -1 when not given
 };
 
-enum class CommandLineAction { Run, Help, Version, Usage, Verify, VerifyEach };
+enum class CommandLineAction { Run, Help, Version, Usage, Verify, VerifyEach, Send };
 
 struct CommandLine {
     CommandLineAction action;
     LaunchOptions options;
     const char* fault;   // for Usage: the argument that was not understood
     const char* why;     // for Usage: what is wrong with it, when more than that can be said
-    const char* replay;  // --replay or --verify: the replay file; null otherwise
+    const char* replay;  // --replay, --verify or --send: the replay file; null otherwise
 };
 
 inline constexpr LaunchOptions DefaultLaunchOptions{0, -1};

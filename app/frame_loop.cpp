@@ -6,6 +6,7 @@
 #include "game/numbers.h"
 #include "graphics/rect.h"
 #include "input/buttons.h"
+#include "online/board_client.h"
 #include "platform/log.h"
 #include "replay/frame_run.h"
 #include "replay/replay_record.h"
@@ -80,6 +81,7 @@ int RunFrames() {
     for (;;) {
         if (beforeFrame && !beforeFrame(&buttons)) return 0;
         if (PauseScreen()) return 0;
+        BoardPoll();  // what the score board's sender finished; never waits
         if (IsResetRequested()) {
             ResetLiveGame();
             return 1;

@@ -2,6 +2,7 @@
 // program, or only the check of a replay.
 #include "app/command_line.h"
 #include "app/replay_console.h"
+#include "app/replay_send.h"
 #include "app/replay_verify.h"
 #include "app/startup.h"
 #include "app/verify_each.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
     if (line.action == CommandLineAction::VerifyEach) {
         UseStartingConsole();
         return VerifyEachReplay();
+    }
+    if (line.action == CommandLineAction::Send) {
+        UseStartingConsole();
+        return SendReplayFile(line.replay);
     }
     TreatHangupAsTermination();
     return RunProgram(line.options, line.replay);

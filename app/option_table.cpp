@@ -4,6 +4,8 @@
 #include "app/window/window_messages.h"
 #include "input/gamepad.h"
 #include "input/key_names.h"
+#include "online/board_client.h"
+#include "online/board_requests.h"
 
 namespace {
 std::string_view Trim(std::string_view s) {
@@ -152,6 +154,37 @@ void DropRepeats(T (&table)[ActionCount][BindingSlots], T none) {
                     if (table[a][s] != none && table[a][s] == table[b][t]) table[a][s] = none;
 }
 
+// The board's address: empty (no board), or one the client can reach
+// (http:// or https://, no spaces); kept as written.
+bool ReadBoardUrl(std::string_view value, Settings* s) {
+    const std::string url(value);
+    if (!url.empty() && BoardAddress(url).empty()) return false;
+    s->boardUrl = url;
+    return true;
+}
+
+std::string WriteBoardUrl(const Settings& s) {
+    return s.boardUrl;
+}
+
+// The player's name on the board: empty, or 3 to 12 printable characters
+// without the # the board keeps for its tags.
+bool ReadBoardName(std::string_view value, Settings* s) {
+    if (!value.empty()) {
+        if (value.size() < static_cast<size_t>(BoardNameMin) ||
+            value.size() > static_cast<size_t>(BoardNameMax))
+            return false;
+        for (char c : value)
+            if (c < 0x20 || c > 0x7E || c == '#') return false;
+    }
+    s->boardName = std::string(value);
+    return true;
+}
+
+std::string WriteBoardName(const Settings& s) {
+    return s.boardName;
+}
+
 using H = OptionHandler;
 using R = MenuRow;
 using M = MenuMark;
@@ -235,6 +268,12 @@ const OptionEntry OptionEntries[] = {
     PadLine<ActionLane3>("pad-lane-3"),
     PadLine<ActionStart>("pad-start"),
     PadLine<ActionPause>("pad-pause"),
+
+    // The score board's lines; its box in Options sets them.
+    {TitleNone, R::None, nullptr, 0, M::None, nullptr, false, 0, H::None, "board-url", false,
+     ReadBoardUrl, WriteBoardUrl},
+    {TitleNone, R::None, nullptr, 0, M::None, nullptr, false, 0, H::None, "board-name", false,
+     ReadBoardName, WriteBoardName},
 };
 const int OptionEntryCount = sizeof OptionEntries / sizeof OptionEntries[0];
 static_assert(sizeof OptionEntries / sizeof OptionEntries[0] <= MaxOptionEntries);

@@ -25,6 +25,9 @@ struct Settings {
     int musicVolume = MaxVolumeLevel;  // 0 to 10
     int effectsVolume = MaxVolumeLevel;
     bool pauseOnFocusLoss = false;
+    // The score board: on when both are set (online/board_client.h).
+    std::string boardUrl = "";   // http:// or https://; empty: no board
+    std::string boardName = "";  // 3 to 12 printable characters; empty: none chosen
 };
 
 inline const Settings DefaultSettings{0, false, true, true, false};

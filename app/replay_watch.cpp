@@ -15,6 +15,7 @@
 #include "graphics/surface_table.h"
 #include "input/keys.h"
 #include "music/music.h"
+#include "online/board_client.h"
 #include "platform/clock.h"
 #include "replay/frame_run.h"
 #include "replay/replay_play.h"
@@ -154,10 +155,16 @@ bool DemoDue() {
     }
     return now - watch.idleSince >= DemoIdleMs;
 }
+// The player's own finished game (the recorder sees no other): kept among
+// the replays, and offered to the score board when one is on.
+void KeepAndOffer(const Replay& replay) {
+    KeepFinishedGame(replay);
+    BoardOfferFinishedGame(replay);
+}
 }  // namespace
 
 void InitReplays() {
-    SetFinishedGameHandler(KeepFinishedGame);
+    SetFinishedGameHandler(KeepAndOffer);
     // Beside the game's own pictures: without it a replay plays unmarked.
     LoadSurfaceBitmap("BMP_REPLAY", SurfaceReplayMark, 0);
     watch.idleCounting = false;

@@ -23,6 +23,8 @@
 //   pad-lane-3 = b, dpright
 //   pad-start = a, start
 //   pad-pause = back
+//   board-url = https://board.example    the score board; empty: none
+//   board-name = Anna            the player's name there, 3 to 12 characters
 //
 // Keys and values are read without regard to case; on, yes, true and 1 are
 // on, off, no, false and 0 are off. A value that cannot be read, a key given

@@ -21,6 +21,7 @@
 #include "input/joystick.h"
 #include "input/keys.h"
 #include "music/music.h"
+#include "online/board_client.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -150,7 +151,12 @@ int RunProgram(const LaunchOptions& launch, const char* replay) {
     // Finished games are kept, and replays asked for play before a frame.
     InitReplays();
     SetBeforeFrame(RunDueReplay);
+    // The score board, when the settings name one and a player; else nothing
+    // of it runs, and no socket is opened.
+    BoardConfigure(SavedSettings().boardUrl, SavedSettings().boardName);
     int played = RunGame(window);
+    // The sender stops at once; the outbox keeps what it has not sent.
+    BoardShutdown();
     CloseAll(window);
     ReleaseGuard(&guard);
     return played ? ExitOk : ExitFailed;

@@ -20,7 +20,8 @@ bool Same(const Settings& a, const Settings& b) {
     return a.windowScale == b.windowScale && a.fullScreen == b.fullScreen && a.music == b.music &&
            a.soundEffects == b.soundEffects && a.demoOnTitle == b.demoOnTitle &&
            a.bindings == b.bindings && a.musicVolume == b.musicVolume &&
-           a.effectsVolume == b.effectsVolume && a.pauseOnFocusLoss == b.pauseOnFocusLoss;
+           a.effectsVolume == b.effectsVolume && a.pauseOnFocusLoss == b.pauseOnFocusLoss &&
+           a.boardUrl == b.boardUrl && a.boardName == b.boardName;
 }
 
 // The same keys and buttons for each action, in whichever slots.

@@ -6,9 +6,17 @@
 
 bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size) {
     try {
-        return SystemReplaceFile(path, bytes, size);
+        return SystemReplaceFile(path, bytes, size, false);
     } catch (const std::bad_alloc&) {
         return false;  // nothing was created before the names were built
+    }
+}
+
+bool ReplacePrivateFileAtomically(const char* path, const void* bytes, size_t size) {
+    try {
+        return SystemReplaceFile(path, bytes, size, true);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 

@@ -14,6 +14,10 @@
 // replace-existing and write-through (atomic_file_windows.cpp). Neither ever
 // deletes the old file before the new one has taken its place.
 bool ReplaceFileAtomically(const char* path, const void* bytes, size_t size);
+// The same for a file only its owner may read or write (a key): on POSIX
+// mode 0600 from its creation, whatever the umask lets through; on Windows
+// a protected DACL that lets the user alone in.
+bool ReplacePrivateFileAtomically(const char* path, const void* bytes, size_t size);
 
 // Removes the temporaries that killed replacements of any file in folder
 // whose name ends with suffix left behind, by the same rule: only those of a

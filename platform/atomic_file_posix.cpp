@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,11 +22,11 @@ std::string FolderOf(const char* path) {
 
 // A fresh name beside path, created exclusively so that nothing already
 // there (another file, a planted link) is ever opened or overwritten.
-int CreateTemporary(const char* path, std::string* name) {
+int CreateTemporary(const char* path, mode_t mode, std::string* name) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         *name = std::string(path) + TemporaryMark + std::to_string(getpid()) + "-" +
                 std::to_string(attempt);
-        int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -82,10 +83,12 @@ void SyncFolderOf(const char* path) {
     close(fd);
 }
 
-bool Replace(const char* path, const void* bytes, size_t size) {
+bool Replace(const char* path, const void* bytes, size_t size, bool ownerOnly) {
     RemoveStaleTemporaries(path);
     std::string temporary;
-    int fd = CreateTemporary(path, &temporary);
+    // Made with the owner's bits alone from the start, so the bytes are
+    // never readable by others for a moment.
+    int fd = CreateTemporary(path, ownerOnly ? 0600 : 0666, &temporary);
     if (fd < 0) return false;
     bool written = WriteAll(fd, bytes, size) && fsync(fd) == 0;
     if (close(fd) != 0) written = false;
@@ -100,8 +103,8 @@ bool Replace(const char* path, const void* bytes, size_t size) {
 }
 }  // namespace
 
-bool SystemReplaceFile(const char* path, const void* bytes, size_t size) {
-    return Replace(path, bytes, size);
+bool SystemReplaceFile(const char* path, const void* bytes, size_t size, bool ownerOnly) {
+    return Replace(path, bytes, size, ownerOnly);
 }
 
 void SystemRemoveStaleTemporaries(const char* folder, const char* suffix) {

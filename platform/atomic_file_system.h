@@ -9,7 +9,7 @@
 // ReplaceFileAtomically and RemoveStaleTemporariesIn as the system does them;
 // either may throw std::bad_alloc while it builds names, before it has
 // created anything.
-bool SystemReplaceFile(const char* path, const void* bytes, size_t size);
+bool SystemReplaceFile(const char* path, const void* bytes, size_t size, bool ownerOnly);
 void SystemRemoveStaleTemporaries(const char* folder, const char* suffix);
 
 // Temporaries are named <path>.tmp<pid>-<attempt>: the pid says whose they are.

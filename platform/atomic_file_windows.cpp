@@ -1,7 +1,10 @@
 #include <windows.h>
 
+#include <sddl.h>
+
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "platform/atomic_file_system.h"
 #include "platform/wide_text_windows.h"
@@ -9,14 +12,43 @@
 namespace {
 constexpr const wchar_t* TemporaryMark = L".tmp";
 
+// A security descriptor whose DACL lets this process's user alone in, and
+// takes nothing from the folder's (protected): %APPDATA% is the user's
+// already, but a copied or shared profile folder may let others read, and a
+// key should not go with it.
+struct OwnerOnly {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ~OwnerOnly() { LocalFree(descriptor); }
+    bool Make() {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<unsigned char> user(size ? size : 1);
+        const bool known = GetTokenInformation(token, TokenUser, user.data(), size, &size);
+        CloseHandle(token);
+        LPWSTR sid = nullptr;
+        if (!known ||
+            !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid))
+            return false;
+        const std::wstring sddl = std::wstring(L"D:P(A;;FA;;;") + sid + L")";
+        LocalFree(sid);
+        return ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                                    &descriptor, nullptr);
+    }
+};
+
 // A fresh name beside path, created exclusively (CREATE_NEW), so nothing
-// already there is ever opened or overwritten.
-HANDLE CreateTemporary(const std::wstring& path, std::wstring* name) {
+// already there is ever opened or overwritten; with a security descriptor
+// from its creation on, when one is given (the rename keeps it).
+HANDLE CreateTemporary(const std::wstring& path, PSECURITY_DESCRIPTOR security,
+                       std::wstring* name) {
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
     for (int attempt = 0; attempt < 16; ++attempt) {
         *name = path + TemporaryMark + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(attempt);
-        HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, 0, security ? &attributes : nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
     return INVALID_HANDLE_VALUE;
@@ -81,12 +113,14 @@ bool WriteAll(HANDLE file, const void* bytes, size_t size) {
 // The bytes reach the disk (FlushFileBuffers) before the rename, and the
 // rename replaces the old file in one step, written through to the disk, so
 // the old file is never deleted first.
-bool Replace(const char* path, const void* bytes, size_t size) {
+bool Replace(const char* path, const void* bytes, size_t size, bool ownerOnly) {
     const std::wstring target = WideFromUtf8(path ? path : "");
     if (target.empty()) return false;
+    OwnerOnly security;
+    if (ownerOnly && !security.Make()) return false;
     RemoveStaleTemporaries(target);
     std::wstring temporary;
-    HANDLE file = CreateTemporary(target, &temporary);
+    HANDLE file = CreateTemporary(target, security.descriptor, &temporary);
     if (file == INVALID_HANDLE_VALUE) return false;
     bool written = WriteAll(file, bytes, size) && FlushFileBuffers(file);
     if (!CloseHandle(file)) written = false;
@@ -98,8 +132,8 @@ bool Replace(const char* path, const void* bytes, size_t size) {
 }
 }  // namespace
 
-bool SystemReplaceFile(const char* path, const void* bytes, size_t size) {
-    return Replace(path, bytes, size);
+bool SystemReplaceFile(const char* path, const void* bytes, size_t size, bool ownerOnly) {
+    return Replace(path, bytes, size, ownerOnly);
 }
 
 void SystemRemoveStaleTemporaries(const char* folder, const char* suffix) {

@@ -11,6 +11,10 @@
 
 // The folder for replays; empty when the system names none.
 std::string ReplayFolder();
+// The score board's outbox beside it ("outbox"): the finished games waiting
+// to be sent and what the client keeps of the board; empty when the system
+// names none. Made and checked as the replays' folder is (MakeReplayFolder).
+std::string OutboxFolder();
 // Makes the folder and any missing parents, private to the user, and checks
 // what is there: true only for a real folder (not a link) that belongs to the
 // user and that no one else may write.

@@ -10,6 +10,10 @@ std::string ReplayFolder() {
     return "/tobble/replays";
 }
 
+std::string OutboxFolder() {
+    return "/tobble/outbox";
+}
+
 // The page's storage is this browser profile's alone.
 bool ReplayFolderIsPrivate(const std::string& folder) {
     struct stat info;

@@ -12,6 +12,11 @@ std::string ReplayFolder() {
     return settings.empty() ? "" : settings + "\\replays";
 }
 
+std::string OutboxFolder() {
+    const std::string settings = SettingsFolder();
+    return settings.empty() ? "" : settings + "\\outbox";
+}
+
 bool ReplayFolderIsPrivate(const std::string& folder) {
     if (folder.empty()) return false;
     const DWORD attributes = GetFileAttributesW(WideFromUtf8(folder).c_str());

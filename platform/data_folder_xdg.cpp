@@ -1,6 +1,6 @@
 // The data folder of the freedesktop.org convention: $XDG_DATA_HOME/tobble,
 // or ~/.local/share/tobble when that is unset, empty or relative; replays in
-// its folder "replays".
+// its folder "replays", the score board's outbox in "outbox".
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +18,10 @@ bool IsPrivateFolder(const std::string& path) {
 
 std::string ReplayFolder() {
     return XdgFolder("XDG_DATA_HOME", ".local/share", "tobble/replays");
+}
+
+std::string OutboxFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share", "tobble/outbox");
 }
 
 bool ReplayFolderIsPrivate(const std::string& folder) {

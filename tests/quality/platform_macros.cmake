@@ -21,7 +21,7 @@ set(allowed "")
 set(directive "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif|elifdef|elifndef)[ \t(!]")
 
 set(files "")
-foreach(folder app bench fuzz game graphics input music platform replay resources sound testing tests
+foreach(folder app bench fuzz game graphics input music online platform replay resources sound testing tests
     tools web)
   file(GLOB_RECURSE found RELATIVE ${SOURCE}
     ${SOURCE}/${folder}/*.cpp ${SOURCE}/${folder}/*.h ${SOURCE}/${folder}/*.c)

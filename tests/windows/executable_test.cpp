@@ -124,7 +124,7 @@ TEST_F(ExecutableTest, TheManifestAsksForDpiAwarenessAndCommonControls) {
 }
 
 // What the loader would need: a GUI subsystem and imports of system DLLs only
-// (no C++ runtime, threads or SDL DLL to ship beside it).
+// (no C++ runtime, threads, SDL or HTTP DLL to ship beside it).
 TEST_F(ExecutableTest, AGuiProgramThatImportsOnlyTheSystemsDlls) {
     HMODULE image = LoadLibraryExW(ExecutablePath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(image, nullptr);
@@ -137,16 +137,19 @@ TEST_F(ExecutableTest, AGuiProgramThatImportsOnlyTheSystemsDlls) {
     const std::set<std::string> system = {
         "advapi32.dll", "gdi32.dll",    "imm32.dll",    "kernel32.dll", "msvcrt.dll",
         "ole32.dll",    "oleaut32.dll", "setupapi.dll", "shell32.dll",  "user32.dll",
-        "version.dll",  "winmm.dll",    "cfgmgr32.dll", "comctl32.dll"};
-    int imported = 0;
+        "version.dll",  "winmm.dll",    "cfgmgr32.dll", "comctl32.dll", "winhttp.dll"};
+    std::set<std::string> imported;
     for (auto* entry =
              reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         entry->Name != 0; ++entry, ++imported) {
+         entry->Name != 0; ++entry) {
         std::string name = reinterpret_cast<const char*>(base + entry->Name);
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_TRUE(system.count(name)) << name << " would have to ship beside the game";
+        imported.insert(name);
     }
-    EXPECT_GT(imported, 0);
+    EXPECT_GT(imported.size(), 0u);
+    // The score board is reached through the system's own HTTP client.
+    EXPECT_TRUE(imported.count("winhttp.dll")) << "no WinHTTP among the imports";
     FreeLibrary(image);
 }
 }  // namespace
