@@ -37,11 +37,12 @@ int ThreadsRunning() {
 }
 
 // In the fork: the one replay, its lines into the pipes, and its status.
-[[noreturn]] void PlayInFork(const char* path, int outFd, int errFd) {
+[[noreturn]] void PlayInFork(const char* path, int outFd, int errFd, pid_t verifier) {
 #ifdef __linux__
     // A fork ends with the verifier: a verifier killed for time leaves no game running.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
+    if (getppid() != verifier) _exit(ExitNotAReplay);  // it had gone already
     const int nullFd = open("/dev/null", O_RDONLY);
     if (nullFd >= 0) dup2(nullFd, 0);
     dup2(outFd, 1);
@@ -100,10 +101,11 @@ bool VerifyInFork(const char* path) {
         return Answer("", "tobble: no pipe for the replay\n", "exit", 2);
     }
     std::fflush(nullptr);  // nothing buffered here is written twice
+    const pid_t verifier = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
         close(out[0]), close(err[0]);
-        PlayInFork(path, out[1], err[1]);
+        PlayInFork(path, out[1], err[1], verifier);
     }
     close(out[1]), close(err[1]);
     std::string said, why;
