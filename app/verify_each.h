@@ -15,6 +15,8 @@
 // itself may use up to its hard limit. The end of standard input ends it
 // with 0; a start-up that fails, or a system that does not offer the mode,
 // ends it with 2 (the reason on standard error).
+#include <cstddef>
+
 inline constexpr size_t VerifyEachLongestRequest = 4096;
 inline constexpr size_t VerifyEachLongestCapture = 64 * 1024;
 
