@@ -3,9 +3,11 @@
 #include "app/asset_loader.h"
 #include "game/best_score.h"
 #include "game/frame_step.h"
+#include "game/game_state.h"
 #include "game/numbers.h"
 #include "graphics/rect.h"
 #include "input/buttons.h"
+#include "music/music.h"
 #include "online/board_client.h"
 #include "platform/log.h"
 #include "replay/frame_run.h"
@@ -14,6 +16,11 @@
 
 namespace {
 int32_t resetRequest = 0;
+struct SeededStart {
+    bool due;
+    uint32_t randomState;
+};
+SeededStart seededStart{};
 void (*frameObserver)(FrameMoment) = nullptr;
 BeforeFrame beforeFrame = nullptr;
 
@@ -32,10 +39,21 @@ void ResetLiveGame() {
     StepReset(&report);
     RecordFrame(nullptr, report);
 }
+
+// The game begins as the title's iris would close on space, with the
+// requested random state in what it carries over from the title.
+void StartSeededGame(const ButtonState& buttons) {
+    CarriedOver carried = TakeCarriedOver();
+    carried.randomState = seededStart.randomState;
+    StartGameFrom(carried, LiveReadings, &report);
+    RecordFrame(&buttons, report);
+    StartMusic();
+}
 }  // namespace
 
 void InitFrameLoop() {
     resetRequest = 0;
+    seededStart = SeededStart{};
     frameClock = FrameClock{};
     fpsCounter = FpsCounter{1, 0, 0, 0};
 }
@@ -60,6 +78,11 @@ int IsResetRequested() {
     return resetRequest;
 }
 
+void RequestGameFrom(uint32_t randomState) {
+    seededStart = SeededStart{true, randomState};
+    RequestReset(1);
+}
+
 void DrawFrameCounter() {
     DrawNumber(ScreenRect, FpsX, FpsY, CountFps(), FpsDigits);
 }
@@ -78,6 +101,10 @@ int RunFrames() {
     SetDefaultKeys();
     ButtonState buttons;
     InitButtonState(&buttons);  // keys already down never count as newly pressed
+    if (seededStart.due) {
+        seededStart.due = false;
+        StartSeededGame(buttons);
+    }
     for (;;) {
         if (beforeFrame && !beforeFrame(&buttons)) return 0;
         if (PauseScreen()) return 0;

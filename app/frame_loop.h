@@ -63,3 +63,7 @@ void DrawFrameCounter();
 // Menu Reset and the pause screen's F2 ask for a new game at the next frame.
 void RequestReset(int value);
 int IsResetRequested();
+// A fresh game at the next frame, as Reset gives, that starts at once from
+// this state of the random numbers (the score board's day's game): the game
+// in play is abandoned, and the new one is recorded with that start.
+void RequestGameFrom(uint32_t randomState);

@@ -24,7 +24,7 @@ constexpr int ItemHeight = 20;
 constexpr int SeparatorHeight = 9;
 constexpr int PopupPad = 2;
 constexpr int TextLeft = 14;
-constexpr int MaxItems = 18;
+constexpr int MaxItems = 20;
 
 enum class Kind { Item, Separator, Heading };
 enum class Mark { None, Check, Dot };
@@ -83,6 +83,7 @@ Popup MakePopup(int title, WindowHandle window) {
         if (entry.title != title || entry.row == MenuRow::None) continue;
         if (entry.ownWindowOnly && !WindowSizesAreOurs) continue;
         if (entry.windowScale > fits) continue;
+        if (!IsMenuItemPresent(entry)) continue;
         const Kind kind = entry.row == MenuRow::Separator ? Kind::Separator
                           : entry.row == MenuRow::Heading ? Kind::Heading
                                                           : Kind::Item;

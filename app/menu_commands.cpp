@@ -5,9 +5,11 @@
 #include "app/controls_options.h"
 #include "app/frame_loop.h"
 #include "app/options.h"
+#include "app/score_board_box.h"
 #include "app/volume_box.h"
 #include "app/window/message_queue.h"
 #include "app/window/window_messages.h"
+#include "online/board_client.h"
 #include "platform/launch.h"
 
 int OpenVolumeControl(WindowHandle) {
@@ -15,6 +17,10 @@ int OpenVolumeControl(WindowHandle) {
 }
 
 namespace {
+bool DayGameKnown() {
+    return BoardIsOn() && BoardCurrentView().dayKnown;
+}
+
 // The window's own commands: those of "Menu", and the boxes of Options that
 // are no option.
 void RunWindowCommand(WindowHandle window, uint32_t command) {
@@ -34,6 +40,14 @@ void RunWindowCommand(WindowHandle window, uint32_t command) {
             break;
         case CommandBestGames:
             if (RunBestGamesBox(window) == 0) PostQuitMessage(0);
+            break;
+        case CommandScoreBoard:
+            if (RunScoreBoardBox(window) == 0) PostQuitMessage(0);
+            break;
+        case CommandDayGame:
+            // A fresh game, as Reset gives, from the day's start; a running
+            // game is abandoned.
+            if (DayGameKnown()) RequestGameFrom(BoardCurrentView().daySeed);
             break;
         default:
             break;
@@ -58,6 +72,10 @@ bool RunMenuCommand(WindowHandle window, uint32_t command) {
             break;
     }
     return false;
+}
+
+bool IsMenuItemPresent(const OptionEntry& entry) {
+    return entry.presence != MenuPresence::DayGameKnown || DayGameKnown();
 }
 
 bool IsMenuCommandOn(uint32_t command) {

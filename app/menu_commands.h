@@ -10,6 +10,8 @@
 bool RunMenuCommand(WindowHandle window, uint32_t command);
 // Whether the item's option is on now (its check or dot shows).
 bool IsMenuCommandOn(uint32_t command);
+// Whether the item is in its menu now (the day's game only with a board that knows it).
+bool IsMenuItemPresent(const OptionEntry& entry);
 // The text beside an item now: a level, or the key that does it too; or null.
 const char* MenuCommandHint(const OptionEntry& entry);
 

@@ -257,6 +257,11 @@ const OptionEntry OptionEntries[] = {
      H::Options, "demo-on-title", true, ReadOnOff<&Settings::demoOnTitle>,
      WriteOnOff<&Settings::demoOnTitle>},
     Item(TitleOptions, "Best games...", CommandBestGames, H::Window),
+    // The score board.
+    Separator(TitleOptions),
+    Item(TitleOptions, "Score board...", CommandScoreBoard, H::Window),
+    {TitleOptions, R::Item, "Day's game", CommandDayGame, M::None, nullptr, false, 0, H::Window,
+     nullptr, false, nullptr, nullptr, false, MenuPresence::DayGameKnown},
 
     KeyLine<ActionLane1>("key-lane-1"),
     KeyLine<ActionLane2>("key-lane-2"),

@@ -44,6 +44,8 @@ inline constexpr uint32_t CommandPauseOnFocusLoss = 40115;
 inline constexpr uint32_t CommandControls = 40116;
 inline constexpr uint32_t CommandDemoOnTitle = 40120;  // the recorded games: 40120 on
 inline constexpr uint32_t CommandBestGames = 40121;    // opens "Best games...", no option
+inline constexpr uint32_t CommandScoreBoard = 40122;   // opens "Score board...", no option
+inline constexpr uint32_t CommandDayGame = 40123;      // the day's game of the score board
 
 // The titles of the menu bar, left to right.
 enum MenuTitle : int8_t { TitleNone = -1, TitleMenu, TitleOptions, MenuTitleCount };
@@ -55,6 +57,9 @@ enum class MenuMark : uint8_t { None, Check, Dot };
 // commands, the window and sound options (app/options.h), or the controls
 // and volumes (app/controls_options.h).
 enum class OptionHandler : uint8_t { None, Window, Options, Controls };
+// When an item is in its menu: always, or only while the score board is on
+// and has said what the day's game starts from.
+enum class MenuPresence : uint8_t { Always, DayGameKnown };
 
 struct OptionEntry {
     // The menu: which title, what kind of row, its text and command.
@@ -80,6 +85,7 @@ struct OptionEntry {
     // The key and button lines: they settle together (a key two lines name
     // stays with the first), so a change of one rewrites them all.
     bool settledTogether = false;
+    MenuPresence presence = MenuPresence::Always;
 };
 
 inline constexpr int MaxOptionEntries = 64;

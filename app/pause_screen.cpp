@@ -2,6 +2,7 @@
 #include "game/asset_slots.h"
 #include "game/picture_layout.h"
 #include "graphics/drawing.h"
+#include "graphics/frame_mark.h"
 #include "graphics/rect.h"
 #include "input/gamepad.h"
 #include "input/keys.h"
@@ -31,6 +32,7 @@ int PauseScreen() {
     // Escape held, or tapped since the last frame, or the focus lost.
     if (!GetFrameKey(VkEscape) && !pauseRequested) return 0;
     pauseRequested = false;
+    ClearFrameMark();          // the title's lines are no part of the pause screen
     UpdateKeys();              // the Escape press that opened the screen is no longer new
     SetPadPauseMapping(true);  // a pad's bottom button continues here, its top one resets
     const uint32_t black = MakeDisplayColour(0x000000);

@@ -27,10 +27,12 @@ constexpr uint32_t TailFrames = 3000 / FrameMs;
 
 struct Watch {
     std::string requested;  // a replay to play at the next frame
+    std::string heldName;   // the replay in the slot is to play, under this name
     bool demoOn = false;
     uint32_t idleSince = 0;  // the title with no input since this tick
     uint32_t pressesSeen = 0;
     bool idleCounting = false;
+    bool playing = false;  // `watched` is being played
 };
 Watch watch;
 Replay watched;  // the replay being played; made once with the program
@@ -99,6 +101,7 @@ int Play(const std::string& path) {
     const FramePlan* plan = &WatchPlan;
     StopMusic();
     SetMusicPosition(0);
+    watch.playing = true;
     StartReplayGame(&watched);
     StartMusic();
     ShowReplayMark();
@@ -118,11 +121,12 @@ int Play(const std::string& path) {
     }
     ClearFrameMark();
     EndReplayGame();
+    watch.playing = false;
     return result;
 }
 
-int PlayFile(const std::string& path, ButtonState* buttons) {
-    if (!Load(path)) return 1;
+// Plays the replay in `watched`, then gives back the game as it was.
+int PlayWatched(const std::string& path, ButtonState* buttons) {
     TakeGameSnapshot(&saved);
     const int32_t measure = GetMusicPosition();
     const bool inGame = sceneFlow.scene != SceneTitle;
@@ -139,6 +143,11 @@ int PlayFile(const std::string& path, ButtonState* buttons) {
     watch.idleSince = GetTick();
     watch.pressesSeen = InputPressCount();
     return result;
+}
+
+int PlayFile(const std::string& path, ButtonState* buttons) {
+    if (!Load(path)) return 1;
+    return PlayWatched(path, buttons);
 }
 
 bool DemoDue() {
@@ -174,6 +183,14 @@ void RequestReplay(const std::string& path) {
     watch.requested = path;
 }
 
+Replay* ReplaySlot() {
+    return watch.playing ? nullptr : &watched;
+}
+
+void RequestReplayInSlot(const char* name) {
+    watch.heldName = name && *name ? name : "replay";
+}
+
 bool CanWatchReplay(const std::string& path) {
     return Load(path);
 }
@@ -188,6 +205,11 @@ void SetDemoOnTitle(bool on) {
 }
 
 int RunDueReplay(ButtonState* buttons) {
+    if (!watch.heldName.empty()) {
+        const std::string name = watch.heldName;
+        watch.heldName.clear();
+        return PlayWatched(name, buttons);
+    }
     if (!watch.requested.empty()) {
         const std::string path = watch.requested;
         watch.requested.clear();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input/buttons.h"
+#include "replay/replay_format.h"
 
 // Called once before the first frame: the recorder's handler and the area
 // its hash leaves out.
@@ -13,6 +14,12 @@ void InitReplays();
 
 // Asks for a replay to be played at the start of the next frame.
 void RequestReplay(const std::string& path);
+// A replay already in memory (a game fetched from the score board): the
+// caller reads it into the one slot there is, as a file is read and checked
+// (DecodeReplay), then asks for it to play under a name for the messages.
+// Null while a replay plays (the slot holds it then).
+Replay* ReplaySlot();
+void RequestReplayInSlot(const char* name);
 void SetReplayToWatchFirst(const char* path);  // --replay FILE
 // Reads a replay file as watching it would, and says on standard error why it
 // cannot be watched; for a later start that hands the file to the game running.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/board_title_lines.h"
 #include "app/controls_options.h"
 #include "app/frame_loop.h"
 #include "app/game_title.h"
@@ -123,6 +124,15 @@ int HandReplayOn(const char* replay) {
 }
 }  // namespace
 
+namespace {
+// A replay due plays first; then the score board's lines on the title.
+int BeforeEveryFrame(ButtonState* buttons) {
+    if (!RunDueReplay(buttons)) return 0;
+    ShowBoardTitleLines();
+    return 1;
+}
+}  // namespace
+
 int RunProgram(const LaunchOptions& launch) {
     return RunProgram(launch, nullptr);
 }
@@ -150,7 +160,7 @@ int RunProgram(const LaunchOptions& launch, const char* replay) {
     WaitSinceTick(logoShown, LogoMinimumMs);
     // Finished games are kept, and replays asked for play before a frame.
     InitReplays();
-    SetBeforeFrame(RunDueReplay);
+    SetBeforeFrame(BeforeEveryFrame);
     // The score board, when the settings name one and a player; else nothing
     // of it runs, and no socket is opened.
     BoardConfigure(SavedSettings().boardUrl, SavedSettings().boardName);

@@ -16,7 +16,9 @@ inline constexpr SurfaceId TextSheet = 9;
 inline constexpr SurfaceId SurfaceMakerLogo = 10;
 inline constexpr SurfaceId SurfaceRedDrops = 11;
 inline constexpr SurfaceId SurfaceBlueDrops = 12;
-inline constexpr SurfaceId SurfaceReplayMark = 13;  // the app's, shown over a replay
+inline constexpr SurfaceId SurfaceReplayMark = 13;   // the app's, shown over a replay
+inline constexpr SurfaceId SurfaceBoardLine = 14;    // the app's: the day's game on the title
+inline constexpr SurfaceId SurfaceBoardNotice = 15;  // the app's: the board's word on the title
 
 inline constexpr SoundId SoundGo = 0;
 inline constexpr SoundId SoundTitleJingle = 1;

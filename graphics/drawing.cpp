@@ -190,6 +190,16 @@ void SurfaceAboutToChange() {
     allTouched = true;  // the back buffer among them, when it is restored
 }
 
+void PutSurfaceOnSurface(SurfaceId target, int x, int y, Rect source, SurfaceId id) {
+    DisplaySurface* from = SlotSurface(id);
+    DisplaySurface* to = SlotSurface(target);
+    if (!from || !to || from == to) return;
+    const Rect onto{x, y, x + source.right - source.left, y + source.bottom - source.top};
+    SurfaceAboutToChange();
+    ServiceCopy(to, ScaleRect(onto), from, ScaleRect(source));
+    PrepareServiceCopies(to, BackBuffer());
+}
+
 void FillSurface(const Rect* area, uint32_t colour, SurfaceId id) {
     DisplaySurface* surface = SlotSurface(id);
     if (!surface) return;

@@ -21,6 +21,10 @@ void SetDeferredFills(bool on);
 // settled, and only where it differs from the frame before (the back buffer
 // still holds that one). On by default; off, everything is drawn at once.
 void SetRetainedFrames(bool on);
+// A keyed copy of a picture of one table surface onto another at (x, y) of
+// it, for pictures the app makes once (a line of text for a frame mark);
+// a copy that does not land wholly inside the target is refused.
+void PutSurfaceOnSurface(SurfaceId target, int x, int y, Rect source, SurfaceId id);
 // area null: the slot's whole picture.
 void FillSurface(const Rect* area, uint32_t colour, SurfaceId id);
 // rgb as 0x00BBGGRR; the back buffer's pixel value, black 0, or 0xFFFFFFFF without a back buffer.

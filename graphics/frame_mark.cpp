@@ -15,6 +15,7 @@ struct Mark {
     bool on = false;
 };
 Mark mark;
+uint32_t serial = 0;
 
 Rect Union(Rect a, Rect b) {
     if (IsEmpty(a)) return b;
@@ -40,6 +41,7 @@ Rect Whole(Rect r) {
 bool SetFrameMark(const FrameMarkPiece* pieces, int count) {
     TakeFrameMarkOff();
     ClearFrameMark();
+    ++serial;
     DisplaySurface* back = BackBuffer();
     if (!back || count < 0 || count > FrameMarkPieces) return false;
     const Rect field{0, 0, ServiceSurfaceWidth(back), ServiceSurfaceHeight(back)};
@@ -62,9 +64,14 @@ bool SetFrameMark(const FrameMarkPiece* pieces, int count) {
 }
 
 void ClearFrameMark() {
+    ++serial;
     TakeFrameMarkOff();
     if (mark.saved) ReleaseServiceSurface(mark.saved);
     mark = Mark{};
+}
+
+uint32_t FrameMarkSerial() {
+    return serial;
 }
 
 void PutFrameMarkOn() {

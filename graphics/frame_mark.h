@@ -21,6 +21,9 @@ struct FrameMarkPiece {
 // they cover is had here, never while presenting; false when there is none.
 bool SetFrameMark(const FrameMarkPiece* pieces, int count);
 void ClearFrameMark();
+// Grows with every SetFrameMark and ClearFrameMark, so one who set the mark
+// can tell that another has put their own in its place since.
+uint32_t FrameMarkSerial();
 
 // For the display: around each presentation. Putting on twice, or taking off
 // while it is not on, does nothing.

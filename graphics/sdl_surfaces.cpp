@@ -187,6 +187,9 @@ int CopyFrom(SDL_Surface* from, DisplaySurface* target, Rect destination, Rect a
 
 int ServiceCopy(DisplaySurface* target, Rect destination, DisplaySurface* source, Rect area) {
     if (!target || !source) return -1;
+    // A keyed surface written to (a picture put together from others) has
+    // its runs found again before it is copied from.
+    if (target->runs) target->runsCurrent = false;
     if (!source->runsCurrent || source == target || SDL_MUSTLOCK(target->pixels))
         return CopyFrom(source->pixels, target, destination, area);
     if (!FitsInside(source->pixels, area) || !FitsInside(target->pixels, destination)) return -1;

@@ -15,7 +15,8 @@
 #include "testing/fake_queue.h"
 
 // Every command of the Options menu has an id of its own.
-static_assert(CommandDemoOnTitle > CommandControls && CommandBestGames > CommandDemoOnTitle);
+static_assert(CommandDemoOnTitle > CommandControls && CommandBestGames > CommandDemoOnTitle &&
+              CommandScoreBoard > CommandBestGames && CommandDayGame > CommandScoreBoard);
 
 namespace {
 int32_t Point(int x, int y) {
@@ -147,7 +148,13 @@ TEST_F(ChromeLoopTest, OptionsChooseAndTheTwoTitlesTakeTurns) {
          {Key(VkRight), Key(VkDown), Key(VkReturn)},
          CommandWindowScale + 1,
          3},
-        {"up wraps to Best games", options, {Key(VkUp), Key(VkReturn)}, CommandBestGames, 2},
+        // Without a board the day's game is not offered: the score board is last.
+        {"up wraps to Score board", options, {Key(VkUp), Key(VkReturn)}, CommandScoreBoard, 2},
+        {"up twice: Best games",
+         options,
+         {Key(VkUp), Key(VkUp), Key(VkReturn)},
+         CommandBestGames,
+         3},
         // A pick made for the open menu from outside it (the browser page's
         // finger popup over it): that command, whatever is lit; 0 closes.
         {"a posted command is the pick",
@@ -206,9 +213,9 @@ TEST_F(ChromeLoopTest, TheMenuOpenedWithoutAMouseIsDrivenByKeysOrThePad) {
          CommandAbout,
          3},
         {"pad: d-pad up, Start: Close", {pad(PadUp), pad(PadStart)}, CommandClose, 2},
-        {"pad: d-pad right, up, bottom: Best games",
+        {"pad: d-pad right, up, bottom: Score board",
          {pad(PadRight), pad(PadUp), pad(PadSouth)},
-         CommandBestGames,
+         CommandScoreBoard,
          3},
         {"pad: the right button closes", {pad(PadEast), Key(VkReturn)}, 0, 1},
         {"pad: Back closes", {pad(PadBack), Key(VkReturn)}, 0, 1},

@@ -53,6 +53,11 @@ struct Player {
     bool closing = false, inFinal = false;
     int strikeOdds = 900;
     bool sawGuest = false, sawEarlyDart = false;
+    // A game from a given start (the score board's day's game), asked for
+    // once this many frames of play have run (0: on the title).
+    bool seeded = false, seedAsked = false;
+    uint32_t seed = 0;
+    long seedAfterPlay = 0, playFrames = 0;
 };
 Player player;
 
@@ -84,6 +89,15 @@ void NextMove() {
         player.closing = true;
         return;
     }
+    if (sceneFlow.scene == ScenePlay) ++player.playFrames;
+    if (player.seeded && !player.seedAsked &&
+        (player.seedAfterPlay == 0 ? sceneFlow.scene == SceneTitle && player.frames > 40
+                                   : player.playFrames >= player.seedAfterPlay)) {
+        player.seedAsked = true;
+        RequestGameFrom(player.seed);
+        return;
+    }
+    if (player.seeded && !player.seedAsked && player.seedAfterPlay == 0) return;
     if (!PlayerReachesPlay(player.frames, Dice, Tap)) return;
     for (int i = 0; i < LaneCount; ++i) {
         if (darts[i].thrown) continue;
@@ -109,6 +123,9 @@ struct Session {
     int32_t bestBefore;  // written to Best.dat first; -1 for none
     bool love;
     int strikeOdds;
+    bool seeded = false;  // a game from seed is asked for
+    uint32_t seed = 0;
+    long seedAfterPlay = 0;
 };
 
 struct Outcome {
@@ -142,6 +159,9 @@ Outcome PlaySession(const TempFolder& temp, const Session& s) {
     player.dice = s.dice;
     player.gamesWanted = s.games;
     player.strikeOdds = s.strikeOdds;
+    player.seeded = s.seeded;
+    player.seed = s.seed;
+    player.seedAfterPlay = s.seedAfterPlay;
     InitFrameLoop();
     InitKeys();
     InitSceneFlow();
@@ -221,6 +241,35 @@ TEST(ReplayGameTest, EveryFinishedGamePlaysBackToItsScoreAndHash) {
     EXPECT_TRUE(guest) << "no guest came";
     EXPECT_TRUE(early) << "no dart was thrown early";
 }
+// A game asked for from a given state of the random numbers (the score
+// board's day's game), from the title or abandoning a game in play as Reset
+// does: the one game kept starts from that state and plays back to its
+// score and hash.
+TEST(ReplayGameTest, AGameFromAGivenStartIsRecordedFromThatStart) {
+    struct Case {
+        const char* what;
+        Session session;
+    };
+    const Case cases[] = {
+        {"from the title", {0x68E31DA4u, 1, -1, false, 900, true, 0x00C0FFEEu, 0}},
+        {"abandoning a game in play", {0xB5297A4Du, 1, -1, false, 900, true, 0x7E57ED00u, 300}},
+    };
+    for (const Case& c : cases) {
+        const TempFolder temp;
+        const Outcome outcome = PlaySession(temp, c.session);
+        ASSERT_EQ(outcome.replays.size(), 1u) << c.what << ": the abandoned game is not kept";
+        std::ifstream in(outcome.replays[0], std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                               std::istreambuf_iterator<char>());
+        auto replay = std::make_unique<Replay>();
+        ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), replay.get()), ReplayFault::None)
+            << c.what;
+        EXPECT_EQ(replay->start.randomState, c.session.seed) << c.what;
+        std::string line;
+        EXPECT_EQ(Verify(outcome.replays[0], &line), 0) << c.what << ": " << line;
+    }
+}
+
 // A replay whose buttons were changed from one frame on plays to another
 // game, and the check names the frame where the two part; files that are no
 // replay are refused with 2 and a reason, and nothing printed on standard output.

@@ -72,7 +72,9 @@ TEST(MenusScriptTest, ThePageOffersEveryItemOfTheBrowsersMenusByItsCommand) {
         {"Controls...", CommandControls, "null"},
         {"", 0, ""},
         {"Demo on the title", CommandDemoOnTitle, "\"check\""},
-        {"Best games...", CommandBestGames, "null"}};
+        {"Best games...", CommandBestGames, "null"},
+        {"", 0, ""},
+        {"Score board...", CommandScoreBoard, "null"}};
     for (const auto& [got, wanted] :
          {std::pair{titles[0].items, menu}, {titles[1].items, options}}) {
         ASSERT_EQ(got.size(), wanted.size()) << js;

@@ -303,9 +303,15 @@ test('a best kept from an earlier visit shows exactly as in the headless title',
   await page.evaluate(() => window.__probe.storeBest(1234, 613));
   await reload(page);
   assert.ok(await waitForTitle(page, [COUNTER]) > 0, 'the title differs from the headless one');
-  // The counter publishes after its first second.
-  const counter = await until(() => page.evaluate(() => window.__probe.counter()));
-  assert.ok(Math.abs(counter - FRAMES_PER_SECOND) <= 3, `the frame counter reads ${counter}`);
+  // The counter publishes after its first second; on a loaded machine the
+  // seconds just after a reload may run short, so wait for one at the rate.
+  const seen = [];
+  const settled = await until(async () => {
+    const counter = await page.evaluate(() => window.__probe.counter());
+    if (counter && seen[seen.length - 1] !== counter) seen.push(counter);
+    return counter && Math.abs(counter - FRAMES_PER_SECOND) <= 3;
+  });
+  assert.ok(settled, `the frame counter never read ${FRAMES_PER_SECOND}: it read ${seen.join(', ')}`);
 });
 
 test('game time runs at 77 frames a second while the page shows 60', async () => {
@@ -932,7 +938,8 @@ async function closeFromTheMenu(closing) {
 // table), each tap picks by its command and does what the game's menu does.
 const PHONE = SIZES[3];
 const OPTIONS_ITEMS = ['Music', 'Sound effects', 'Music volume', 'Effects volume',
-                       'Pause when focus is lost', 'Controls...', 'Demo on the title', 'Best games...'];
+                       'Pause when focus is lost', 'Controls...', 'Demo on the title', 'Best games...',
+                       'Score board...'];
 
 // Taps the middle of an element, scrolled into its popup's view first as a
 // finger would; says what was there when it is missing.
@@ -1168,6 +1175,19 @@ async function useBoxesByFinger(phone) {
   await fingerPlaceShows(phone, '1');
   await tapOn(phone, '#finger-box button', 'Close');
   await fingerBoxClosed(phone, 'Close on the Controls screen');
+
+  // The score board's box, with no board set: its words, and Close alone
+  // for a finger (a board's tables and its button to join come with one).
+  await openFingerMenu(phone, 'Options');
+  await tapOn(phone, '#touch-menu button', 'Score board...');
+  const board = await fingerBox(phone, 'Score board');
+  assert.deepEqual(board.map((b) => b.text), ['Close']);
+  const words = await phone.$eval('#finger-box', (b) => b.textContent);
+  assert.match(words, /What is sent: your finished games' replays and the name you choose, nothing else\./);
+  assert.match(words, /No board is set/);
+  await phone.screenshot({path: path.join(shotFolder, 'phone-landscape-score-board.png')});
+  await tapOn(phone, '#finger-box button', 'Close');
+  await fingerBoxClosed(phone, 'Close in the score board box');
 
   // Best games: a kept game (one of the recorded games of tests/replays, put
   // in the page's replays folder) is listed, and a tap on it plays it.

@@ -45,7 +45,10 @@ std::string MenusScript() {
               ", \"items\": [\n";
         for (int i = 0; i < OptionEntryCount; ++i) {
             const OptionEntry& entry = OptionEntries[i];
+            // The day's game comes and goes with the board: the page's
+            // list holds what is always there.
             if (entry.title != title || entry.ownWindowOnly) continue;
+            if (entry.presence != MenuPresence::Always) continue;
             if (entry.row == MenuRow::Separator) js += "    null,\n";
             if (entry.row != MenuRow::Item) continue;
             js += "    {\"label\": " + Quoted(entry.label) +

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/asset_loader.h"
+#include "app/board_title_lines.h"
+#include "app/box_style.h"
+#include "app/score_board_box.h"
 #include "app/startup_logo.h"
 #include "game/asset_slots.h"
 #include "game/game_random.h"
@@ -15,7 +18,10 @@
 #include "game/scene.h"
 #include "game/scores.h"
 #include "graphics/display.h"
+#include "graphics/display_state.h"
 #include "graphics/drawing.h"
+#include "graphics/frame_mark.h"
+#include "graphics/sdl_surfaces.h"
 #include "graphics/surface_table.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
@@ -158,14 +164,98 @@ void ResultScenes() {
     }
 }
 
-void TitleScene() {
+void TitleScene(const char* name = "title") {
     InitSceneFlow();
     InitScores();
     scores.bestScore = 1234;
     sceneFlow.scene = SceneTitle;
     sceneFlow.titleJinglePlayed = 1;
     OpenIris();
-    Shot("title");
+    if (name) Shot(name);
+}
+
+// The score board's view as a player who has played a while sees it.
+BoardView FilledBoardView() {
+    BoardView view{};
+    const char* names[BoardRowsShown] = {"Quill",  "Anna#4821",  "mortimer", "Seal_Saver",
+                                         "Bo Bo",  "xX_dart_Xx", "Lumi",     "Anna",
+                                         "Pip-42", "Tobbler"};
+    for (int t = 0; t < BoardTableCount; ++t) {
+        const int rows = t == BoardAllTime ? 140 : t == BoardWeek ? 31 : 6;
+        view.rows[t] = rows;
+        for (int i = 0; i < rows && i < BoardRowsShown; ++i) {
+            BoardRow& row = view.row[t][i];
+            row.rank = i + 1;
+            row.own = t == BoardDay && i == 3;
+            std::snprintf(row.name, sizeof row.name, "%s",
+                          row.own ? "Anna" : names[(i + 3 * t) % BoardRowsShown]);
+            row.score = 1800 - 37 * i - 90 * t;
+            row.frames = 9000u + 211u * static_cast<uint32_t>(i);
+            std::snprintf(row.replay, sizeof row.replay, "%064d", i);
+        }
+    }
+    for (int t = 0; t < BoardTableCount; ++t) {
+        view.hasOwn[t] = true;
+        view.own[t] = view.row[t][t == BoardDay ? 3 : 0];
+        if (t == BoardDay) continue;  // the player is fourth of the day
+        std::snprintf(view.own[t].name, sizeof view.own[t].name, "Anna");
+        view.own[t].rank = t == BoardAllTime ? 23 : 12;
+        view.own[t].score = t == BoardAllTime ? 1207 : 1121;
+        view.own[t].own = true;
+    }
+    std::snprintf(view.status, sizeof view.status, "Updated 10:41");
+    view.dayKnown = true;
+    view.daySeed = 0x5EED;
+    std::snprintf(view.dayName, sizeof view.dayName, "2026-12-19");
+    return view;
+}
+
+// The box over the frame, as the window shows it while the box is open.
+void PutBox(const uint32_t* pixels, int width, int height) {
+    uint32_t* rows = nullptr;
+    size_t pitch = 0;
+    DisplaySurface* picture = CreateServicePicture(width, height, &rows, &pitch);
+    if (!picture) return;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) rows[y * pitch + x] = pixels[y * width + x];
+    const int left = CentredBoxLeft(width), top = CentredBoxTop(height);
+    ServicePlainCopy(BackBuffer(), Rect{left, top, left + width, top + height}, picture,
+                     Rect{0, 0, width, height});
+    ReleaseServiceSurface(picture);
+}
+
+void ScoreBoardScene(const char* name, const ScoreBoardBox& box, const BoardView& view) {
+    static uint32_t pixels[ScoreBoardWidth * ScoreBoardHeight];
+    TitleScene(nullptr);
+    DrawScoreBoardBox(Canvas{pixels, ScoreBoardWidth, ScoreBoardHeight}, box, view);
+    PutBox(pixels, ScoreBoardWidth, ScoreBoardHeight);
+    Shot(name);
+}
+
+// The title with the board on, its lines over the frame as the window shows
+// them; then the box, off and on. Last of all: the boxes are put straight
+// on the back buffer, past the record of what the frames drew.
+void ScoreBoardScenes() {
+    char day[BoardLineCharacters + 1];
+    FormatDayLine("2026-12-19", day, sizeof day);
+    TitleScene(nullptr);
+    SetBoardTitleLines(day, "Your game of 10:02 was refused: the re-run differs from frame 812");
+    PutFrameMarkOn();
+    Shot("title-score-board");
+    TakeFrameMarkOff();
+    SetBoardTitleLines("", "");
+    const BoardView view = FilledBoardView();
+    ScoreBoardBox box;
+    OpenScoreBoardState(&box, false, "", "");
+    ScoreBoardScene("score-board-no-board", box, view);
+    OpenScoreBoardState(&box, false, "https://board.example.org/", "Anna");
+    ScoreBoardScene("score-board-join", box, view);
+    OpenScoreBoardState(&box, true, "https://board.example.org/", "Anna");
+    box.chosen = 2;
+    ScoreBoardScene("score-board-all-time", box, view);
+    box.table = BoardDay;
+    box.chosen = -1;
+    ScoreBoardScene("score-board-day", box, view);
 }
 
 void PauseScene() {
@@ -198,6 +288,7 @@ bool ShowEveryScene(const char* toolName, SceneShot shot) {
         PlayScenes();
         ResultScenes();
         PauseScene();
+        ScoreBoardScenes();
     }
     ReleaseDisplay(nullptr);
     return loaded;

@@ -51,7 +51,8 @@ esac
 echo "kept and verified: $line"
 
 # A fresh start (a reset's title may blink the prompt of the lanes left
-# behind), then Best games... (Up from the top of Options) lists it and plays it.
+# behind), then Best games... (Up twice from the top of Options: above
+# Score board...) lists it and plays it.
 kill -TERM "$GAME_PID"
 wait_game_exit 10
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after the game"
@@ -60,7 +61,7 @@ W=$(game_window) || fail "no window the second time"
 wait_title
 shoot_title "$WORK/title.ppm"  # the best box shows the new best now
 click_client "$W" 55 10
-press "$W" Up Return
+press "$W" Up Up Return
 wait_for 20 best_games_open || fail "Best games did not open"
 press "$W" Return
 wait_for 50 shows_other || fail "the replay did not play"
@@ -68,9 +69,10 @@ wait_round "the kept game played"
 press "$W" x
 wait_for 50 shows_title || fail "a key did not give the title back"
 
-# The demo: switched on, it starts after 30 s of nothing on the title.
+# The demo (three up from the top of Options): switched on, it starts
+# after 30 s of nothing on the title.
 click_client "$W" 55 10
-press "$W" Up Up Return
+press "$W" Up Up Up Return
 demo_kept() { grep -q "demo-on-title = on" "$SETTINGS"; }
 wait_for 30 demo_kept || fail "the demo option was not kept: $(ls -la "$WORK" "$WORK/config" 2>&1; cat "$WORK/game.err")"
 wait_for 50 shows_title || fail "the title did not come back after the demo was switched on"

@@ -19,15 +19,15 @@ logo3_shown() {
 wait_for 100 logo3_shown || fail "no logo at 3x ($apart pixels from it at the last look)"
 wait_title 3
 
-# Options at 3x: four sizes, the dot at 3x; its lower border at row 310 (x3), Demo on the title and Best games... below Controls....
+# Options at 3x: four sizes, the dot at 3x; its lower border at row 339 (x3), Demo on the title, Best games... and Score board... below Controls....
 click_client "$W" 180 30
 read -r x y <<<"$(client_origin "$W")"
 options_open() {
-    shoot_screen "$x" "$y" 600 1000 "$WORK/options.ppm"
-    [ "$(pixel "$WORK/options.ppm" 132 $((310 * 3 + 60)))" = "128 128 128" ]
+    shoot_screen "$x" "$y" 600 1100 "$WORK/options.ppm"
+    [ "$(pixel "$WORK/options.ppm" 132 $((339 * 3 + 60)))" = "128 128 128" ]
 }
 wait_for 50 options_open || true
-expect_pixel "$WORK/options.ppm" 132 $((310 * 3 + 60)) "128 128 128" "the popup's lower border below four sizes"
+expect_pixel "$WORK/options.ppm" 132 $((339 * 3 + 60)) "128 128 128" "the popup's lower border below four sizes"
 expect_pixel "$WORK/options.ppm" 136 $(((20 + 71) * 3 + 1)) "0 0 0" "the dot at 3x"
 xdotool key Escape
 options_closed() { ! options_open; }

@@ -18,8 +18,8 @@ wait_for 50 pause_shown || fail "the pause screen at 1x differs"
 
 # Options: Window size with 1x and 2x (3x would not fit), Full screen,
 # Music and Sound effects, the two volumes, Pause when focus is lost and
-# Controls..., a separator, Demo on the title and Best games...; the popup's
-# lower border is at row 290.
+# Controls..., a separator, Demo on the title and Best games..., a separator
+# and Score board...; the popup's lower border is at row 319.
 click_client "$W" 60 10
 options_lit() {
     shoot_client "$W" "$WORK/options.ppm"
@@ -27,7 +27,7 @@ options_lit() {
 }
 wait_for 50 options_lit || true
 expect_pixel "$WORK/options.ppm" 41 3 "$HOT" "the Options title lit"
-expect_pixel "$WORK/options.ppm" 44 290 "128 128 128" "the popup's lower border below two sizes"
+expect_pixel "$WORK/options.ppm" 44 319 "128 128 128" "the popup's lower border below two sizes"
 expect_pixel "$WORK/options.ppm" 44 110 "248 248 248" "the popup"
 expect_pixel "$WORK/options.ppm" 45 51 "0 0 0" "the dot at 1x, the size it has"
 click_client "$W" 60 72  # 2x
