@@ -58,6 +58,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             line.replay = argv[++i];
             if (std::strcmp(a, "--verify") == 0) line.action = CommandLineAction::Verify;
             if (std::strcmp(a, "--send") == 0) line.action = CommandLineAction::Send;
+        } else if (std::strcmp(a, "--verify-each") == 0) {
+            // Alone: its replays come on standard input.
+            if (argc != 2) return Fault(a, "--verify-each takes nothing else on the command line");
+            line.action = CommandLineAction::VerifyEach;
         } else {
             return Fault(a);
         }
@@ -70,6 +74,7 @@ void PrintUsage(std::FILE* to) {
                  "Usage: tobble [--fullscreen | --window] [--scale N]\n"
                  "       tobble --help | --version\n"
                  "       tobble --replay FILE | --verify FILE | --send FILE\n"
+                 "       tobble --verify-each\n"
                  "\n"
                  "  --fullscreen  start in full screen (Alt+Enter or F11 switches)\n"
                  "  --window      start in a window\n"
@@ -81,6 +86,10 @@ void PrintUsage(std::FILE* to) {
                  "  --verify FILE play FILE with no window or sound and check it: prints\n"
                  "                the score, frames and hash; exit 0 when it plays as\n"
                  "                recorded, 1 when it does not, 2 when FILE is no replay\n"
+                 "  --verify-each start once, then verify each replay file named on a line\n"
+                 "                of standard input as --verify does, each in a fork of\n"
+                 "                the ready game (POSIX systems; answers framed as in\n"
+                 "                the manual)\n"
                  "  --send FILE   send FILE to the score board of the settings (board-url,\n"
                  "                board-name) and print its verdict: exit 0 verified or\n"
                  "                queued, 1 refused, 2 no board or no network\n"
@@ -98,6 +107,7 @@ bool AnswerCommandLine(const CommandLine& line, int* exitStatus) {
     switch (line.action) {
         case CommandLineAction::Run:
         case CommandLineAction::Verify:
+        case CommandLineAction::VerifyEach:
         case CommandLineAction::Send:
             return false;
         case CommandLineAction::Help:

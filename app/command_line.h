@@ -4,6 +4,7 @@
 //   tobble [--fullscreen | --window] [--scale N]
 //   tobble --help | --version
 //   tobble --replay FILE | --verify FILE | --send FILE
+//   tobble --verify-each
 //
 // What it asks for holds for this run only; the settings file keeps what the
 // player chooses in the game.
@@ -14,7 +15,7 @@ struct LaunchOptions {
     int fullScreen;  // 1 full screen, 0 a window, -1 when not given
 };
 
-enum class CommandLineAction { Run, Help, Version, Usage, Verify, Send };
+enum class CommandLineAction { Run, Help, Version, Usage, Verify, VerifyEach, Send };
 
 struct CommandLine {
     CommandLineAction action;

@@ -5,6 +5,7 @@
 #include "app/replay_send.h"
 #include "app/replay_verify.h"
 #include "app/startup.h"
+#include "app/verify_each.h"
 #include "platform/hangup.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     if (line.action == CommandLineAction::Verify) {
         UseStartingConsole();
         return VerifyReplayFile(line.replay);
+    }
+    if (line.action == CommandLineAction::VerifyEach) {
+        UseStartingConsole();
+        return VerifyEachReplay();
     }
     if (line.action == CommandLineAction::Send) {
         UseStartingConsole();

@@ -32,9 +32,10 @@ int Delivered(int status) {
     std::fprintf(stderr, "tobble: cannot write the answer: %s\n", std::strerror(errno));
     return ExitNotAReplay;
 }
-}  // namespace
 
-int VerifyReplayFile(const char* path) {
+// The file read and held against this version: -1 when it is a replay to
+// play, else the status of a file that is none (its reason said).
+int ReadForVerify(const char* path) {
     std::string version;
     bool unreadable = false;
     const ReplayFault fault = ReadReplayFile(path, &replay, &version, &unreadable);
@@ -45,13 +46,11 @@ int VerifyReplayFile(const char* path) {
         return Refuse(path, why.c_str());
     }
     if (fault != ReplayFault::None) return Refuse(path, ReplayFaultText(fault));
-    // Only the back buffer: no window, no presentation, no sound device.
-    if (!InitDisplay(nullptr, ProgramFolder().c_str()) ||
-        !CreateDisplaySurfaces(nullptr, PlayfieldWidth, PlayfieldHeight, 1)) {
-        std::fprintf(stderr, "tobble: cannot make a back buffer: %s\n", DisplayFailureReason());
-        return ExitNotAReplay;
-    }
-    if (!LoadGameAssets()) return ExitNotAReplay;
+    return -1;
+}
+
+// The replay read, on the back buffer made: its lines and its status.
+int PlayReadReplay(const char* path) {
     // How long it will take, before it starts; the result line stays alone on standard output.
     std::fprintf(stderr, "tobble: %s: %" PRIu32 " frames to play\n", path, replay.frames);
     StartReplayGame(&replay);
@@ -72,4 +71,28 @@ int VerifyReplayFile(const char* path) {
                 ")\n",
                 frame, replay.finalScore, replay.hash);
     return Delivered(ExitReplayDiffers);
+}
+}  // namespace
+
+bool PrepareVerification() {
+    // Only the back buffer: no window, no presentation, no sound device.
+    if (!InitDisplay(nullptr, ProgramFolder().c_str()) ||
+        !CreateDisplaySurfaces(nullptr, PlayfieldWidth, PlayfieldHeight, 1)) {
+        std::fprintf(stderr, "tobble: cannot make a back buffer: %s\n", DisplayFailureReason());
+        return false;
+    }
+    return LoadGameAssets();
+}
+
+int VerifyReplayFile(const char* path) {
+    // A file that is no replay is said so before anything is made.
+    const int refused = ReadForVerify(path);
+    if (refused >= 0) return refused;
+    if (!PrepareVerification()) return ExitNotAReplay;
+    return PlayReadReplay(path);
+}
+
+int VerifyPreparedReplay(const char* path) {
+    const int refused = ReadForVerify(path);
+    return refused >= 0 ? refused : PlayReadReplay(path);
 }

@@ -9,3 +9,11 @@ inline constexpr int ExitNotAReplay = 2;
 
 // The resource table must be set.
 int VerifyReplayFile(const char* path);
+
+// The same in two steps, for a verifier that makes the back buffer and the
+// pictures once and plays each replay in a copy of itself (--verify-each):
+// the set-up, false with the reason on standard error; then one replay on
+// it, with the lines and status of VerifyReplayFile. The set-up holds for
+// one replay: the play lets the back buffer go at its end.
+bool PrepareVerification();
+int VerifyPreparedReplay(const char* path);

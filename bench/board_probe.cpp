@@ -2,8 +2,9 @@
 // (scripts/perf-report), printed as "name value" lines.
 //
 //   verify      kept games re-run one after another (one core): by the bare
-//               `tobble --verify` and by the board's verifier child with its
-//               limits and isolation, in interleaved rounds; verifies a
+//               `tobble --verify`, by a verifier child a replay with the
+//               board's limits and isolation, and by the board's long-lived
+//               `--verify-each` (VerifierSession), in interleaved rounds; verifies a
 //               second per core
 //   reads       a board of 1000 players' verified games on SQLite (written
 //               straight into its file first) served by the real
@@ -67,9 +68,11 @@ void MeasureVerify(int rounds) {
             .write(reinterpret_cast<const char*>(k.bytes.data()),
                    static_cast<std::streamsize>(k.bytes.size()));
     }
-    double bare = 0, board = 0;
+    double bare = 0, board = 0, session = 0;
     int games = 0;
     VerifierLimits limits;
+    // The board's own way: one long-lived --verify-each for all the rounds.
+    VerifierSession eachVerifier(TOBBLE_GAME);
     for (int r = 0; r < rounds; ++r) {
         for (size_t i = 0; i < kept.size(); ++i) {
             auto t0 = Clock::now();
@@ -82,12 +85,19 @@ void MeasureVerify(int rounds) {
             if (!v.verified)
                 std::fprintf(stderr, "board-probe: %s: %s\n", kept[i].name.c_str(),
                              v.reason.c_str());
+            t0 = Clock::now();
+            const Verdict f = eachVerifier.Verify(kept[i].bytes, folder.path, limits);
+            session += Seconds(Clock::now() - t0);
+            if (!f.verified)
+                std::fprintf(stderr, "board-probe: %s by --verify-each: %s\n", kept[i].name.c_str(),
+                             f.reason.c_str());
             ++games;
         }
     }
     std::printf("verify_games %d\n", games);
     std::printf("verify_bare_per_s %.2f\n", games / bare);
     std::printf("verify_board_per_s %.2f\n", games / board);
+    std::printf("verify_session_per_s %.2f\n", games / session);
     std::printf("verify_isolation %s\n", NetworkIsolation());
 }
 

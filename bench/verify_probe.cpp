@@ -10,6 +10,11 @@
 //            rounds; kept games verified a second of the children's own CPU
 //            time (user and system: what a core gives them), and the wall
 //            time's figure beside it
+//   each     the same games handed in the same rounds, interleaved with the
+//            above, to one long-lived `tobble --verify-each` a format, which
+//            plays each in a fork of its ready state: kept games verified a
+//            second of its whole CPU time (its own and its forks', start-up
+//            included), and the wall time of a request's answer
 //   frames   the same games played in this process, start-up left out:
 //            frames a second for each format
 //
@@ -88,6 +93,71 @@ Cost Verify(const std::string& game, const std::string& file) {
         cost.verified = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     return cost;
+}
+
+// One `GAME --verify-each` with its requests on a pipe and its answers on another.
+struct EachVerifier {
+    pid_t pid = -1;
+    std::FILE* to = nullptr;
+    std::FILE* from = nullptr;
+};
+
+bool StartEach(const std::string& game, EachVerifier* v) {
+    // Its own ends close in every other child (the other verifier's, each --verify),
+    // or the end of its requests would never reach it.
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return false;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(in[0]), close(in[1]);
+        return false;
+    }
+    char* argv[] = {const_cast<char*>(game.c_str()), const_cast<char*>("--verify-each"), nullptr};
+    posix_spawn_file_actions_t pipes;
+    posix_spawn_file_actions_init(&pipes);
+    posix_spawn_file_actions_adddup2(&pipes, in[0], 0);
+    posix_spawn_file_actions_adddup2(&pipes, out[1], 1);
+    posix_spawn_file_actions_addopen(&pipes, 2, "/dev/null", O_WRONLY, 0);
+    const int failed = posix_spawn(&v->pid, argv[0], &pipes, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&pipes);
+    close(in[0]), close(out[1]);
+    v->to = fdopen(in[1], "w");
+    v->from = fdopen(out[0], "r");
+    return failed == 0 && v->to && v->from;
+}
+
+// One request: its answer's wall time, and whether it was verified.
+Cost Ask(EachVerifier& v, const std::string& file) {
+    Cost cost;
+    const auto start = Clock::now();
+    if (std::fprintf(v.to, "%s\n", file.c_str()) < 0 || std::fflush(v.to) != 0) return cost;
+    std::string out;
+    for (const char* frame : {"out", "err"}) {
+        char head[64];
+        size_t n = 0;
+        if (!std::fgets(head, sizeof head, v.from) ||
+            std::sscanf(head, frame[0] == 'o' ? "out %zu" : "err %zu", &n) != 1)
+            return cost;
+        std::string bytes(n, '\0');
+        if (std::fread(bytes.data(), 1, n, v.from) != n) return cost;
+        if (frame[0] == 'o') out = bytes;
+    }
+    char last[64];
+    int status = -1;
+    if (!std::fgets(last, sizeof last, v.from) || std::sscanf(last, "exit %d", &status) != 1)
+        return cost;
+    cost.wall = std::chrono::duration<double>(Clock::now() - start).count();
+    cost.verified = status == 0 && out.rfind("score ", 0) == 0;
+    return cost;
+}
+
+// Ends the verifier: its whole CPU time, its forks' with its own.
+double FinishEach(EachVerifier& v) {
+    if (v.to) std::fclose(v.to);
+    if (v.from) std::fclose(v.from);
+    int status = 0;
+    rusage usage{};
+    if (v.pid <= 0 || wait4(v.pid, &status, 0, &usage) != v.pid) return 0;
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
 std::unique_ptr<Replay> Read(const fs::path& path) {
@@ -186,9 +256,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "verify-probe: no kept games\n");
         return 1;
     }
-    // Whole processes, the two formats (and the other build) in turn, game by game.
-    Cost total[3];
-    int verified[3] = {}, runs = 0;
+    // Whole processes, the two formats (and the other build) in turn, game by
+    // game, each followed by the same file handed to the verifier of its format.
+    EachVerifier each[2];
+    for (EachVerifier& v : each)
+        if (!StartEach(TOBBLE_GAME, &v)) {
+            std::fprintf(stderr, "verify-probe: cannot start tobble --verify-each\n");
+            return 1;
+        }
+    Cost total[3], eachTotal[2];
+    int verified[3] = {}, eachVerified[2] = {}, runs = 0;
     for (int round = 0; round < rounds; ++round)
         for (const Game& g : games) {
             for (int f = 0; f < 3; ++f) {
@@ -200,9 +277,17 @@ int main(int argc, char** argv) {
                 if (!c.verified)
                     std::fprintf(stderr, "verify-probe: %s (%d) was not verified\n", g.name.c_str(),
                                  f);
+                if (f == 2) continue;
+                const Cost e = Ask(each[f], g.file[f]);
+                eachTotal[f].wall += e.wall;
+                eachVerified[f] += e.verified;
+                if (!e.verified)
+                    std::fprintf(stderr, "verify-probe: %s (%d) was not verified by a fork\n",
+                                 g.name.c_str(), f);
             }
             ++runs;
         }
+    for (int f = 0; f < 2; ++f) eachTotal[f].cpu = FinishEach(each[f]);
     std::printf("verify_probe_games %zu\n", games.size());
     std::printf("verify_probe_runs %d\n", runs);
     const char* names[3] = {"format2", "format3", "other_format2"};
@@ -211,6 +296,13 @@ int main(int argc, char** argv) {
         if (verified[f] != runs) std::printf("verify_%s_failed %d\n", names[f], runs - verified[f]);
         std::printf("verify_%s_per_cpu_s %.2f\n", names[f], runs / total[f].cpu);
         std::printf("verify_%s_per_wall_s %.2f\n", names[f], runs / total[f].wall);
+    }
+    for (int f = 0; f < 2; ++f) {
+        if (eachVerified[f] != runs)
+            std::printf("verify_each_%s_failed %d\n", names[f], runs - eachVerified[f]);
+        std::printf("verify_each_%s_per_cpu_s %.2f\n", names[f], runs / eachTotal[f].cpu);
+        std::printf("verify_each_%s_per_wall_s %.2f\n", names[f], runs / eachTotal[f].wall);
+        std::printf("verify_each_over_whole_%s %.2f\n", names[f], total[f].cpu / eachTotal[f].cpu);
     }
     std::printf("verify_format3_over_format2 %.2f\n", total[0].cpu / total[1].cpu);
     if (!other.empty())

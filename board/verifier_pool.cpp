@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -27,6 +29,8 @@ void VerifierPool::Wake() {
 
 void VerifierPool::Serve() {
     const std::vector<std::string> versions = games.Versions();
+    // Each game this thread verifies with, started once and kept for its replays.
+    std::map<std::string, std::unique_ptr<VerifierSession>> sessions;
     while (!stopping) {
         std::optional<Claim> claim;
         try {
@@ -41,8 +45,10 @@ void VerifierPool::Serve() {
             queued.wait_for(hold, std::chrono::milliseconds(500));
             continue;
         }
-        const Verdict verdict = RunVerifier(games.byVersion.at(claim->version), claim->bytes,
-                                            options.folder, options.limits);
+        const std::string& game = games.byVersion.at(claim->version);
+        std::unique_ptr<VerifierSession>& session = sessions[game];
+        if (!session) session = std::make_unique<VerifierSession>(game);
+        const Verdict verdict = session->Verify(claim->bytes, options.folder, options.limits);
         try {
             if (!store.Finish(*claim, verdict))
                 std::fprintf(stderr,

@@ -1,8 +1,9 @@
 #pragma once
 // Threads that take queued replays from the store, the highest claim first,
-// and re-run each in a verifier child. The store's lease keeps a replay whose
-// verifier died for another, and only the holder of the lease writes the
-// result.
+// and re-run each in a verifier child: each thread keeps one long-lived
+// `--verify-each` a game and hands it the replays one at a time. The store's
+// lease keeps a replay whose verifier died for another, and only the holder
+// of the lease writes the result.
 #include <atomic>
 #include <condition_variable>
 #include <mutex>

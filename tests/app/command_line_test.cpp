@@ -38,6 +38,10 @@ TEST(CommandLineTest, OptionsAndFaults) {
         {{"-f"}, A::Usage, 0, -1, "-f"},
         {{"fullscreen"}, A::Usage, 0, -1, "fullscreen"},
         {{"--window", "--Help"}, A::Usage, 0, -1, "--Help"},
+        {{"--verify-each"}, A::VerifyEach, 0, -1, nullptr},
+        {{"--verify-each", "game.replay"}, A::Usage, 0, -1, "--verify-each"},
+        {{"--window", "--verify-each"}, A::Usage, 0, -1, "--verify-each"},
+        {{"--verify-each", "--window"}, A::Usage, 0, -1, "--verify-each"},
     };
     for (const Case& c : cases) {
         const CommandLine line = Parse(c.args);
