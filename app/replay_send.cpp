@@ -112,8 +112,7 @@ int SendReplayFile(const char* path) {
             std::fflush(stdout);
             return 0;
         }
-        if (a.status == 400 || a.status == 403 || a.status == 413 || a.status == 422)
-            return Refused(RefusalReason(a));
+        if (RefusedForGood(a.status)) return Refused(RefusalReason(a));
         return NoBoard(a.status >= 200 && a.status < 300 ? board + ": " + why
                                                          : Unanswered(a, board));
     }

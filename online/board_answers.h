@@ -64,6 +64,11 @@ bool ReadDay(const HttpAnswer& answer, DayAnswer* out, std::string* why);
 // Why the board refused: its {"error": ...} when it gave one in a line of
 // printable text, else the status in words ("the board answered 404").
 std::string RefusalReason(const HttpAnswer& answer);
+// An upload the board refused for good (400, 403, 413, 422): sending the same
+// bytes again is refused again.
+inline bool RefusedForGood(int status) {
+    return status == 400 || status == 403 || status == 413 || status == 422;
+}
 
 // A replay's id: 64 lower-case hexadecimal digits.
 bool IsReplayId(const std::string& id);

@@ -167,10 +167,6 @@ std::string GameText(const OutboxEntry& game) {
     return "Your game of " + ClockText(game.finishedAt);
 }
 
-bool Definitive(int status) {
-    return status == 400 || status == 403 || status == 413 || status == 422;
-}
-
 void FinishFetch(const HttpAnswer& a) {
     SenderMailbox& box = Mailbox();
     std::lock_guard<std::mutex> hold(box.lock);
@@ -245,7 +241,7 @@ void FinishUpload(const HttpAnswer& a, int64_t now) {
         sender.verdictDueAt = std::min(sender.verdictDueAt, now + VerdictFirstMs);
         return;
     }
-    if (Definitive(a.status)) {
+    if (RefusedForGood(a.status)) {
         Notice(GameText(game) + " was refused: " + RefusalReason(a));
         OutboxRemove(game.path);
         OutboxForgetBest(sender.setup.outbox);
