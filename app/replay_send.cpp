@@ -17,12 +17,6 @@
 #include "replay/replay_format.h"
 
 namespace {
-std::string Trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 int Refused(const std::string& why) {
     std::printf("refused: %s\n", why.c_str());
     std::fflush(stdout);
@@ -64,8 +58,8 @@ Registering Register(const std::string& board, const std::string& name, const st
 
 int SendReplayFile(const char* path) {
     LoadSettings();
-    const std::string board = BoardAddress(Trimmed(SavedSettings().boardUrl));
-    const std::string name = Trimmed(SavedSettings().boardName);
+    const std::string board = BoardAddress(TrimmedSetting(SavedSettings().boardUrl));
+    const std::string name = TrimmedSetting(SavedSettings().boardName);
     if (board.empty() || name.empty())
         return NoBoard("no score board: the settings name no board-url and board-name");
     const std::string folder = SettingsFolder();

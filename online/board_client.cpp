@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "online/board_answers.h"
+#include "online/board_requests.h"
 #include "online/key_file.h"
 #include "online/outbox.h"
 #include "online/sender_run.h"
@@ -19,12 +20,6 @@ struct Client {
     BoardView view{};  // the game's copy, taken when the sender's changed
 };
 Client client;
-
-std::string Trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 void CopyText(char* to, size_t size, const std::string& text) {
     if (size == 0) return;
@@ -55,8 +50,8 @@ void BoardConfigure(const std::string& url, const std::string& name) {
     StopSender();
     client.on = false;
     client.view = BoardView{};
-    const std::string board = BoardAddress(Trimmed(url));
-    const std::string player = Trimmed(name);
+    const std::string board = BoardAddress(TrimmedSetting(url));
+    const std::string player = TrimmedSetting(name);
     if (board.empty() || player.size() < static_cast<size_t>(BoardNameMin) ||
         player.size() > static_cast<size_t>(BoardNameMax) || !IsBoardName(player))
         return;

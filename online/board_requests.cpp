@@ -31,6 +31,12 @@ std::string BoardAddress(const std::string& url) {
     return address;
 }
 
+std::string TrimmedSetting(const std::string& value) {
+    const size_t first = value.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return value.substr(first, value.find_last_not_of(" \t") - first + 1);
+}
+
 HttpRequest RegistrationRequest(const std::string& board, const std::string& name) {
     const std::string body = nlohmann::json{{"name", name}}.dump();
     return {

@@ -22,6 +22,8 @@ inline constexpr int UploadExchangeMs = 30000;  // a replay's bytes up
 // no space or control character; the trailing slashes taken off. Empty when
 // it cannot be a board's.
 std::string BoardAddress(const std::string& url);
+// A board-url or board-name setting without the spaces and tabs around it.
+std::string TrimmedSetting(const std::string& value);
 
 HttpRequest RegistrationRequest(const std::string& board, const std::string& name);
 HttpRequest UploadRequest(const std::string& board, const std::string& key,
