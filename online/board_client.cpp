@@ -21,13 +21,6 @@ struct Client {
 };
 Client client;
 
-void CopyText(char* to, size_t size, const std::string& text) {
-    if (size == 0) return;
-    const size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(to, text.data(), n);
-    to[n] = '\0';
-}
-
 // Whether the game beats the player's best on this board: the best offered
 // from here, and the own rows the last refresh found (a game played
 // elsewhere counts). A table the player has no row in yet is beaten by

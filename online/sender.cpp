@@ -73,12 +73,6 @@ std::string ClockText(int64_t when) {
     return text;
 }
 
-void CopyText(char* to, size_t room, const std::string& text) {
-    const size_t n = std::min(text.size(), room - 1);
-    std::memcpy(to, text.data(), n);
-    to[n] = '\0';
-}
-
 // A line the player hears of once; the oldest goes when they are not taken.
 void Notice(const std::string& text) {
     SenderMailbox& box = Mailbox();
@@ -392,6 +386,13 @@ bool NextJob(int64_t now, HttpRequest* request) {
     return false;
 }
 }  // namespace
+
+void CopyText(char* to, size_t room, const std::string& text) {
+    if (room == 0) return;
+    const size_t n = std::min(text.size(), room - 1);
+    std::memcpy(to, text.data(), n);
+    to[n] = '\0';
+}
 
 SenderMailbox& Mailbox() {
     static SenderMailbox box;

@@ -16,6 +16,7 @@
 // says Retry-After. A game leaves the outbox only when the board took it
 // (200, 202) or refused it for good (400, 403, 413, 422: the reason becomes
 // a notice, and the game is among the kept replays anyway).
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -54,6 +55,9 @@ struct SenderMailbox {
     std::string fetchWhy;
 };
 SenderMailbox& Mailbox();
+// The mailbox's texts sit in rooms of fixed size: text cut to fit, always
+// ended; nothing in a room of none.
+void CopyText(char* to, size_t room, const std::string& text);
 
 // Starts afresh for a board and a player: the last copy of the tables from
 // the disk and a refresh asked for. now is in milliseconds of any steady clock.
