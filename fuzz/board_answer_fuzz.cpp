@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;
 
     Registration r;
+    why.clear();  // each refusal gives its own reason
     if (ReadRegistration(answer, &r, &why)) {
         Check(IsBoardName(r.name) && !r.id.empty() && !r.key.empty());
         for (char c : r.id) Check((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
@@ -52,16 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!why.empty());
     }
     UploadReceipt u;
+    why.clear();  // each refusal gives its own reason
     if (ReadUploadReceipt(answer, &u, &why))
         Check(IsReplayId(u.id) && IsState(u.state));
     else
         Check(!why.empty());
     ReplayVerdict v;
+    why.clear();  // each refusal gives its own reason
     if (ReadReplayVerdict(answer, &v, &why))
         Check(IsState(v.state) && (v.state != "verified" || v.rerun));
     else
         Check(!why.empty());
     TableAnswer t;
+    why.clear();  // each refusal gives its own reason
     if (ReadTable(answer, "00112233aabbccdd", &t, &why)) {
         Check(t.rows >= 0 && t.rows <= BoardRowsShown);
         for (int i = 0; i < t.rows; ++i) CheckRow(t.row[i]);
@@ -70,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!why.empty());
     }
     DayAnswer d;
+    why.clear();  // each refusal gives its own reason
     if (ReadDay(answer, &d, &why))
         Check(strnlen(d.day, sizeof d.day) == 10);
     else
