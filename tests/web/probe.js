@@ -316,18 +316,15 @@
     });
   };
 
-  // Writes a file (text, or bytes as an array of numbers) into the page's
-  // storage, as an earlier visit would have (the page must have made its
-  // database once).
-  probe.storeFile = function (name, content, mode = 0o100666) {
-    const contents = typeof content === 'string' ? new TextEncoder().encode(content) : Uint8Array.from(content);
+  // Puts one file's record into the page's storage, as the page keeps them.
+  function putStored(name, record) {
     return new Promise((resolve, reject) => {
       const open = indexedDB.open('/tobble');
       open.onerror = () => reject(new Error('no storage'));
       open.onsuccess = () => {
         const db = open.result;
         const put = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA')
-          .put({timestamp: new Date(), mode, contents}, '/tobble/' + name);
+          .put(record, '/tobble/' + name);
         put.onsuccess = () => {
           db.close();
           resolve(true);
@@ -338,6 +335,14 @@
         };
       };
     });
+  }
+
+  // Writes a file (text, or bytes as an array of numbers) into the page's
+  // storage, as an earlier visit would have (the page must have made its
+  // database once).
+  probe.storeFile = function (name, content, mode = 0o100666) {
+    const contents = typeof content === 'string' ? new TextEncoder().encode(content) : Uint8Array.from(content);
+    return putStored(name, {timestamp: new Date(), mode, contents});
   };
 
   // Writes a best-score file into the page's storage, as an earlier visit
@@ -348,22 +353,6 @@
     view.setUint32(0, Math.imul(score, multiplier) >>> 0, true);
     view.setInt32(4, multiplier, true);
     view.setInt32(8, score, true);
-    return new Promise((resolve, reject) => {
-      const open = indexedDB.open('/tobble');
-      open.onerror = () => reject(new Error('no storage'));
-      open.onsuccess = () => {
-        const db = open.result;
-        const put = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA')
-          .put({timestamp, mode: 0o100666, contents: bytes}, '/tobble/Best.dat');
-        put.onsuccess = () => {
-          db.close();
-          resolve(true);
-        };
-        put.onerror = () => {
-          db.close();
-          reject(new Error('not stored'));
-        };
-      };
-    });
+    return putStored('Best.dat', {timestamp, mode: 0o100666, contents: bytes});
   };
 })();

@@ -427,3 +427,21 @@ lane_red() {
     convert "$WORK/lane.ppm" -crop 213x480+0+0 -fill black +opaque "rgb(214,40,52)" \
         -fill white -opaque "rgb(214,40,52)" -format "%[fx:round(mean*w*h)]" info:
 }
+
+# Whether a finished game's replay has been kept.
+replay_kept() { ls "$REPLAYS"/*.replay >/dev/null 2>&1; }
+
+# Plays the game in window $1 until its replay is kept: space starts it and
+# each next round, a dart at the first lane now and then (the pauses are the
+# player's pace; what is waited for is the kept replay).
+play_one_game() {
+    local deadline=$((SECONDS + 240))
+    xdotool windowfocus --sync "$1"
+    while ! replay_kept && [ $SECONDS -lt $deadline ]; do
+        xdotool key space
+        sleep 1.5
+        xdotool key 1
+        sleep 1.5
+    done
+    replay_kept || fail "no replay was kept after a whole game"
+}

@@ -22,25 +22,14 @@ best_games_open() {
     [ "$(pixel "$WORK/box.ppm" 170 155)" = "64 64 64" ] &&
         [ "$(pixel "$WORK/box.ppm" 176 194)" = "$HOT" ]
 }
-replay_kept() { ls "$REPLAYS"/*.replay >/dev/null 2>&1; }
 
 start_game
 W=$(game_window) || fail "no window"
 wait_title
 shoot_title "$WORK/title.ppm"
-# The player: space starts the game and each next round; a dart at the
-# first lane now and then; the other characters fall. Until the game's
-# final results have opened and its replay is kept. (The pauses are the
-# player's pace; what the test waits for is the kept replay.)
-deadline=$((SECONDS + 240))
-xdotool windowfocus --sync "$W"
-while ! replay_kept && [ $SECONDS -lt $deadline ]; do
-    xdotool key space
-    sleep 1.5
-    xdotool key 1
-    sleep 1.5
-done
-replay_kept || fail "no replay was kept after a whole game"
+# The player plays until the game's final results have opened and its
+# replay is kept; the other characters fall.
+play_one_game "$W"
 replay=$(ls "$REPLAYS"/*.replay | head -n1)
 best=$(od -An -t d4 -j 8 -N 4 "$WORK/Best.dat" | tr -d ' ')
 line=$("$TOBBLE" --verify "$replay") || fail "--verify refused the game: $line"

@@ -77,22 +77,6 @@ has_entry() { [ -n "$(board_entry "$1" "$2")" ]; }
 outbox_games() { ls "$OUTBOX"/*.replay 2>/dev/null | wc -l; }
 outbox_holds_one() { [ "$(outbox_games)" = 1 ]; }
 outbox_empty() { [ "$(outbox_games)" = 0 ]; }
-replay_kept() { ls "$REPLAYS"/*.replay >/dev/null 2>&1; }
-
-# Plays the game in window $1 until its replay is kept: space starts it and
-# each next round, a dart at the first lane now and then (the pauses are the
-# player's pace; what is waited for is the kept replay).
-play_one_game() {
-    local deadline=$((SECONDS + 240))
-    xdotool windowfocus --sync "$1"
-    while ! replay_kept && [ $SECONDS -lt $deadline ]; do
-        xdotool key space
-        sleep 1.5
-        xdotool key 1
-        sleep 1.5
-    done
-    replay_kept || fail "no replay was kept after a whole game"
-}
 
 # The line tobble --verify prints for the game kept: score S frames F hash H.
 kept_score() {
