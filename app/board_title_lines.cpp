@@ -105,13 +105,13 @@ void ShowBoardTitleLines() {
     lines.title = title;
     lines.on = on;
     lines.generation = generation;
-    if (lines.notice[0] && (!title || GetTick() - lines.noticeSince >= BoardNoticeMs)) {
+    const uint32_t now = GetTick();
+    if (lines.notice[0] && (!title || now - lines.noticeSince >= BoardNoticeMs)) {
         lines.notice[0] = '\0';
         changed = true;
     }
     // A word from the board waits for the title, and shows there once;
     // looked for twice a second, as the sender shares the words under a lock.
-    const uint32_t now = GetTick();
     if (title && on && !lines.notice[0] && now - lines.noticeLooked >= NoticeLookMs) {
         lines.noticeLooked = now;
         if (BoardTakeNotice(lines.notice, sizeof lines.notice)) {

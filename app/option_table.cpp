@@ -1,5 +1,6 @@
 #include "app/option_table.h"
 
+#include "app/board_name_entry.h"
 #include "app/settings_words.h"
 #include "app/window/window_messages.h"
 #include "input/gamepad.h"
@@ -167,17 +168,12 @@ std::string WriteBoardUrl(const Settings& s) {
     return s.boardUrl;
 }
 
-// The player's name on the board: empty, or 3 to 12 printable characters
-// without the # the board keeps for its tags.
+// The player's name on the board: empty, or one the board takes, as its
+// box would have it (the line's value comes trimmed).
 bool ReadBoardName(std::string_view value, Settings* s) {
-    if (!value.empty()) {
-        if (value.size() < static_cast<size_t>(BoardNameMin) ||
-            value.size() > static_cast<size_t>(BoardNameMax))
-            return false;
-        for (char c : value)
-            if (c < 0x20 || c > 0x7E || c == '#') return false;
-    }
-    s->boardName = std::string(value);
+    std::string name;
+    if (!value.empty() && !TrimmedBoardName(std::string(value).c_str(), &name)) return false;
+    s->boardName = name;
     return true;
 }
 

@@ -18,24 +18,13 @@
 #include "graphics/frame_mark.h"
 #include "graphics/surface_table.h"
 #include "online/board_client.h"
-#include "platform/resources.h"
-#include "resources/builtin_resources.h"
+#include "tests/app/title_frame.h"
 
 namespace {
-constexpr Rect Screen{0, 0, 640, 480};
-
 class BoardTitleLinesTest : public testing::Test {
   protected:
     void SetUp() override {
-        SetResourceTable(BuiltinResources());
-        ASSERT_EQ(InitDisplay(nullptr, ""), 1);
-        ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);
-        ASSERT_EQ(LoadSurfaceBitmap("BMP_CHARACTOR", SurfaceCharacters, 0), 1);
-        // A frame of its own colour everywhere, so any pixel the lines change shows.
-        FillBackBuffer(Screen, MakeDisplayColour(0x204060));
-        SettleBackBuffer();
-        InitSceneFlow();
-        sceneFlow.scene = SceneTitle;
+        ASSERT_NO_FATAL_FAILURE(OpenTitleFrame());
         BoardConfigure("", "");
     }
     void TearDown() override {

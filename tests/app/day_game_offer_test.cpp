@@ -23,10 +23,9 @@
 #include "graphics/surface_table.h"
 #include "online/board_client.h"
 #include "online/sender.h"
-#include "platform/resources.h"
-#include "resources/builtin_resources.h"
 #include "testing/environment.h"
 #include "testing/temp_folder.h"
+#include "tests/app/title_frame.h"
 
 namespace {
 const std::string Board = "http://board.test";
@@ -82,14 +81,7 @@ class DayGameOfferTest : public testing::Test {
         SetEnv("XDG_CONFIG_HOME", (folder.path() / "config").string().c_str());
         SetEnv("XDG_DATA_HOME", (folder.path() / "data").string().c_str());
         SetEnv("APPDATA", (folder.path() / "data").string().c_str());
-        SetResourceTable(BuiltinResources());
-        ASSERT_EQ(InitDisplay(nullptr, ""), 1);
-        ASSERT_EQ(CreateDisplaySurfaces(nullptr, 640, 480, 1), 1);
-        ASSERT_EQ(LoadSurfaceBitmap("BMP_CHARACTOR", SurfaceCharacters, 0), 1);
-        FillBackBuffer(ScreenRect, MakeDisplayColour(0x204060));
-        SettleBackBuffer();
-        InitSceneFlow();
-        sceneFlow.scene = SceneTitle;
+        ASSERT_NO_FATAL_FAILURE(OpenTitleFrame());
         SetSenderHttp(&FakeHttp);
     }
     void TearDown() override {

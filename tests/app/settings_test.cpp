@@ -25,6 +25,34 @@ TEST(SettingsTextTest, TheDemoIsOffUntilTheFileTurnsItOn) {
     EXPECT_TRUE(ParseSettings(text).demoOnTitle);
 }
 
+// The score board's lines: a name the board would refuse, or an address the
+// client cannot reach, leaves the setting empty (no board).
+TEST(SettingsTextTest, TheBoardsLinesTakeOnlyWhatTheBoardTakes) {
+    struct Case {
+        const char* text;
+        const char* url;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"board-url = https://board.example\nboard-name = Anna\n", "https://board.example", "Anna"},
+        {"board-name =   Anna#1  \n", "", ""},     // '#' is the board's, for its tags
+        {"board-name = Al\n", "", ""},             // too short
+        {"board-name = Abcdefghijklm\n", "", ""},  // 13: too long
+        {"board-name = Abcdefghijkl\n", "", "Abcdefghijkl"},
+        {"board-name = \t An na \t\n", "", "An na"},  // trimmed at its ends only
+        {"board-name = An\tna\n", "", ""},
+        {"board-name = Anna\nboard-name =\n", "", ""},  // the last readable one counts
+        {"board-url = ftp://board.example\n", "", ""},
+        {"board-url = https://board.example\nboard-url = nowhere\n", "https://board.example", ""},
+    };
+    for (const Case& c : cases) {
+        const Settings s = ParseSettings(c.text);
+        EXPECT_EQ(s.boardUrl, c.url) << c.text;
+        EXPECT_EQ(s.boardName, c.name) << c.text;
+    }
+}
+
 TEST(SettingsTextTest, WhatTheTextSays) {
     struct Case {
         const char* what;
